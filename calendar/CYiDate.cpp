@@ -1,0 +1,534 @@
+#include "calendar/CYiDate.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "calendar/AlmanacTables.h"
+
+namespace bazi::calendar {
+
+namespace {
+
+namespace tb = tables;
+
+constexpr std::array<int, 13> kMonthLengths = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
+// Remainder into [0, m) for a positive modulus.
+constexpr int FloorMod(int a, int m) {
+    const int r = a % m;
+    return r < 0 ? r + m : r;
+}
+
+constexpr int FloorDiv(int a, int b) {
+    const int q = a / b;
+    return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
+}
+
+bool IsTableYear(int year) { return year >= tb::kFirstTableYear && year <= tb::kLastTableYear; }
+
+std::size_t TableIndex(int year, int month) {
+    return static_cast<std::size_t>((year - tb::kFirstTableYear) * 12 + (month - 1));
+}
+
+bool GregorianLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool JulianLeap(int y) { return y % 4 == 0; }  // remainder keeps its sign: 0, -4, -8 are leap
+
+// True when (y, m, d) lies before 1582-10-15, where the Julian calendar applies.
+bool BeforeGregorian(int y, int m, int d) {
+    if (y != 1582) return y < 1582;
+    if (m != 10) return m < 10;
+    return d < 15;
+}
+
+// Number of leap years in the leap-month table from its first year through `year`.
+// Computed once from the constant table; the engine keeps no other state.
+int LeapYearsThrough(int year) {
+    static const std::array<std::int16_t, tb::kLeapEntries> prefix = [] {
+        std::array<std::int16_t, tb::kLeapEntries> p{};
+        int count = 0;
+        for (int i = 0; i < tb::kLeapEntries; ++i) {
+            if (tb::kLeapMonthTable[i] != 0) ++count;
+            p[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(count);
+        }
+        return p;
+    }();
+    if (year < tb::kFirstLeapYear) return 0;
+    if (year > tb::kLastLeapYear) year = tb::kLastLeapYear;
+    return prefix[static_cast<std::size_t>(year - tb::kFirstLeapYear)];
+}
+
+CalendarDate MakeDate(int y, int m, int d, int h, int mi) {
+    CalendarDate c;
+    c.year = static_cast<std::int16_t>(y);
+    c.month = static_cast<std::int16_t>(m);
+    c.day = static_cast<std::int16_t>(d);
+    c.hour = static_cast<std::int16_t>(h);
+    c.minute = static_cast<std::int16_t>(mi);
+    return c;
+}
+
+// Days since the cycle epoch used for weekdays, day pairs and mansions.
+long CycleDays(const CalendarDate& date) {
+    return static_cast<long>(std::floor(CYiDate::JulianDayOf(date) - 1410960.5));
+}
+
+int FloorModLong(long a, int m) {
+    const long r = a % m;
+    return static_cast<int>(r < 0 ? r + m : r);
+}
+
+// Month, day, hour and minute of a formula term moment.
+struct TermClock {
+    int month;
+    int day;
+    int hour;
+    int minute;
+};
+
+TermClock ClockOfMoment(int year, double r) {
+    const double whole = std::floor(r);
+    const int md = CYiDate::MonthDayOf(year, static_cast<int>(whole));
+    const double frac = r - whole;
+    const int h = static_cast<int>(frac * 24.0);
+    const int mi = static_cast<int>((frac * 24.0 - h) * 60.0);
+    return {md / 100, md % 100, h, mi};
+}
+
+// The angle function of the new-moon series, in single precision.
+float SeriesAngle(float c1, float t0, float t2, float t3, float k0, float t) {
+    constexpr float kPi = 3.1415927f;
+    const float x = c1 * k0;
+    const float frac = x - std::floor(x);
+    return frac * 2.0f * kPi + t0 - t2 * t * t - t3 * t * t * t;
+}
+
+constexpr double kDegree = 57.29577791868205;  // degrees per radian as the series uses it
+
+float Deg(double degrees) { return static_cast<float>(degrees / kDegree); }
+
+// Lunar year of a formula-year date whose lunar month label is `label`: January and
+// February dates still in the 11th or 12th month belong to the previous lunar year;
+// where the historical numbering starts the year in autumn, late-year dates already
+// labelled 1..3 belong to the next one.
+int FormulaLunarYear(int year, int month, int label) {
+    const int diff = label - month;
+    if (diff >= 6) return year - 1;
+    if (diff <= -6) return year + 1;
+    return year;
+}
+
+const char* const kLunarDigits[10] = {"", "一", "二", "三", "四", "五", "六", "七", "八", "九"};
+
+}  // namespace
+
+// ---- day numbers ---------------------------------------------------------------
+
+double CYiDate::JulianDayOf(const CalendarDate& date) {
+    int y = date.year;
+    int m = date.month;
+    const int d = date.day;
+    if (m <= 2) {
+        y -= 1;
+        m += 12;
+    }
+    const double e = y + 4800;
+    const double f = std::floor(e * 0.01);
+    const double b = BeforeGregorian(date.year, date.month, date.day) ? -38.0
+                                                                       : std::floor(f * 0.25 - f);
+    return std::floor(365.25 * e) + std::floor(30.6 * (m + 1)) + d + b - 32167.5 +
+           date.hour * (1.0 / 24.0) + date.minute * (1.0 / 1440.0);
+}
+
+CalendarDate CYiDate::DateOfJulianDay(double x) {
+    // The time of day is taken in whole minutes below the exact value. Values that
+    // lie within a few milliseconds of a whole minute are taken as that minute, so
+    // that the rounding noise of a sum of days and minutes does not drop a minute.
+    double c = x;
+    if (x >= 2299160.5) {
+        double skipped = 0;
+        for (double base : {2342031.5, 2378555.5, 2415079.5})
+            skipped += std::floor((x - base) / 146097.0) + 1.0;
+        c = x + skipped + 10.0;
+    }
+    double minutesTotal = (c + 0.5) * 1440.0;
+    const double nearest = std::round(minutesTotal);
+    minutesTotal = std::fabs(minutesTotal - nearest) < 1e-4 ? nearest : std::floor(minutesTotal);
+    const double zDay = std::floor(minutesTotal / 1440.0);
+    const int minuteOfDay = static_cast<int>(minutesTotal - zDay * 1440.0);
+
+    const double z = zDay + 32083.0;
+    const double yy = std::ceil(z / 365.25) - 1.0;
+    int year = static_cast<int>(yy - 4800.0);
+    double r = z - std::floor(365.25 * yy);
+    int month = static_cast<int>(std::floor((r - 0.6) / 30.59) + 3.0);
+    const double w = std::floor((month - 3) * 30.6 + 0.5);
+    r -= w;
+    if (month > 12) {
+        month -= 12;
+        year += 1;
+    }
+    const int day = static_cast<int>(std::floor(r));
+    return MakeDate(year, month, day, minuteOfDay / 60, minuteOfDay % 60);
+}
+
+bool CYiDate::IsLeapYear(int year) { return year > 1582 ? GregorianLeap(year) : JulianLeap(year); }
+
+int CYiDate::MonthLength(int year, int month) {
+    if (month < 1 || month > 12) return 0;
+    if (month == 2) return IsLeapYear(year) ? 29 : 28;
+    return kMonthLengths[static_cast<std::size_t>(month)];
+}
+
+bool CYiDate::IsValidSolarDate(const CalendarDate& date) {
+    if (date.year < kMinYear || date.year > kMaxYear) return false;
+    if (date.month < 1 || date.month > 12) return false;
+    return date.day >= 1 && date.day <= MonthLength(date.year, date.month);
+}
+
+void CYiDate::NextDay(CalendarDate& date) { date = DateOfJulianDay(JulianDayOf(date) + 1.0); }
+
+int CYiDate::WeekdayOf(const CalendarDate& date) { return FloorModLong(CycleDays(date), 7); }
+
+int CYiDate::CalendarKindOf(int year, int month, int day) {
+    if (year > 1582) return 1;
+    if (year < 1582) return 0;
+    if (month > 10 || (month == 10 && day > 14)) return 1;
+    if (month == 10 && day >= 5) return -1;
+    return 0;
+}
+
+int CYiDate::DayOfYear(int year, int month, int day) {
+    const int kind = CalendarKindOf(year, month, day);
+    if (kind < 0) return 0;
+    const bool leap = kind == 1 ? GregorianLeap(year) : JulianLeap(year);
+    int sum = 0;
+    for (int m = 1; m < month && m <= 12; ++m) sum += kMonthLengths[static_cast<std::size_t>(m)];
+    if (leap && month > 2) sum += 1;
+    sum += day;
+    if (year == 1582 && kind == 1) sum -= 10;
+    return sum;
+}
+
+int CYiDate::DayCount(int year, int month, int day) {
+    const int y1 = year - 1;
+    int count = 365 * y1 + FloorDiv(y1, 4) + DayOfYear(year, month, day) - 2;
+    if (year >= 1583) count += FloorDiv(y1, 400) - FloorDiv(y1, 100) + 2;
+    return count;
+}
+
+int CYiDate::MonthDayOf(int year, int dayOfYear) {
+    int rest = dayOfYear;
+    for (int m = 1; m <= 11; ++m) {
+        const int len = DayOfYear(year, m + 1, 1) - DayOfYear(year, m, 1);
+        if (rest <= len) return m * 100 + rest;
+        rest -= len;
+    }
+    return 1200 + rest;
+}
+
+// ---- the sixty cycle -------------------------------------------------------------
+
+int CYiDate::DayPairOf(const CalendarDate& date) { return FloorModLong(CycleDays(date) + 51, 60); }
+
+int CYiDate::YearPairOf(int year) { return FloorMod(year + 897, 60); }
+
+int CYiDate::MansionOf(const CalendarDate& date) { return FloorModLong(CycleDays(date) + 25, 28); }
+
+// ---- solar terms and new moons ---------------------------------------------------
+
+double CYiDate::TermMoment(int year, int n, bool corrected) {
+    const double y = year;
+    const double t = y - 100.0;
+    const double j = (365.2423112 - 6.4e-14 * t * t - 3.047e-8 * t) * y + 15.218427 * n +
+                     1721050.71301;
+    const double theta = 0.0003 * y - 0.372781384 - 0.2617913325 * n;
+    const double yc = (1.945 * std::sin(theta) - 0.01206 * std::sin(2.0 * theta)) *
+                      (1.048994 - 0.00002583 * y);
+    const double s = -0.0018 * std::sin(2.313908653 * y - 0.439822951 - 3.0443 * n);
+    const double base = static_cast<double>(DayCount(year, 1, 0)) + 1721425.0;
+    return corrected ? (j + yc + s) - base : j - base;
+}
+
+int CYiDate::MonthTerm(int year, int month, int kind, CalendarDate& out) {
+    if (IsTableYear(year) && month >= 1 && month <= 12) {
+        const std::uint32_t word = tb::kTermTable[TableIndex(year, month)];
+        const std::uint32_t half = kind == 1 ? (word & 0xFFFFu) : (word >> 16);
+        out = MakeDate(year, month, static_cast<int>(half & 31u), static_cast<int>((half >> 5) & 31u),
+                       static_cast<int>((half >> 10) & 63u));
+        return month;
+    }
+
+    const int length = DayOfYear(year, month + 1, 1) - DayOfYear(year, month, 1);
+    struct Candidate {
+        int term;  // [0, 25] before normalising
+        double moment;
+        TermClock clock;
+    };
+    auto candidate = [year](int n) {
+        if (n > 24) n -= 24;
+        const double r = TermMoment(year, n, true);
+        return Candidate{n, r, ClockOfMoment(year, r)};
+    };
+    const Candidate a = candidate(2 * month - 2);
+    const Candidate b = candidate(2 * month - 1);
+    const Candidate c = candidate(2 * month);
+    const Candidate d = candidate(2 * month + 1);
+
+    Candidate first = b;
+    Candidate second = c;
+    if (a.clock.month == month) {
+        first = a;
+        second = b;
+    }
+    if (d.clock.month == month) {
+        first = second;
+        second = d;
+    }
+    first.term = FloorMod(first.term - 1, 24) + 1;
+    second.term = FloorMod(second.term - 1, 24) + 1;
+    if (second.clock.day > length) second.clock.day -= length;
+
+    const bool wantOdd = kind == 1;
+    const Candidate& pick = ((first.term % 2 == 1) == wantOdd) ? first : second;
+    out = MakeDate(year, month, pick.clock.day, pick.clock.hour, pick.clock.minute);
+    return kind == 1 ? (pick.term + 1) / 2 : pick.term / 2;
+}
+
+int CYiDate::LunarDayOf(int year, int month, int day) {
+    const float k0 = static_cast<float>(std::floor((year - 1900) * 12.3685));
+    const float t = static_cast<float>((year - 1899.5) * 0.01);
+
+    const float m0 = SeriesAngle(0.0f, 0.75933f, 0.0002172f, 1.55e-7f, k0, t);
+    const float sunAnomaly =
+        SeriesAngle(0.08084821f, Deg(359.2242), Deg(3.33e-5), Deg(3.47e-6), k0, t);
+    const float moonAnomaly =
+        SeriesAngle(0.07171366f, Deg(306.0253), Deg(-0.0107306), Deg(-1.236e-5), k0, t);
+    const float latitudeArg =
+        SeriesAngle(0.08519585f, Deg(21.2964), Deg(0.0016528), Deg(2.39e-6), k0, t);
+
+    const double base = m0 + 0.53058868 * k0 - 0.000837 * t + 8.0 * (1.0 / 24.0) + 0.5;
+    const double g = 0.1734 - 0.000393 * t;
+    const int count = DayCount(year, month, day);
+
+    int lunarDay = -1;
+    for (int j = -1; j <= 13; ++j) {
+        const double ms = sunAnomaly + 0.507984293 * j;
+        const double mm = moonAnomaly + 6.73377553 * j;
+        const double fj = latitudeArg + 6.818486628 * j;
+        const double s = 28.0 * j + 29.0 * k0 + 693595.0 + 1.53058868 * j + base +
+                         g * std::sin(ms) - 0.4068 * std::sin(mm) + 0.0021 * std::sin(2.0 * ms) +
+                         0.0161 * std::sin(2.0 * mm) + 0.0104 * std::sin(2.0 * fj) -
+                         0.0074 * std::sin(ms - mm) - 0.0051 * std::sin(ms + mm);
+        const int diff = count - static_cast<int>(std::floor(s));
+        if (diff >= 0 && diff <= 29) lunarDay = diff + 1;
+    }
+    return lunarDay;
+}
+
+// ---- lunar calendar ------------------------------------------------------------------
+
+int CYiDate::LeapMonthOf(int year) {
+    if (year < tb::kFirstLeapYear || year > tb::kLastLeapYear) return 0;
+    const int code = tb::kLeapMonthTable[static_cast<std::size_t>(year - tb::kFirstLeapYear)];
+    if (code >= '1' && code <= '3') return 10 + (code - '1');
+    return code <= 9 ? code : 0;
+}
+
+int CYiDate::LunarMonthOf(int year, int month, int day) {
+    const int c = LunarDayOf(year, month, day);
+    const int n = LeapYearsThrough(year);
+    const double lunations =
+        (DayCount(year, month, day) - DayCount(tb::kFirstLeapYear, 1, 21) - c) / 29.530588;
+    // Nearest integer, a tie going down.
+    int k = static_cast<int>(std::ceil(lunations - 0.5)) - n;
+
+    // Historical numbering: the eras whose first month was not the 寅 month.
+    if (year <= 240) k += 1;
+    if (year <= 237) k -= 1;
+    if (year <= 23) k += 1;
+    if (year <= 8) k -= 1;
+    if (year <= -255) k += 1;
+    if (year <= -256) k += 2;
+    if (year <= -722) k += 1;
+
+    int f = FloorMod(k - 3, 12) + 1;
+    const int leapThis = LeapMonthOf(year);
+    const int leapPrev = LeapMonthOf(year - 1);
+
+    if (leapPrev == f && month == 1 && day < c) return -f;
+    if (leapThis == f) {
+        if (month == 1 && leapThis != 12) return f + 1;
+        return -f;
+    }
+    if (f < leapThis || (month < f && leapThis != 0)) f += 1;
+    f = FloorMod(f - 1, 12) + 1;
+    if (leapPrev == 12 && month < 3 && f == 12) return -12;
+    if (leapPrev == 12 && month == 1 && f == 11) return 12;
+    return f;
+}
+
+int CYiDate::SolarToLunar(const CalendarDate& solar, CalendarDate& lunar) {
+    const int y = solar.year;
+    const int m = solar.month;
+    const int d = solar.day;
+    if (IsTableYear(y)) {
+        if (y == 1986 && m == 12 && d == 31) {
+            // The word of December 1986 cannot describe the month's two new moons.
+            lunar = MakeDate(1986, 12, 1, solar.hour, solar.minute);
+            return 0;
+        }
+        const std::uint32_t w = tb::kSolarLunarTable[TableIndex(y, m)];
+        const int d0 = static_cast<int>(w & 31u);
+        int lm;
+        int ld;
+        int leap;
+        if (d <= d0) {
+            lm = m - static_cast<int>((w >> 13) & 3u);
+            ld = d + static_cast<int>((w >> 8) & 31u);
+            leap = static_cast<int>((w >> 15) & 1u);
+        } else {
+            lm = m - static_cast<int>((w >> 5) & 3u);
+            ld = d - d0;
+            leap = static_cast<int>((w >> 7) & 1u);
+        }
+        int ly = y;
+        if (lm <= 0) {
+            lm += 12;
+            ly = y - 1;
+        }
+        lunar = MakeDate(ly, lm, ld, solar.hour, solar.minute);
+        return leap;
+    }
+
+    const int label = LunarMonthOf(y, m, d);
+    const int lm = std::abs(label);
+    lunar = MakeDate(FormulaLunarYear(y, m, lm), lm, LunarDayOf(y, m, d), solar.hour, solar.minute);
+    return label < 0 ? 1 : 0;
+}
+
+bool CYiDate::LunarToSolar(const CalendarDate& lunar, int leap, CalendarDate& solar,
+                           std::string& message) {
+    const int y = lunar.year;
+    const int m = lunar.month;
+    const int d = lunar.day;
+    if (m < 1 || m > 12 || d < 1 || d > 30) {
+        message = kMsgNoSuchDateRetry;
+        return false;
+    }
+
+    if (IsTableYear(y)) {
+        if (y == 1938 && m == 1 && d == 30 && leap == 0) {
+            // The first month of 1938 runs from 31 January across all of February.
+            solar = MakeDate(1938, 3, 1, lunar.hour, lunar.minute);
+            return true;
+        }
+        const std::uint32_t w = tb::kLunarSolarTable[TableIndex(y, m)];
+        if (leap != 0 && (w >> 31) == 0) {
+            char buf[96];
+            std::snprintf(buf, sizeof buf, kMsgNoLeapMonthN, m);
+            message = buf;
+            return false;
+        }
+        const std::uint32_t half = leap != 0 ? ((w >> 16) & 0x7FFFu) : (w & 0x7FFFu);
+        const int lo = static_cast<int>(half & 31u);
+        const int h = static_cast<int>((half >> 5) & 3u);
+        const bool isLong = ((half >> 7) & 1u) != 0;
+        const int g = static_cast<int>((half >> 8) & 31u);
+        const int after = static_cast<int>((half >> 13) & 3u);
+        if (d > (isLong ? 30 : 29)) {
+            message = kMsgNoSuchDateRetry;
+            return false;
+        }
+        int gy = y;
+        int gm;
+        int gd;
+        if (g != 0 && d > g) {
+            gd = d - g;
+            gm = m + after;
+        } else if (lo == 0 && h == 0 && d == g) {
+            gd = 31;  // a lunar month that starts on the 31st
+            gm = m;
+        } else {
+            gd = d + lo;
+            gm = m + h;
+        }
+        if (gm > 12) {
+            gm -= 12;
+            gy += 1;
+        }
+        solar = MakeDate(gy, gm, gd, lunar.hour, lunar.minute);
+        return true;
+    }
+
+    if (leap != 0 && LeapMonthOf(y) == 0) {
+        message = kMsgNoLeapMonth;
+        return false;
+    }
+    CalendarDate probe = MakeDate(y, m, d > 28 ? 28 : d, 0, 0);
+    double x = JulianDayOf(probe);
+    CalendarDate found;
+    SolarToLunar(probe, found);
+    if (y <= 0) {
+        x -= 120.0;
+    } else {
+        x += FloorMod(m - found.month, 12) * 28 + d - found.day - 30;
+    }
+    const int wantLeap = leap != 0 ? 1 : 0;
+    // Day by day until the lunar year has moved past the one asked for. The lunar year
+    // is compared too, so that a date that does not exist in the year asked for is not
+    // answered with a date of the next year.
+    while (found.year - y <= 1) {
+        const CalendarDate day = DateOfJulianDay(x);
+        if (day.year > kMaxYear + 1) break;
+        const int isLeap = SolarToLunar(day, found);
+        if (found.year == y && found.month == m && found.day == d && isLeap == wantLeap) {
+            solar = MakeDate(day.year, day.month, day.day, lunar.hour, lunar.minute);
+            return true;
+        }
+        if (found.year > y) break;
+        x += 1.0;
+    }
+    message = kMsgNoSuchDate;
+    return false;
+}
+
+std::string CYiDate::LunarNumberText(int n) {
+    if (n < 1 || n > 30) return {};
+    if (n < 10) return kLunarDigits[n];
+    if (n == 10) return "十";
+    if (n < 20) return std::string("十") + kLunarDigits[n % 10];
+    if (n == 20) return "二十";
+    if (n < 30) return std::string("廿") + kLunarDigits[n % 10];
+    return "三十";
+}
+
+std::string CYiDate::LunarMonthText(int month) {
+    if (month == 1) return "正月";
+    const std::string number = LunarNumberText(month);
+    return number.empty() ? number : number + "月";
+}
+
+std::string CYiDate::LunarDayText(int day) {
+    const std::string number = LunarNumberText(day);
+    if (number.empty()) return number;
+    return day <= 10 ? "初" + number : number;
+}
+
+// ---- birth-time corrections ------------------------------------------------------------
+
+void CYiDate::CorrectBirthTime(float longitude, CalendarDate& date, int kind) {
+    const double x = JulianDayOf(date);
+    int e = 0;
+    if (kind == kTrueSolarTime) {
+        const CalendarDate newYear = MakeDate(date.year, 1, 1, date.hour, date.minute);
+        const long index = static_cast<long>(std::floor(x - JulianDayOf(newYear) + 0.2));
+        e = static_cast<int>(tb::kEquationOfTime[FloorModLong(index, 366)]);
+    }
+    const int shift = static_cast<int>(std::floor((120.0 - static_cast<double>(longitude)) * 4.0));
+    date = DateOfJulianDay(x + (e - shift) / 1440.0);
+}
+
+}  // namespace bazi::calendar

@@ -1,0 +1,217 @@
+#include "calendar/Names.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdlib>
+
+namespace bazi::calendar {
+
+namespace {
+
+template <std::size_t N>
+std::string_view Pick(const std::array<std::string_view, N>& table, int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= N) return {};
+    return table[static_cast<std::size_t>(index)];
+}
+
+template <std::size_t N>
+int PickInt(const std::array<int, N>& table, int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= N) return -1;
+    return table[static_cast<std::size_t>(index)];
+}
+
+constexpr int FloorMod(int a, int m) {
+    const int r = a % m;
+    return r < 0 ? r + m : r;
+}
+
+constexpr std::array<std::string_view, 10> kStemNames = {"癸", "甲", "乙", "丙", "丁",
+                                                         "戊", "己", "庚", "辛", "壬"};
+constexpr std::array<std::string_view, 12> kBranchNames = {"亥", "子", "丑", "寅", "卯", "辰",
+                                                           "巳", "午", "未", "申", "酉", "戌"};
+constexpr std::array<std::string_view, 12> kZodiacNames = {"猪", "鼠", "牛", "虎", "兔", "龙",
+                                                           "蛇", "马", "羊", "猴", "鸡", "狗"};
+constexpr std::array<std::string_view, 5> kElementNames = {"水", "木", "火", "土", "金"};
+constexpr std::array<std::string_view, 10> kPolarNames = {
+    "阴水", "阳水", "阴木", "阳木", "阴火", "阳火", "阴土", "阳土", "阴金", "阳金"};
+constexpr std::array<std::string_view, 10> kTenGodNames = {
+    "比肩", "劫财", "食神", "伤官", "偏财", "正财", "七杀", "正官", "偏印", "正印"};
+constexpr std::array<std::string_view, 10> kTenGodShort = {"比", "劫", "食", "伤", "才",
+                                                           "财", "杀", "官", "枭", "印"};
+constexpr std::array<std::string_view, 5> kTenGodGroups = {"比劫", "食伤", "财星", "官杀",
+                                                           "印枭"};
+constexpr std::array<std::string_view, 12> kStageNames = {
+    "长生", "沐浴", "冠带", "临官", "帝旺", "衰", "病", "死", "墓", "绝", "胎", "养"};
+constexpr std::array<std::string_view, 5> kSeasonNames = {"旺", "相", "休", "囚", "死"};
+constexpr std::array<std::string_view, 30> kNayinNames = {
+    "大海水", "海中金", "炉中火", "大林木", "路旁土", "剑锋金", "山头火", "洞下水",
+    "城墙土", "白蜡金", "杨柳木", "泉中水", "屋上土", "霹雷火", "松柏木", "长流水",
+    "沙中金", "山下火", "平地木", "壁上土", "金箔金", "佛灯火", "天河水", "大驿土",
+    "钗钏金", "桑松木", "大溪水", "沙中土", "天上火", "石榴木"};
+constexpr std::array<int, 30> kNayinElements = {0, 4, 2, 1, 3, 4, 2, 0, 3, 4, 1, 0, 3, 2, 1,
+                                                0, 4, 2, 1, 3, 4, 2, 0, 3, 4, 1, 0, 3, 2, 1};
+constexpr std::array<std::string_view, 7> kWeekdayNames = {"日", "一", "二", "三",
+                                                           "四", "五", "六"};
+constexpr std::array<std::string_view, 12> kWesternSigns = {
+    "白羊", "金牛", "双子", "巨蟹", "狮子", "处女", "天秤", "天蝎", "人马", "摩羯", "宝瓶", "双鱼"};
+constexpr std::array<std::string_view, 9> kPalaceNames = {"离", "坎", "坤", "震", "巽",
+                                                          "中", "乾", "兑", "艮"};
+
+constexpr std::array<int, 10> kStemElements = {0, 1, 1, 2, 2, 3, 3, 4, 4, 0};
+constexpr std::array<int, 10> kStemPolar = {0, 3, 2, 5, 4, 7, 6, 9, 8, 1};
+constexpr std::array<int, 10> kStemBirthBranch = {4, 0, 7, 3, 10, 3, 10, 6, 1, 9};
+constexpr std::array<int, 12> kBranchElements = {0, 0, 3, 1, 1, 3, 2, 2, 3, 4, 4, 3};
+constexpr std::array<int, 12> kBranchPolar = {0, 1, 6, 3, 2, 7, 4, 5, 6, 9, 8, 7};
+constexpr std::array<int, 12> kBranchMainStem = {9, 0, 6, 1, 2, 5, 3, 4, 6, 7, 8, 5};
+constexpr std::array<std::string_view, 12> kHiddenStems = {"19",  "0",   "086", "135",
+                                                           "2",   "250", "735", "64",
+                                                           "264", "579", "8",   "845"};
+
+// Name at `index` in a text of equal-width entries of `chars` characters each
+// (every character here takes three UTF-8 bytes).
+std::string_view Slice(std::string_view text, int index, int count, std::size_t charsEach,
+                       std::size_t gapBytes) {
+    if (index < 0 || index >= count) return {};
+    const std::size_t width = charsEach * 3 + gapBytes;
+    return text.substr(static_cast<std::size_t>(index) * width, charsEach * 3);
+}
+
+bool Valid(int branch) { return branch >= 0 && branch < kBranches; }
+
+}  // namespace
+
+std::string_view StemName(int stem) { return Pick(kStemNames, stem); }
+std::string_view BranchName(int branch) { return Pick(kBranchNames, branch); }
+std::string_view ZodiacName(int branch) { return Pick(kZodiacNames, branch); }
+std::string_view ElementName(int element) { return Pick(kElementNames, element); }
+std::string_view PolarElementName(int code) { return Pick(kPolarNames, code); }
+std::string_view TenGodName(int god) { return Pick(kTenGodNames, god); }
+std::string_view TenGodShortName(int god) { return Pick(kTenGodShort, god); }
+std::string_view TenGodGroupName(int group) { return Pick(kTenGodGroups, group); }
+std::string_view StageName(int stage) { return Pick(kStageNames, stage); }
+std::string_view SeasonStateName(int state) { return Pick(kSeasonNames, state); }
+std::string_view NayinName(int nayin) { return Pick(kNayinNames, nayin); }
+std::string_view WeekdayName(int weekday) { return Pick(kWeekdayNames, weekday); }
+std::string_view WesternSignName(int sign) { return Pick(kWesternSigns, sign); }
+std::string_view PalaceName(int palace) { return Pick(kPalaceNames, palace); }
+std::string_view MansionName(int mansion) { return Slice(kMansionText, mansion, 28, 1, 0); }
+std::string_view SolarTermName(int index) { return Slice(kSolarTermText, index, 24, 2, 1); }
+std::string_view SectionalTermName(int month) { return SolarTermName(2 * (month - 1)); }
+
+int StemElement(int stem) { return PickInt(kStemElements, stem); }
+int BranchElement(int branch) { return PickInt(kBranchElements, branch); }
+int StemPolarElement(int stem) { return PickInt(kStemPolar, stem); }
+int BranchPolarElement(int branch) { return PickInt(kBranchPolar, branch); }
+int BirthBranchOfStem(int stem) { return PickInt(kStemBirthBranch, stem); }
+int MainStemOfBranch(int branch) { return PickInt(kBranchMainStem, branch); }
+std::string_view HiddenStems(int branch) { return Pick(kHiddenStems, branch); }
+int NayinElement(int nayin) { return PickInt(kNayinElements, nayin); }
+
+int CycleOf(int stem, int branch) {
+    if (stem < 0 || stem >= kStems || !Valid(branch) || (stem - branch) % 2 != 0) return -1;
+    return stem + 10 * (FloorMod(stem - branch, 12) / 2);
+}
+
+int StepCycle(int cycle, int delta) { return FloorMod(cycle + delta, kCycle); }
+
+int TenGodOf(int day, int other) {
+    const int a = day % 10;
+    int x = other % 10;
+    if (x < a) x += 10;
+    if (a % 2 == 0 && (x - a) % 2 == 1) x += 2;
+    return (x - a) % 10;
+}
+
+int StemOfTenGod(int day, int god) {
+    int r = (day % 10 + god) % 10;
+    if (day % 2 == 0 && god % 2 == 1) {
+        r -= 2;
+        if (r < 0) r += 10;
+    }
+    return r;
+}
+
+int GrowthStage(int stem, int branch) {
+    const int p = BirthBranchOfStem(stem);
+    if (p < 0 || !Valid(branch)) return -1;
+    return IsYangStem(stem) ? FloorMod(branch - p, 12) : FloorMod(p - branch, 12);
+}
+
+int NayinOf(int cycle) {
+    if (cycle % 2 == 1) cycle = (cycle + 1) % 60;
+    return cycle / 2;
+}
+
+int SeasonStateOf(int element, int monthElement) {
+    static constexpr std::array<int, 5> kStates = {0, 1, 4, 3, 2};
+    return kStates[static_cast<std::size_t>(FloorMod(element - monthElement, 5))];
+}
+
+int StemCombination(int s1, int s2) {
+    const int lo = std::min(s1, s2);
+    const int hi = std::max(s1, s2);
+    return (lo >= 0 && hi < kStems && hi - lo == 5) ? lo : -1;
+}
+
+int SixCombination(int b1, int b2) {
+    return (Valid(b1) && Valid(b2) && b1 != b2 && (b1 + b2) % 12 == 3) ? std::min(b1, b2) : -1;
+}
+
+int SixClash(int b1, int b2) {
+    return (Valid(b1) && Valid(b2) && std::abs(b1 - b2) == 6) ? std::min(b1, b2) : -1;
+}
+
+int SixHarm(int b1, int b2) {
+    return (Valid(b1) && Valid(b2) && b1 != b2 && (b1 + b2) % 12 == 9) ? std::min(b1, b2) : -1;
+}
+
+namespace {
+// Element of the three-combination group a branch belongs to (branches with equal
+// index mod 4 form one group: 申子辰, 亥卯未, 寅午戌, 巳酉丑).
+constexpr std::array<int, 4> kCombinationElement = {1, 0, 4, 2};
+bool IsEarthStorage(int b) { return b == 2 || b == 5 || b == 8 || b == 11; }
+}  // namespace
+
+int ThreeCombination(int b1, int b2, int b3) {
+    if (!Valid(b1) || !Valid(b2) || !Valid(b3)) return -1;
+    if (b1 == b2 || b2 == b3 || b1 == b3) return -1;
+    if (b1 % 4 != b2 % 4 || b2 % 4 != b3 % 4) return -1;
+    return kCombinationElement[static_cast<std::size_t>(b1 % 4)];
+}
+
+int HalfCombination(int b1, int b2) {
+    if (!Valid(b1) || !Valid(b2) || b1 == b2 || b1 % 4 != b2 % 4) return -1;
+    const bool middle1 = b1 % 3 == 1;  // 子 卯 午 酉 are 1, 4, 7, 10
+    const bool middle2 = b2 % 3 == 1;
+    if (middle1 == middle2) return -1;
+    const int element = kCombinationElement[static_cast<std::size_t>(b1 % 4)];
+    return element * 10 + ((IsEarthStorage(b1) || IsEarthStorage(b2)) ? 5 : 0);
+}
+
+int ThreeMeeting(int b1, int b2, int b3) {
+    if (!Valid(b1) || !Valid(b2) || !Valid(b3)) return -1;
+    std::array<int, 3> s = {b1, b2, b3};
+    std::sort(s.begin(), s.end());
+    if (s[0] % 3 != 0 || s[1] != s[0] + 1 || s[2] != s[0] + 2) return -1;
+    static constexpr std::array<int, 4> kMeetingElement = {0, 1, 2, 4};
+    return kMeetingElement[static_cast<std::size_t>(s[0] / 3)];
+}
+
+int Punishment(int b1, int b2) {
+    if (!Valid(b1) || !Valid(b2)) return -1;
+    if ((b1 == 1 && b2 == 4) || (b1 == 4 && b2 == 1)) return 1;
+    if (b1 == b2 && (b1 == 5 || b1 == 7 || b1 == 10 || b1 == 0)) return b1;
+    return -1;
+}
+
+int ThreePunishment(int b1, int b2, int b3) {
+    if (!Valid(b1) || !Valid(b2) || !Valid(b3)) return -1;
+    std::array<int, 3> s = {b1, b2, b3};
+    std::sort(s.begin(), s.end());
+    if (s == std::array<int, 3>{2, 8, 11}) return 2;
+    if (s == std::array<int, 3>{3, 6, 9}) return 3;
+    return -1;
+}
+
+}  // namespace bazi::calendar

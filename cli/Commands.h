@@ -1,0 +1,21 @@
+#pragma once
+// Sub-commands of the bazi program. Each takes its own arguments (after the
+// sub-command name), writes to the given streams and returns the exit status:
+// 0 done, 1 refused input (the system's message on stderr), 2 usage error.
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace bazi::cli {
+
+using Args = std::vector<std::string>;
+
+int RunDate(const Args& args, std::ostream& out, std::ostream& err);
+int RunTerms(const Args& args, std::ostream& out, std::ostream& err);
+int RunLunar(const Args& args, std::ostream& out, std::ostream& err);
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitRefused = 1;
+inline constexpr int kExitUsage = 2;
+
+}  // namespace bazi::cli

@@ -1,0 +1,21 @@
+#pragma once
+// Dates as users type them on the command line: YYYY-MM-DD or YYYY-MM-DDTHH:MM,
+// historical years (no year 0, -120 for 120 BC).
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "calendar/CalendarDate.h"
+
+namespace bazi::cli {
+
+// Parses a typed date (and optional time) into an astronomical CalendarDate.
+// Only the shape and the field ranges are checked here; calendar validity is the
+// engine's business. Year 0 is refused.
+std::optional<calendar::CalendarDate> ParseTypedDate(std::string_view text);
+// Parses a typed year ("-120", "2000"), refusing 0; returns the astronomical year.
+std::optional<int> ParseTypedYear(std::string_view text);
+// "2000-01-01 00:00" in historical numbering.
+std::string FormatDate(const calendar::CalendarDate& date, bool withTime);
+
+}  // namespace bazi::cli

@@ -1,0 +1,36 @@
+// The bazi command: the calendar and chart engines on the command line.
+#include <iostream>
+#include <string>
+
+#include "cli/Commands.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "用法: bazi <命令> [参数]\n"
+    "命令:\n"
+    "  date   YYYY-MM-DD[THH:MM]   一个公历时刻的历法资料\n"
+    "  terms  YEAR                 一年的二十四节气\n"
+    "  lunar  YYYY-MM-DD [--leap]  农历换算公历\n"
+    "每个命令都接受 --help 和 --json。\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace bazi::cli;
+    if (argc < 2) {
+        std::cerr << kUsage;
+        return kExitUsage;
+    }
+    const std::string command = argv[1];
+    Args args(argv + 2, argv + argc);
+    if (command == "date") return RunDate(args, std::cout, std::cerr);
+    if (command == "terms") return RunTerms(args, std::cout, std::cerr);
+    if (command == "lunar") return RunLunar(args, std::cout, std::cerr);
+    if (command == "--help" || command == "-h" || command == "help") {
+        std::cout << kUsage;
+        return kExitOk;
+    }
+    std::cerr << kUsage;
+    return kExitUsage;
+}

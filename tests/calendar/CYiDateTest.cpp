@@ -1,0 +1,332 @@
+#include "calendar/CYiDate.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace bc = bazi::calendar;
+using bc::CalendarDate;
+using bc::CYiDate;
+
+namespace {
+
+CalendarDate D(int y, int m, int d, int h = 0, int mi = 0) {
+    CalendarDate c;
+    c.year = static_cast<std::int16_t>(y);
+    c.month = static_cast<std::int16_t>(m);
+    c.day = static_cast<std::int16_t>(d);
+    c.hour = static_cast<std::int16_t>(h);
+    c.minute = static_cast<std::int16_t>(mi);
+    return c;
+}
+
+std::string Str(const CalendarDate& c) {
+    return std::to_string(c.year) + "-" + std::to_string(c.month) + "-" + std::to_string(c.day) +
+           " " + std::to_string(c.hour) + ":" + std::to_string(c.minute);
+}
+
+}  // namespace
+
+TEST(JulianDay, KnownDaysBothWays) {
+    struct Case {
+        CalendarDate date;
+        double jd;
+    } cases[] = {
+        {D(1582, 10, 4), 2299159.5},   // last Julian day
+        {D(1582, 10, 15), 2299160.5},  // first Gregorian day
+        {D(2000, 1, 1), 2451544.5},
+        {D(2000, 1, 1, 12, 0), 2451545.0},
+        {D(1900, 3, 1), 2415079.5},  // a skipped Gregorian leap day lies just before
+        {D(-4712, 1, 1, 12, 0), 0.0},
+        {D(-849, 1, 1), 1410960.5},
+        {D(2100, 12, 31, 23, 59), 2488433.5 + 23.0 / 24 + 59.0 / 1440},
+    };
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(CYiDate::JulianDayOf(c.date), c.jd) << Str(c.date);
+        EXPECT_EQ(CYiDate::DateOfJulianDay(c.jd), c.date) << c.jd;
+    }
+}
+
+TEST(JulianDay, TimeIsTruncatedToTheMinute) {
+    const double midnight = 2451544.5;
+    EXPECT_EQ(CYiDate::DateOfJulianDay(midnight + 0.5 / 1440), D(2000, 1, 1, 0, 0));
+    EXPECT_EQ(CYiDate::DateOfJulianDay(midnight + 1.99 / 1440), D(2000, 1, 1, 0, 1));
+    EXPECT_EQ(CYiDate::DateOfJulianDay(midnight - 0.5 / 1440), D(1999, 12, 31, 23, 59));
+}
+
+TEST(JulianDay, EveryDayRoundTripsAndIsOneDayApart) {
+    // Every day of the range, at a time of day that stresses the minute fraction.
+    CalendarDate d = D(CYiDate::kMinYear, 1, 1, 23, 59);
+    double previous = CYiDate::JulianDayOf(d) - 1.0;
+    int days = 0;
+    while (d.year <= CYiDate::kMaxYear) {
+        const double jd = CYiDate::JulianDayOf(d);
+        ASSERT_DOUBLE_EQ(jd - previous, 1.0) << Str(d);
+        ASSERT_EQ(CYiDate::DateOfJulianDay(jd), d) << Str(d);
+        ASSERT_TRUE(CYiDate::IsValidSolarDate(d)) << Str(d);
+        previous = jd;
+        CYiDate::NextDay(d);
+        ++days;
+    }
+    EXPECT_EQ(days, static_cast<int>(CYiDate::JulianDayOf(D(2101, 1, 1)) -
+                                     CYiDate::JulianDayOf(D(-849, 1, 1))));
+}
+
+TEST(Weekday, AndCyclePairs) {
+    EXPECT_EQ(CYiDate::WeekdayOf(D(2000, 1, 1)), 6);       // Saturday
+    EXPECT_EQ(CYiDate::WeekdayOf(D(1582, 10, 4)), 4);      // Thursday
+    EXPECT_EQ(CYiDate::WeekdayOf(D(1582, 10, 15)), 5);     // Friday
+    EXPECT_EQ(CYiDate::DayPairOf(D(2000, 1, 1)), 55);      // 戊午
+    EXPECT_EQ(CYiDate::DayPairOf(D(2000, 1, 1, 23, 30)), 55);  // 23 o'clock is the chart's business
+    EXPECT_EQ(CYiDate::YearPairOf(1984), 1);               // 甲子
+    EXPECT_EQ(CYiDate::YearPairOf(1983), 0);               // 癸亥
+    EXPECT_EQ(CYiDate::YearPairOf(-849), 48);
+    EXPECT_EQ(CYiDate::MansionOf(D(-849, 1, 1)), 25);
+}
+
+TEST(Validity, LeapRulesAndRanges) {
+    struct Case {
+        CalendarDate date;
+        bool valid;
+    } cases[] = {
+        {D(1900, 2, 29), false}, {D(2000, 2, 29), true},  {D(1500, 2, 29), true},
+        {D(0, 2, 29), true},     {D(-4, 2, 29), true},    {D(-1, 2, 29), false},
+        {D(2023, 4, 31), false}, {D(2023, 12, 31), true}, {D(2023, 13, 1), false},
+        {D(2023, 0, 10), false}, {D(2023, 5, 0), false},  {D(2023, 5, 32), false},
+        {D(-850, 6, 1), false},  {D(-849, 1, 1), true},   {D(2100, 12, 31), true},
+        {D(2101, 1, 1), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CYiDate::IsValidSolarDate(c.date), c.valid) << Str(c.date);
+}
+
+TEST(DayOfYear, AroundTheGregorianSwitch) {
+    EXPECT_EQ(CYiDate::CalendarKindOf(1582, 10, 4), 0);
+    EXPECT_EQ(CYiDate::CalendarKindOf(1582, 10, 5), -1);
+    EXPECT_EQ(CYiDate::CalendarKindOf(1582, 10, 14), -1);
+    EXPECT_EQ(CYiDate::CalendarKindOf(1582, 10, 15), 1);
+    EXPECT_EQ(CYiDate::CalendarKindOf(1582, 11, 1), 1);
+    EXPECT_EQ(CYiDate::CalendarKindOf(1581, 12, 31), 0);
+    EXPECT_EQ(CYiDate::DayOfYear(1582, 10, 4), 277);
+    EXPECT_EQ(CYiDate::DayOfYear(1582, 10, 15), 278);
+    EXPECT_EQ(CYiDate::DayOfYear(1582, 10, 10), 0);
+    EXPECT_EQ(CYiDate::DayOfYear(1582, 12, 31), 355);
+    EXPECT_EQ(CYiDate::DayOfYear(2000, 12, 31), 366);
+    EXPECT_EQ(CYiDate::DayOfYear(1900, 12, 31), 365);
+    EXPECT_EQ(CYiDate::DayOfYear(2000, 1, 0), 0);
+}
+
+TEST(DayCount, ContinuousAcrossYearsAndTheSwitch) {
+    for (int y = CYiDate::kMinYear; y < CYiDate::kMaxYear; ++y) {
+        ASSERT_EQ(CYiDate::DayCount(y, 12, 31) + 1, CYiDate::DayCount(y + 1, 1, 1)) << y;
+        ASSERT_EQ(CYiDate::DayCount(y, 1, 0) + 1, CYiDate::DayCount(y, 1, 1)) << y;
+    }
+    EXPECT_EQ(CYiDate::DayCount(1582, 10, 4) + 1, CYiDate::DayCount(1582, 10, 15));
+    // The count differs from the Julian day number by a constant.
+    const double offset = CYiDate::JulianDayOf(D(2000, 1, 1)) - CYiDate::DayCount(2000, 1, 1);
+    EXPECT_DOUBLE_EQ(CYiDate::JulianDayOf(D(-500, 7, 9)) - CYiDate::DayCount(-500, 7, 9), offset);
+}
+
+TEST(MonthDayOf, InvertsDayOfYear) {
+    for (int y : {2000, 1999, 1900, 1581, -100, -849}) {
+        for (int m = 1; m <= 12; ++m) {
+            for (int d = 1; d <= CYiDate::MonthLength(y, m); ++d) {
+                ASSERT_EQ(CYiDate::MonthDayOf(y, CYiDate::DayOfYear(y, m, d)), m * 100 + d)
+                    << y << "-" << m << "-" << d;
+            }
+        }
+    }
+}
+
+TEST(NextDay, KeepsTheClockAcrossGaps) {
+    CalendarDate d = D(1582, 10, 4, 23, 30);
+    CYiDate::NextDay(d);
+    EXPECT_EQ(d, D(1582, 10, 15, 23, 30));
+    d = D(2000, 2, 28, 7, 5);
+    CYiDate::NextDay(d);
+    EXPECT_EQ(d, D(2000, 2, 29, 7, 5));
+    d = D(0, 12, 31, 12, 0);
+    CYiDate::NextDay(d);
+    EXPECT_EQ(d, D(1, 1, 1, 12, 0));
+}
+
+TEST(TermMoment, ClosedFormula) {
+    EXPECT_NEAR(CYiDate::TermMoment(2000, 1), 6.37, 0.01);
+    EXPECT_NEAR(CYiDate::TermMoment(2000, 2), 21.10, 0.01);
+    EXPECT_LT(CYiDate::TermMoment(2000, 0), 0.0);  // the previous 冬至
+    EXPECT_GT(CYiDate::TermMoment(2000, 1, true), CYiDate::TermMoment(2000, 1, false) - 1.0);
+}
+
+TEST(MonthTerm, FormulaYearsStayInTheirMonth) {
+    for (int y : {-849, -500, -1, 0, 1, 500, 1000, 1500, 1582, 1583, 1800, 1899, 2051, 2100}) {
+        for (int m = 1; m <= 12; ++m) {
+            for (int kind : {1, 0}) {
+                CalendarDate out;
+                const int termMonth = CYiDate::MonthTerm(y, m, kind, out);
+                ASSERT_EQ(out.year, y);
+                ASSERT_EQ(out.month, m);
+                ASSERT_GE(out.day, 1) << y << "/" << m << "/" << kind;
+                ASSERT_LE(out.day, 31) << y << "/" << m << "/" << kind;
+                ASSERT_GE(termMonth, 1);
+                ASSERT_LE(termMonth, 12);
+                // December never takes January's 小寒.
+                if (m == 12) ASSERT_EQ(termMonth, 12) << y;
+            }
+        }
+        // 立春 is found in February, March or January.
+        bool found = false;
+        for (int m : {2, 3, 1}) {
+            CalendarDate out;
+            if (CYiDate::MonthTerm(y, m, 1, out) == 2) found = true;
+        }
+        EXPECT_TRUE(found) << y;
+    }
+    CalendarDate out;
+    EXPECT_EQ(CYiDate::MonthTerm(2100, 1, 1, out), 1);
+    EXPECT_EQ(out.day, 5);  // 小寒 2100 falls on 5 January
+}
+
+TEST(MonthTerm, TableYears) {
+    CalendarDate out;
+    EXPECT_EQ(CYiDate::MonthTerm(2000, 1, 1, out), 1);
+    EXPECT_EQ(out, D(2000, 1, 6, 9, 1));  // 小寒
+    EXPECT_EQ(CYiDate::MonthTerm(2000, 1, 0, out), 1);
+    EXPECT_EQ(out, D(2000, 1, 21, 2, 23));  // 大寒
+    EXPECT_EQ(CYiDate::MonthTerm(1984, 2, 1, out), 2);
+    EXPECT_EQ(out.day, 4);  // 立春 1984
+}
+
+TEST(LunarDay, NewMoonDaysStartAMonth) {
+    struct Case {
+        CalendarDate date;
+        int lunarDay;
+    } cases[] = {
+        {D(2000, 1, 7), 1},  {D(2000, 1, 1), 25}, {D(2000, 2, 5), 1},
+        {D(2023, 1, 22), 1}, {D(1900, 1, 31), 1}, {D(2050, 1, 23), 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CYiDate::LunarDayOf(c.date.year, c.date.month, c.date.day), c.lunarDay)
+            << Str(c.date);
+    }
+    const int before = CYiDate::LunarDayOf(2000, 1, 6);
+    EXPECT_TRUE(before == 29 || before == 30) << before;
+}
+
+TEST(LunarTable, ConversionsOfTheAlmanacYears) {
+    struct Case {
+        CalendarDate solar;
+        CalendarDate lunar;
+        int leap;
+    } cases[] = {
+        {D(2000, 1, 1), D(1999, 11, 25), 0}, {D(2000, 2, 5), D(2000, 1, 1), 0},
+        {D(2000, 2, 29), D(2000, 1, 25), 0}, {D(1986, 12, 31), D(1986, 12, 1), 0},
+        {D(1938, 1, 31), D(1938, 1, 1), 0},  {D(1938, 3, 1), D(1938, 1, 30), 0},
+        {D(2020, 5, 23), D(2020, 4, 1), 1},  {D(2023, 3, 22), D(2023, 2, 1), 1},
+        {D(1984, 11, 23), D(1984, 10, 1), 1},
+    };
+    for (const Case& c : cases) {
+        CalendarDate lunar;
+        EXPECT_EQ(CYiDate::SolarToLunar(c.solar, lunar), c.leap) << Str(c.solar);
+        EXPECT_EQ(lunar, c.lunar) << Str(c.solar);
+        CalendarDate solar;
+        std::string message;
+        ASSERT_TRUE(CYiDate::LunarToSolar(c.lunar, c.leap, solar, message)) << message;
+        EXPECT_EQ(solar, c.solar) << Str(c.lunar);
+    }
+}
+
+TEST(LunarToSolar, Refusals) {
+    struct Case {
+        CalendarDate lunar;
+        int leap;
+        const char* message;
+    } cases[] = {
+        {D(2000, 1, 31), 0, "不存在这个日期,请重新输入！"},
+        {D(2023, 4, 1), 1, "此年没有闰4月,请重新确定月份！"},  // 2023 leaps the 2nd month
+        {D(2000, 3, 1), 1, "此年没有闰3月,请重新确定月份！"},
+    };
+    for (const Case& c : cases) {
+        CalendarDate solar;
+        std::string message;
+        EXPECT_FALSE(CYiDate::LunarToSolar(c.lunar, c.leap, solar, message)) << Str(c.lunar);
+        EXPECT_EQ(message, c.message);
+    }
+    // Day 30 of a 29-day month is refused in table years.
+    int refused = 0;
+    for (int m = 1; m <= 12; ++m) {
+        CalendarDate solar;
+        std::string message;
+        if (!CYiDate::LunarToSolar(D(2000, m, 30), 0, solar, message)) {
+            EXPECT_EQ(message, "不存在这个日期,请重新输入！");
+            ++refused;
+        }
+    }
+    EXPECT_GT(refused, 0);
+}
+
+TEST(LunarToSolar, FormulaYearRefusals) {
+    // A year without a leap month, and a leap month of another number.
+    int withoutLeap = 2060;
+    while (CYiDate::LeapMonthOf(withoutLeap) != 0) ++withoutLeap;
+    CalendarDate solar;
+    std::string message;
+    EXPECT_FALSE(CYiDate::LunarToSolar(D(withoutLeap, 5, 1), 1, solar, message));
+    EXPECT_EQ(message, "此年没有闰月");
+
+    int withLeap = 2060;
+    while (CYiDate::LeapMonthOf(withLeap) == 0) ++withLeap;
+    const int other = CYiDate::LeapMonthOf(withLeap) % 12 + 1;
+    EXPECT_FALSE(CYiDate::LunarToSolar(D(withLeap, other, 1), 1, solar, message));
+    EXPECT_EQ(message, "不存在这个日期");
+}
+
+TEST(LeapMonth, KnownYearsAndOutOfRange) {
+    EXPECT_EQ(CYiDate::LeapMonthOf(1984), 10);
+    EXPECT_EQ(CYiDate::LeapMonthOf(2020), 4);
+    EXPECT_EQ(CYiDate::LeapMonthOf(2023), 2);
+    EXPECT_EQ(CYiDate::LeapMonthOf(2000), 0);
+    EXPECT_EQ(CYiDate::LeapMonthOf(-850), 0);
+    EXPECT_EQ(CYiDate::LeapMonthOf(2101), 0);
+    EXPECT_EQ(CYiDate::LeapMonthOf(-30000), 0);
+}
+
+TEST(LunarText, Numerals) {
+    struct Case {
+        int n;
+        const char* text;
+    } cases[] = {{1, "一"},  {9, "九"},    {10, "十"},   {11, "十一"}, {19, "十九"},
+                 {20, "二十"}, {21, "廿一"}, {29, "廿九"}, {30, "三十"}, {31, ""},
+                 {0, ""}};
+    for (const Case& c : cases) EXPECT_EQ(CYiDate::LunarNumberText(c.n), c.text) << c.n;
+    EXPECT_EQ(CYiDate::LunarMonthText(1), "正月");
+    EXPECT_EQ(CYiDate::LunarMonthText(11), "十一月");
+    EXPECT_EQ(CYiDate::LunarDayText(5), "初五");
+    EXPECT_EQ(CYiDate::LunarDayText(10), "初十");
+    EXPECT_EQ(CYiDate::LunarDayText(20), "二十");
+}
+
+TEST(CorrectBirthTime, LocalMeanAndTrueSolarTime) {
+    struct Case {
+        float longitude;
+        int kind;
+        CalendarDate in;
+        CalendarDate out;
+    } cases[] = {
+        {120.0f, CYiDate::kLocalMeanTime, D(2000, 6, 1, 10, 0), D(2000, 6, 1, 10, 0)},
+        {116.4f, CYiDate::kLocalMeanTime, D(2000, 6, 1, 10, 0), D(2000, 6, 1, 9, 46)},
+        {121.5f, CYiDate::kLocalMeanTime, D(2000, 6, 1, 10, 0), D(2000, 6, 1, 10, 6)},
+        {116.4f, CYiDate::kLocalMeanTime, D(2000, 1, 1, 0, 5), D(1999, 12, 31, 23, 51)},
+        // 11 February: the equation of time is -14.32, taken as -14 minutes.
+        {120.0f, CYiDate::kTrueSolarTime, D(2001, 2, 11, 10, 0), D(2001, 2, 11, 9, 46)},
+        {116.4f, CYiDate::kTrueSolarTime, D(2001, 2, 11, 10, 0), D(2001, 2, 11, 9, 32)},
+        // 5 November of a common year (index 308): +16.
+        {120.0f, CYiDate::kTrueSolarTime, D(2001, 11, 5, 10, 0), D(2001, 11, 5, 10, 16)},
+        // 1 January: -3.40, taken as -3.
+        {120.0f, CYiDate::kTrueSolarTime, D(2001, 1, 1, 0, 1), D(2000, 12, 31, 23, 58)},
+    };
+    for (const Case& c : cases) {
+        CalendarDate d = c.in;
+        CYiDate::CorrectBirthTime(c.longitude, d, c.kind);
+        EXPECT_EQ(d, c.out) << Str(c.in) << " at " << c.longitude;
+    }
+}
