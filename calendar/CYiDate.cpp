@@ -297,35 +297,67 @@ int CYiDate::MonthTerm(int year, int month, int kind, CalendarDate& out) {
     return kind == 1 ? (pick.term + 1) / 2 : pick.term / 2;
 }
 
-int CYiDate::LunarDayOf(int year, int month, int day) {
-    const float k0 = static_cast<float>(std::floor((year - 1900) * 12.3685));
-    const float t = static_cast<float>((year - 1899.5) * 0.01);
+namespace {
 
-    const float m0 = SeriesAngle(0.0f, 0.75933f, 0.0002172f, 1.55e-7f, k0, t);
-    const float sunAnomaly =
-        SeriesAngle(0.08084821f, Deg(359.2242), Deg(3.33e-5), Deg(3.47e-6), k0, t);
-    const float moonAnomaly =
-        SeriesAngle(0.07171366f, Deg(306.0253), Deg(-0.0107306), Deg(-1.236e-5), k0, t);
-    const float latitudeArg =
-        SeriesAngle(0.08519585f, Deg(21.2964), Deg(0.0016528), Deg(2.39e-6), k0, t);
+// The new-moon series of one year: the Beijing civil day count of new moon j of the
+// year's window (j = -1..13) is floor(Moment(j)).
+class NewMoonSeries {
+public:
+    explicit NewMoonSeries(int year) {
+        k0_ = static_cast<float>(std::floor((year - 1900) * 12.3685));
+        const float t = static_cast<float>((year - 1899.5) * 0.01);
+        const float m0 = SeriesAngle(0.0f, 0.75933f, 0.0002172f, 1.55e-7f, k0_, t);
+        sunAnomaly_ = SeriesAngle(0.08084821f, Deg(359.2242), Deg(3.33e-5), Deg(3.47e-6), k0_, t);
+        moonAnomaly_ =
+            SeriesAngle(0.07171366f, Deg(306.0253), Deg(-0.0107306), Deg(-1.236e-5), k0_, t);
+        latitudeArg_ =
+            SeriesAngle(0.08519585f, Deg(21.2964), Deg(0.0016528), Deg(2.39e-6), k0_, t);
+        base_ = m0 + 0.53058868 * k0_ - 0.000837 * t + 8.0 * (1.0 / 24.0) + 0.5;
+        g_ = 0.1734 - 0.000393 * t;
+    }
 
-    const double base = m0 + 0.53058868 * k0 - 0.000837 * t + 8.0 * (1.0 / 24.0) + 0.5;
-    const double g = 0.1734 - 0.000393 * t;
-    const int count = DayCount(year, month, day);
-
-    int lunarDay = -1;
-    for (int j = -1; j <= 13; ++j) {
-        const double ms = sunAnomaly + 0.507984293 * j;
-        const double mm = moonAnomaly + 6.73377553 * j;
-        const double fj = latitudeArg + 6.818486628 * j;
-        const double s = 28.0 * j + 29.0 * k0 + 693595.0 + 1.53058868 * j + base +
-                         g * std::sin(ms) - 0.4068 * std::sin(mm) + 0.0021 * std::sin(2.0 * ms) +
+    int Day(int j) const {
+        const double ms = sunAnomaly_ + 0.507984293 * j;
+        const double mm = moonAnomaly_ + 6.73377553 * j;
+        const double fj = latitudeArg_ + 6.818486628 * j;
+        const double s = 28.0 * j + 29.0 * k0_ + 693595.0 + 1.53058868 * j + base_ +
+                         g_ * std::sin(ms) - 0.4068 * std::sin(mm) + 0.0021 * std::sin(2.0 * ms) +
                          0.0161 * std::sin(2.0 * mm) + 0.0104 * std::sin(2.0 * fj) -
                          0.0074 * std::sin(ms - mm) - 0.0051 * std::sin(ms + mm);
-        const int diff = count - static_cast<int>(std::floor(s));
-        if (diff >= 0 && diff <= 29) lunarDay = diff + 1;
+        return static_cast<int>(std::floor(s));
     }
-    return lunarDay;
+
+private:
+    float k0_;
+    float sunAnomaly_;
+    float moonAnomaly_;
+    float latitudeArg_;
+    double base_;
+    double g_;
+};
+
+constexpr int kFirstLunation = -1;  // [-1, 13]: the window of new moons tried for a year
+constexpr int kLastLunation = 13;
+
+}  // namespace
+
+int CYiDate::LunarDayOf(int year, int month, int day) {
+    // The lunar day is one more than the distance to the last new moon j of the window
+    // that lies 0..29 days before the date. The new-moon days grow by at least 28 from
+    // one j to the next, so the search starts at the highest j that can lie on or before
+    // the date and walks down to the first one that does; that is the last qualifying j.
+    const NewMoonSeries series(year);
+    const int count = DayCount(year, month, day);
+    const int first = series.Day(0);
+    int j = kLastLunation;
+    if (count - first + 1 < 28 * kLastLunation) {
+        j = count >= first - 1 ? (count - first + 1) / 28 : -1;
+    }
+    for (; j >= kFirstLunation; --j) {
+        const int diff = count - (j == 0 ? first : series.Day(j));
+        if (diff >= 0) return diff <= 29 ? diff + 1 : -1;
+    }
+    return -1;
 }
 
 // ---- lunar calendar ------------------------------------------------------------------
@@ -338,7 +370,10 @@ int CYiDate::LeapMonthOf(int year) {
 }
 
 int CYiDate::LunarMonthOf(int year, int month, int day) {
-    const int c = LunarDayOf(year, month, day);
+    return LunarMonthWithDay(year, month, day, LunarDayOf(year, month, day));
+}
+
+int CYiDate::LunarMonthWithDay(int year, int month, int day, int c) {
     const int n = LeapYearsThrough(year);
     const double lunations =
         (DayCount(year, month, day) - DayCount(tb::kFirstLeapYear, 1, 21) - c) / 29.530588;
@@ -403,9 +438,10 @@ int CYiDate::SolarToLunar(const CalendarDate& solar, CalendarDate& lunar) {
         return leap;
     }
 
-    const int label = LunarMonthOf(y, m, d);
+    const int lunarDay = LunarDayOf(y, m, d);
+    const int label = LunarMonthWithDay(y, m, d, lunarDay);
     const int lm = std::abs(label);
-    lunar = MakeDate(FormulaLunarYear(y, m, lm), lm, LunarDayOf(y, m, d), solar.hour, solar.minute);
+    lunar = MakeDate(FormulaLunarYear(y, m, lm), lm, lunarDay, solar.hour, solar.minute);
     return label < 0 ? 1 : 0;
 }
 

@@ -91,6 +91,10 @@ public:
         "年份必须在-850到2100年之间，并且没有公元0年\r\n注意：公元前用负数，比如公元前120年，就输入-120";
     static constexpr const char* kMsgLunarOutOfRange = "时间越界，年份在-850到2100之间";
     static constexpr const char* kMsgCorrectedOutOfRange = "公、农历正常转换年份在-850到2100之间";
+
+private:
+    // LunarMonthOf with the lunar day c of the date already known.
+    static int LunarMonthWithDay(int year, int month, int day, int c);
 };
 
 }  // namespace bazi::calendar

@@ -330,3 +330,49 @@ TEST(CorrectBirthTime, LocalMeanAndTrueSolarTime) {
         EXPECT_EQ(d, c.out) << Str(c.in) << " at " << c.longitude;
     }
 }
+
+namespace {
+
+// The new-moon search written out plainly: every new moon of the window is tried and
+// the last one lying 0..29 days before the date wins.
+int PlainLunarDay(int year, int month, int day) {
+    const float k0 = static_cast<float>(std::floor((year - 1900) * 12.3685));
+    const float t = static_cast<float>((year - 1899.5) * 0.01);
+    auto angle = [&](float c1, float t0, float t2, float t3) {
+        const float x = c1 * k0;
+        return (x - std::floor(x)) * 2.0f * 3.1415927f + t0 - t2 * t * t - t3 * t * t * t;
+    };
+    auto deg = [](double v) { return static_cast<float>(v / 57.29577791868205); };
+    const float m0 = angle(0.0f, 0.75933f, 0.0002172f, 1.55e-7f);
+    const float ms0 = angle(0.08084821f, deg(359.2242), deg(3.33e-5), deg(3.47e-6));
+    const float mm0 = angle(0.07171366f, deg(306.0253), deg(-0.0107306), deg(-1.236e-5));
+    const float f0 = angle(0.08519585f, deg(21.2964), deg(0.0016528), deg(2.39e-6));
+    const double base = m0 + 0.53058868 * k0 - 0.000837 * t + 8.0 / 24.0 + 0.5;
+    const double g = 0.1734 - 0.000393 * t;
+    int result = -1;
+    for (int j = -1; j <= 13; ++j) {
+        const double ms = ms0 + 0.507984293 * j, mm = mm0 + 6.73377553 * j,
+                     fj = f0 + 6.818486628 * j;
+        const double s = 28.0 * j + 29.0 * k0 + 693595.0 + 1.53058868 * j + base +
+                         g * std::sin(ms) - 0.4068 * std::sin(mm) + 0.0021 * std::sin(2 * ms) +
+                         0.0161 * std::sin(2 * mm) + 0.0104 * std::sin(2 * fj) -
+                         0.0074 * std::sin(ms - mm) - 0.0051 * std::sin(ms + mm);
+        const int d = CYiDate::DayCount(year, month, day) - static_cast<int>(std::floor(s));
+        if (d >= 0 && d <= 29) result = d + 1;
+    }
+    return result;
+}
+
+}  // namespace
+
+TEST(LunarDay, ShortcutSearchMatchesTheFullWindow) {
+    for (int y : {-849, -722, -1, 0, 8, 1582, 1899, 1900, 2000, 2050, 2100}) {
+        for (int m = 1; m <= 12; ++m) {
+            for (int d = 1; d <= CYiDate::MonthLength(y, m); ++d) {
+                if (CYiDate::CalendarKindOf(y, m, d) < 0) continue;
+                ASSERT_EQ(CYiDate::LunarDayOf(y, m, d), PlainLunarDay(y, m, d))
+                    << y << "-" << m << "-" << d;
+            }
+        }
+    }
+}

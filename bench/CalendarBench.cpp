@@ -1,0 +1,75 @@
+// Calendar engine costs, in almanac-table years and in formula years.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "calendar/CYiDate.h"
+
+namespace {
+
+using bazi::calendar::CalendarDate;
+using bazi::calendar::CYiDate;
+
+CalendarDate D(int y, int m, int d) {
+    CalendarDate c;
+    c.year = static_cast<std::int16_t>(y);
+    c.month = static_cast<std::int16_t>(m);
+    c.day = static_cast<std::int16_t>(d);
+    c.hour = 10;
+    return c;
+}
+
+// Walks the days of a year so that every call sees another date.
+CalendarDate DayOfYearIndex(int year, int i) {
+    const int doy = 1 + i % 365;
+    const int md = CYiDate::MonthDayOf(year, doy);
+    return D(year, md / 100, md % 100);
+}
+
+void BM_SolarToLunar(benchmark::State& state) {
+    const int year = static_cast<int>(state.range(0));
+    int i = 0;
+    for (auto _ : state) {
+        CalendarDate lunar;
+        benchmark::DoNotOptimize(CYiDate::SolarToLunar(DayOfYearIndex(year, i++), lunar));
+        benchmark::DoNotOptimize(lunar);
+    }
+}
+BENCHMARK(BM_SolarToLunar)->Arg(2000)->Arg(1800)->Arg(-500);
+
+void BM_LunarToSolar(benchmark::State& state) {
+    const int year = static_cast<int>(state.range(0));
+    int i = 0;
+    std::string message;
+    for (auto _ : state) {
+        CalendarDate lunar = D(year, 1 + i % 12, 1 + i % 29);
+        ++i;
+        CalendarDate solar;
+        benchmark::DoNotOptimize(CYiDate::LunarToSolar(lunar, 0, solar, message));
+        benchmark::DoNotOptimize(solar);
+    }
+}
+BENCHMARK(BM_LunarToSolar)->Arg(2000)->Arg(1800)->Arg(-500);
+
+void BM_MonthTerm(benchmark::State& state) {
+    const int year = static_cast<int>(state.range(0));
+    int i = 0;
+    for (auto _ : state) {
+        CalendarDate out;
+        benchmark::DoNotOptimize(CYiDate::MonthTerm(year, 1 + i % 12, i & 1, out));
+        benchmark::DoNotOptimize(out);
+        ++i;
+    }
+}
+BENCHMARK(BM_MonthTerm)->Arg(2000)->Arg(1800)->Arg(-500);
+
+void BM_DayPillar(benchmark::State& state) {
+    const int year = static_cast<int>(state.range(0));
+    int i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(CYiDate::DayPairOf(DayOfYearIndex(year, i++)));
+    }
+}
+BENCHMARK(BM_DayPillar)->Arg(2000)->Arg(-500);
+
+}  // namespace
