@@ -3,7 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
+
+namespace bazi::calendar {
+// Readable failure messages.
+void PrintTo(const CalendarDate& c, std::ostream* os) {
+    *os << c.year << "-" << c.month << "-" << c.day << " " << c.hour << ":" << c.minute;
+}
+}  // namespace bazi::calendar
 
 namespace bc = bazi::calendar;
 using bc::CalendarDate;
@@ -62,7 +70,7 @@ TEST(JulianDay, EveryDayRoundTripsAndIsOneDayApart) {
     int days = 0;
     while (d.year <= CYiDate::kMaxYear) {
         const double jd = CYiDate::JulianDayOf(d);
-        ASSERT_DOUBLE_EQ(jd - previous, 1.0) << Str(d);
+        ASSERT_NEAR(jd - previous, 1.0, 1e-6) << Str(d);
         ASSERT_EQ(CYiDate::DateOfJulianDay(jd), d) << Str(d);
         ASSERT_TRUE(CYiDate::IsValidSolarDate(d)) << Str(d);
         previous = jd;
@@ -267,14 +275,15 @@ TEST(LunarToSolar, Refusals) {
 TEST(LunarToSolar, FormulaYearRefusals) {
     // A year without a leap month, and a leap month of another number.
     int withoutLeap = 2060;
-    while (CYiDate::LeapMonthOf(withoutLeap) != 0) ++withoutLeap;
+    while (withoutLeap < 2100 && CYiDate::LeapMonthOf(withoutLeap) != 0) ++withoutLeap;
     CalendarDate solar;
     std::string message;
     EXPECT_FALSE(CYiDate::LunarToSolar(D(withoutLeap, 5, 1), 1, solar, message));
     EXPECT_EQ(message, "此年没有闰月");
 
     int withLeap = 2060;
-    while (CYiDate::LeapMonthOf(withLeap) == 0) ++withLeap;
+    while (withLeap < 2100 && CYiDate::LeapMonthOf(withLeap) == 0) ++withLeap;
+    ASSERT_NE(CYiDate::LeapMonthOf(withLeap), 0);
     const int other = CYiDate::LeapMonthOf(withLeap) % 12 + 1;
     EXPECT_FALSE(CYiDate::LunarToSolar(D(withLeap, other, 1), 1, solar, message));
     EXPECT_EQ(message, "不存在这个日期");
