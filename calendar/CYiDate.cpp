@@ -27,14 +27,20 @@ constexpr int FloorDiv(int a, int b) {
     return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
 }
 
-bool IsTableYear(int year) { return year >= tb::kFirstTableYear && year <= tb::kLastTableYear; }
+bool IsTableYear(int year) {
+    return year >= tb::kFirstTableYear && year <= tb::kLastTableYear;
+}
 
 std::size_t TableIndex(int year, int month) {
     return static_cast<std::size_t>((year - tb::kFirstTableYear) * 12 + (month - 1));
 }
 
-bool GregorianLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-bool JulianLeap(int y) { return y % 4 == 0; }  // remainder keeps its sign: 0, -4, -8 are leap
+bool GregorianLeap(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
+bool JulianLeap(int y) {
+    return y % 4 == 0;
+}  // remainder keeps its sign: 0, -4, -8 are leap
 
 // True when (y, m, d) lies before 1582-10-15, where the Julian calendar applies.
 bool BeforeGregorian(int y, int m, int d) {
@@ -107,7 +113,9 @@ float SeriesAngle(float c1, float t0, float t2, float t3, float k0, float t) {
 
 constexpr double kDegree = 57.29577791868205;  // degrees per radian as the series uses it
 
-float Deg(double degrees) { return static_cast<float>(degrees / kDegree); }
+float Deg(double degrees) {
+    return static_cast<float>(degrees / kDegree);
+}
 
 // Lunar year of a formula-year date whose lunar month label is `label`: January and
 // February dates still in the 11th or 12th month belong to the previous lunar year;
@@ -136,8 +144,8 @@ double CYiDate::JulianDayOf(const CalendarDate& date) {
     }
     const double e = y + 4800;
     const double f = std::floor(e * 0.01);
-    const double b = BeforeGregorian(date.year, date.month, date.day) ? -38.0
-                                                                       : std::floor(f * 0.25 - f);
+    const double b =
+        BeforeGregorian(date.year, date.month, date.day) ? -38.0 : std::floor(f * 0.25 - f);
     return std::floor(365.25 * e) + std::floor(30.6 * (m + 1)) + d + b - 32167.5 +
            date.hour * (1.0 / 24.0) + date.minute * (1.0 / 1440.0);
 }
@@ -174,7 +182,9 @@ CalendarDate CYiDate::DateOfJulianDay(double x) {
     return MakeDate(year, month, day, minuteOfDay / 60, minuteOfDay % 60);
 }
 
-bool CYiDate::IsLeapYear(int year) { return year > 1582 ? GregorianLeap(year) : JulianLeap(year); }
+bool CYiDate::IsLeapYear(int year) {
+    return year > 1582 ? GregorianLeap(year) : JulianLeap(year);
+}
 
 int CYiDate::MonthLength(int year, int month) {
     if (month < 1 || month > 12) return 0;
@@ -188,9 +198,13 @@ bool CYiDate::IsValidSolarDate(const CalendarDate& date) {
     return date.day >= 1 && date.day <= MonthLength(date.year, date.month);
 }
 
-void CYiDate::NextDay(CalendarDate& date) { date = DateOfJulianDay(JulianDayOf(date) + 1.0); }
+void CYiDate::NextDay(CalendarDate& date) {
+    date = DateOfJulianDay(JulianDayOf(date) + 1.0);
+}
 
-int CYiDate::WeekdayOf(const CalendarDate& date) { return FloorModLong(CycleDays(date), 7); }
+int CYiDate::WeekdayOf(const CalendarDate& date) {
+    return FloorModLong(CycleDays(date), 7);
+}
 
 int CYiDate::CalendarKindOf(int year, int month, int day) {
     if (year > 1582) return 1;
@@ -231,22 +245,28 @@ int CYiDate::MonthDayOf(int year, int dayOfYear) {
 
 // ---- the sixty cycle -------------------------------------------------------------
 
-int CYiDate::DayPairOf(const CalendarDate& date) { return FloorModLong(CycleDays(date) + 51, 60); }
+int CYiDate::DayPairOf(const CalendarDate& date) {
+    return FloorModLong(CycleDays(date) + 51, 60);
+}
 
-int CYiDate::YearPairOf(int year) { return FloorMod(year + 897, 60); }
+int CYiDate::YearPairOf(int year) {
+    return FloorMod(year + 897, 60);
+}
 
-int CYiDate::MansionOf(const CalendarDate& date) { return FloorModLong(CycleDays(date) + 25, 28); }
+int CYiDate::MansionOf(const CalendarDate& date) {
+    return FloorModLong(CycleDays(date) + 25, 28);
+}
 
 // ---- solar terms and new moons ---------------------------------------------------
 
 double CYiDate::TermMoment(int year, int n, bool corrected) {
     const double y = year;
     const double t = y - 100.0;
-    const double j = (365.2423112 - 6.4e-14 * t * t - 3.047e-8 * t) * y + 15.218427 * n +
-                     1721050.71301;
+    const double j =
+        (365.2423112 - 6.4e-14 * t * t - 3.047e-8 * t) * y + 15.218427 * n + 1721050.71301;
     const double theta = 0.0003 * y - 0.372781384 - 0.2617913325 * n;
-    const double yc = (1.945 * std::sin(theta) - 0.01206 * std::sin(2.0 * theta)) *
-                      (1.048994 - 0.00002583 * y);
+    const double yc =
+        (1.945 * std::sin(theta) - 0.01206 * std::sin(2.0 * theta)) * (1.048994 - 0.00002583 * y);
     const double s = -0.0018 * std::sin(2.313908653 * y - 0.439822951 - 3.0443 * n);
     const double base = static_cast<double>(DayCount(year, 1, 0)) + 1721425.0;
     return corrected ? (j + yc + s) - base : j - base;
@@ -256,8 +276,8 @@ int CYiDate::MonthTerm(int year, int month, int kind, CalendarDate& out) {
     if (IsTableYear(year) && month >= 1 && month <= 12) {
         const std::uint32_t word = tb::kTermTable[TableIndex(year, month)];
         const std::uint32_t half = kind == 1 ? (word & 0xFFFFu) : (word >> 16);
-        out = MakeDate(year, month, static_cast<int>(half & 31u), static_cast<int>((half >> 5) & 31u),
-                       static_cast<int>((half >> 10) & 63u));
+        out = MakeDate(year, month, static_cast<int>(half & 31u),
+                       static_cast<int>((half >> 5) & 31u), static_cast<int>((half >> 10) & 63u));
         return month;
     }
 
@@ -302,7 +322,7 @@ namespace {
 // The new-moon series of one year: the Beijing civil day count of new moon j of the
 // year's window (j = -1..13) is floor(Moment(j)).
 class NewMoonSeries {
-public:
+  public:
     explicit NewMoonSeries(int year) {
         k0_ = static_cast<float>(std::floor((year - 1900) * 12.3685));
         const float t = static_cast<float>((year - 1899.5) * 0.01);
@@ -310,8 +330,7 @@ public:
         sunAnomaly_ = SeriesAngle(0.08084821f, Deg(359.2242), Deg(3.33e-5), Deg(3.47e-6), k0_, t);
         moonAnomaly_ =
             SeriesAngle(0.07171366f, Deg(306.0253), Deg(-0.0107306), Deg(-1.236e-5), k0_, t);
-        latitudeArg_ =
-            SeriesAngle(0.08519585f, Deg(21.2964), Deg(0.0016528), Deg(2.39e-6), k0_, t);
+        latitudeArg_ = SeriesAngle(0.08519585f, Deg(21.2964), Deg(0.0016528), Deg(2.39e-6), k0_, t);
         base_ = m0 + 0.53058868 * k0_ - 0.000837 * t + 8.0 * (1.0 / 24.0) + 0.5;
         g_ = 0.1734 - 0.000393 * t;
     }
@@ -327,7 +346,7 @@ public:
         return static_cast<int>(std::floor(s));
     }
 
-private:
+  private:
     float k0_;
     float sunAnomaly_;
     float moonAnomaly_;

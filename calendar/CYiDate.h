@@ -10,7 +10,7 @@
 namespace bazi::calendar {
 
 class CYiDate {
-public:
+  public:
     // Accepted range of astronomical years (typed -850..2100 without year 0).
     static constexpr int kMinYear = -849;
     static constexpr int kMaxYear = 2100;
@@ -88,11 +88,12 @@ public:
     static constexpr const char* kMsgNoLeapMonth = "此年没有闰月";
     static constexpr const char* kMsgNoLeapMonthN = "此年没有闰%d月,请重新确定月份！";
     static constexpr const char* kMsgYearRange =
-        "年份必须在-850到2100年之间，并且没有公元0年\r\n注意：公元前用负数，比如公元前120年，就输入-120";
+        "年份必须在-"
+        "850到2100年之间，并且没有公元0年\r\n注意：公元前用负数，比如公元前120年，就输入-120";
     static constexpr const char* kMsgLunarOutOfRange = "时间越界，年份在-850到2100之间";
     static constexpr const char* kMsgCorrectedOutOfRange = "公、农历正常转换年份在-850到2100之间";
 
-private:
+  private:
     // LunarMonthOf with the lunar day c of the date already known.
     static int LunarMonthWithDay(int year, int month, int day, int c);
 };

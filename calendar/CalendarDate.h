@@ -16,7 +16,11 @@ struct CalendarDate {
 };
 
 // Years as users type and read them: no year 0, -120 for 120 BC.
-inline int HistoricalToAstronomical(int typed) { return typed < 0 ? typed + 1 : typed; }
-inline int AstronomicalToHistorical(int year) { return year < 1 ? year - 1 : year; }
+inline int HistoricalToAstronomical(int typed) {
+    return typed < 0 ? typed + 1 : typed;
+}
+inline int AstronomicalToHistorical(int year) {
+    return year < 1 ? year - 1 : year;
+}
 
 }  // namespace bazi::calendar

@@ -33,14 +33,13 @@ constexpr std::array<std::string_view, 12> kBranchNames = {"亥", "子", "丑", 
 constexpr std::array<std::string_view, 12> kZodiacNames = {"猪", "鼠", "牛", "虎", "兔", "龙",
                                                            "蛇", "马", "羊", "猴", "鸡", "狗"};
 constexpr std::array<std::string_view, 5> kElementNames = {"水", "木", "火", "土", "金"};
-constexpr std::array<std::string_view, 10> kPolarNames = {
-    "阴水", "阳水", "阴木", "阳木", "阴火", "阳火", "阴土", "阳土", "阴金", "阳金"};
-constexpr std::array<std::string_view, 10> kTenGodNames = {
-    "比肩", "劫财", "食神", "伤官", "偏财", "正财", "七杀", "正官", "偏印", "正印"};
+constexpr std::array<std::string_view, 10> kPolarNames = {"阴水", "阳水", "阴木", "阳木", "阴火",
+                                                          "阳火", "阴土", "阳土", "阴金", "阳金"};
+constexpr std::array<std::string_view, 10> kTenGodNames = {"比肩", "劫财", "食神", "伤官", "偏财",
+                                                           "正财", "七杀", "正官", "偏印", "正印"};
 constexpr std::array<std::string_view, 10> kTenGodShort = {"比", "劫", "食", "伤", "才",
                                                            "财", "杀", "官", "枭", "印"};
-constexpr std::array<std::string_view, 5> kTenGodGroups = {"比劫", "食伤", "财星", "官杀",
-                                                           "印枭"};
+constexpr std::array<std::string_view, 5> kTenGodGroups = {"比劫", "食伤", "财星", "官杀", "印枭"};
 constexpr std::array<std::string_view, 12> kStageNames = {
     "长生", "沐浴", "冠带", "临官", "帝旺", "衰", "病", "死", "墓", "绝", "胎", "养"};
 constexpr std::array<std::string_view, 5> kSeasonNames = {"旺", "相", "休", "囚", "死"};
@@ -64,9 +63,8 @@ constexpr std::array<int, 10> kStemBirthBranch = {4, 0, 7, 3, 10, 3, 10, 6, 1, 9
 constexpr std::array<int, 12> kBranchElements = {0, 0, 3, 1, 1, 3, 2, 2, 3, 4, 4, 3};
 constexpr std::array<int, 12> kBranchPolar = {0, 1, 6, 3, 2, 7, 4, 5, 6, 9, 8, 7};
 constexpr std::array<int, 12> kBranchMainStem = {9, 0, 6, 1, 2, 5, 3, 4, 6, 7, 8, 5};
-constexpr std::array<std::string_view, 12> kHiddenStems = {"19",  "0",   "086", "135",
-                                                           "2",   "250", "735", "64",
-                                                           "264", "579", "8",   "845"};
+constexpr std::array<std::string_view, 12> kHiddenStems = {"19",  "0",  "086", "135", "2", "250",
+                                                           "735", "64", "264", "579", "8", "845"};
 
 // Name at `index` in a text of equal-width entries of `chars` characters each
 // (every character here takes three UTF-8 bytes).
@@ -77,43 +75,97 @@ std::string_view Slice(std::string_view text, int index, int count, std::size_t 
     return text.substr(static_cast<std::size_t>(index) * width, charsEach * 3);
 }
 
-bool Valid(int branch) { return branch >= 0 && branch < kBranches; }
+bool Valid(int branch) {
+    return branch >= 0 && branch < kBranches;
+}
 
 }  // namespace
 
-std::string_view StemName(int stem) { return Pick(kStemNames, stem); }
-std::string_view BranchName(int branch) { return Pick(kBranchNames, branch); }
-std::string_view ZodiacName(int branch) { return Pick(kZodiacNames, branch); }
-std::string_view ElementName(int element) { return Pick(kElementNames, element); }
-std::string_view PolarElementName(int code) { return Pick(kPolarNames, code); }
-std::string_view TenGodName(int god) { return Pick(kTenGodNames, god); }
-std::string_view TenGodShortName(int god) { return Pick(kTenGodShort, god); }
-std::string_view TenGodGroupName(int group) { return Pick(kTenGodGroups, group); }
-std::string_view StageName(int stage) { return Pick(kStageNames, stage); }
-std::string_view SeasonStateName(int state) { return Pick(kSeasonNames, state); }
-std::string_view NayinName(int nayin) { return Pick(kNayinNames, nayin); }
-std::string_view WeekdayName(int weekday) { return Pick(kWeekdayNames, weekday); }
-std::string_view WesternSignName(int sign) { return Pick(kWesternSigns, sign); }
-std::string_view PalaceName(int palace) { return Pick(kPalaceNames, palace); }
-std::string_view MansionName(int mansion) { return Slice(kMansionText, mansion, 28, 1, 0); }
-std::string_view SolarTermName(int index) { return Slice(kSolarTermText, index, 24, 2, 1); }
-std::string_view SectionalTermName(int month) { return SolarTermName(2 * (month - 1)); }
+std::string_view StemName(int stem) {
+    return Pick(kStemNames, stem);
+}
+std::string_view BranchName(int branch) {
+    return Pick(kBranchNames, branch);
+}
+std::string_view ZodiacName(int branch) {
+    return Pick(kZodiacNames, branch);
+}
+std::string_view ElementName(int element) {
+    return Pick(kElementNames, element);
+}
+std::string_view PolarElementName(int code) {
+    return Pick(kPolarNames, code);
+}
+std::string_view TenGodName(int god) {
+    return Pick(kTenGodNames, god);
+}
+std::string_view TenGodShortName(int god) {
+    return Pick(kTenGodShort, god);
+}
+std::string_view TenGodGroupName(int group) {
+    return Pick(kTenGodGroups, group);
+}
+std::string_view StageName(int stage) {
+    return Pick(kStageNames, stage);
+}
+std::string_view SeasonStateName(int state) {
+    return Pick(kSeasonNames, state);
+}
+std::string_view NayinName(int nayin) {
+    return Pick(kNayinNames, nayin);
+}
+std::string_view WeekdayName(int weekday) {
+    return Pick(kWeekdayNames, weekday);
+}
+std::string_view WesternSignName(int sign) {
+    return Pick(kWesternSigns, sign);
+}
+std::string_view PalaceName(int palace) {
+    return Pick(kPalaceNames, palace);
+}
+std::string_view MansionName(int mansion) {
+    return Slice(kMansionText, mansion, 28, 1, 0);
+}
+std::string_view SolarTermName(int index) {
+    return Slice(kSolarTermText, index, 24, 2, 1);
+}
+std::string_view SectionalTermName(int month) {
+    return SolarTermName(2 * (month - 1));
+}
 
-int StemElement(int stem) { return PickInt(kStemElements, stem); }
-int BranchElement(int branch) { return PickInt(kBranchElements, branch); }
-int StemPolarElement(int stem) { return PickInt(kStemPolar, stem); }
-int BranchPolarElement(int branch) { return PickInt(kBranchPolar, branch); }
-int BirthBranchOfStem(int stem) { return PickInt(kStemBirthBranch, stem); }
-int MainStemOfBranch(int branch) { return PickInt(kBranchMainStem, branch); }
-std::string_view HiddenStems(int branch) { return Pick(kHiddenStems, branch); }
-int NayinElement(int nayin) { return PickInt(kNayinElements, nayin); }
+int StemElement(int stem) {
+    return PickInt(kStemElements, stem);
+}
+int BranchElement(int branch) {
+    return PickInt(kBranchElements, branch);
+}
+int StemPolarElement(int stem) {
+    return PickInt(kStemPolar, stem);
+}
+int BranchPolarElement(int branch) {
+    return PickInt(kBranchPolar, branch);
+}
+int BirthBranchOfStem(int stem) {
+    return PickInt(kStemBirthBranch, stem);
+}
+int MainStemOfBranch(int branch) {
+    return PickInt(kBranchMainStem, branch);
+}
+std::string_view HiddenStems(int branch) {
+    return Pick(kHiddenStems, branch);
+}
+int NayinElement(int nayin) {
+    return PickInt(kNayinElements, nayin);
+}
 
 int CycleOf(int stem, int branch) {
     if (stem < 0 || stem >= kStems || !Valid(branch) || (stem - branch) % 2 != 0) return -1;
     return stem + 10 * (FloorMod(stem - branch, 12) / 2);
 }
 
-int StepCycle(int cycle, int delta) { return FloorMod(cycle + delta, kCycle); }
+int StepCycle(int cycle, int delta) {
+    return FloorMod(cycle + delta, kCycle);
+}
 
 int TenGodOf(int day, int other) {
     const int a = day % 10;
@@ -170,7 +222,9 @@ namespace {
 // Element of the three-combination group a branch belongs to (branches with equal
 // index mod 4 form one group: 申子辰, 亥卯未, 寅午戌, 巳酉丑).
 constexpr std::array<int, 4> kCombinationElement = {1, 0, 4, 2};
-bool IsEarthStorage(int b) { return b == 2 || b == 5 || b == 8 || b == 11; }
+bool IsEarthStorage(int b) {
+    return b == 2 || b == 5 || b == 8 || b == 11;
+}
 }  // namespace
 
 int ThreeCombination(int b1, int b2, int b3) {

@@ -48,19 +48,27 @@ std::string_view SectionalTermName(int month);
 // ---- facts of stems and branches ------------------------------------------------------
 int StemElement(int stem);
 int BranchElement(int branch);
-int StemPolarElement(int stem);    // element * 2 + (1 yang, 0 yin)
+int StemPolarElement(int stem);  // element * 2 + (1 yang, 0 yin)
 int BranchPolarElement(int branch);
 int BirthBranchOfStem(int stem);   // the branch where the stem is 长生
 int MainStemOfBranch(int branch);  // the branch taken as one stem
 // Hidden stems in stored order, as digits of StemIndex ("086" for 丑).
 std::string_view HiddenStems(int branch);
-inline bool IsYangStem(int stem) { return stem % 2 == 1; }
-inline bool IsYangBranch(int branch) { return branch % 2 == 1; }
+inline bool IsYangStem(int stem) {
+    return stem % 2 == 1;
+}
+inline bool IsYangBranch(int branch) {
+    return branch % 2 == 1;
+}
 int NayinElement(int nayin);
 
 // ---- rules ---------------------------------------------------------------------------
-inline int CycleStem(int cycle) { return cycle % 10; }
-inline int CycleBranch(int cycle) { return cycle % 12; }
+inline int CycleStem(int cycle) {
+    return cycle % 10;
+}
+inline int CycleBranch(int cycle) {
+    return cycle % 12;
+}
 // Pair of a stem and a branch of equal parity; -1 when their parities differ.
 int CycleOf(int stem, int branch);
 // Steps a pair by `delta`, wrapping in 0..59.
@@ -69,7 +77,9 @@ int StepCycle(int cycle, int delta);
 int TenGodOf(int day, int other);
 // Stem that is ten god `god` for day stem `day`.
 int StemOfTenGod(int day, int god);
-inline int TenGodGroup(int god) { return god / 2; }
+inline int TenGodGroup(int god) {
+    return god / 2;
+}
 // Growth stage 0..11 of a stem in a branch.
 int GrowthStage(int stem, int branch);
 // Sound element 0..29 of a pair.
@@ -78,14 +88,14 @@ int NayinOf(int cycle);
 int SeasonStateOf(int element, int monthElement);
 
 // ---- relation codes (-1 when the members do not form the relation) ---------------------
-int StemCombination(int s1, int s2);  // 0 戊癸 fire .. 4 丁壬 wood
-int SixCombination(int b1, int b2);   // the smaller BranchIndex of the pair
-int SixClash(int b1, int b2);         // the smaller BranchIndex (0..5)
-int SixHarm(int b1, int b2);          // the smaller BranchIndex
+int StemCombination(int s1, int s2);           // 0 戊癸 fire .. 4 丁壬 wood
+int SixCombination(int b1, int b2);            // the smaller BranchIndex of the pair
+int SixClash(int b1, int b2);                  // the smaller BranchIndex (0..5)
+int SixHarm(int b1, int b2);                   // the smaller BranchIndex
 int ThreeCombination(int b1, int b2, int b3);  // the element of 申子辰, 亥卯未, 寅午戌, 巳酉丑
-int HalfCombination(int b1, int b2);  // element * 10 (+5 when a member is 丑 辰 未 戌)
+int HalfCombination(int b1, int b2);           // element * 10 (+5 when a member is 丑 辰 未 戌)
 int ThreeMeeting(int b1, int b2, int b3);  // the element of 亥子丑, 寅卯辰, 巳午未, 申酉戌
-int Punishment(int b1, int b2);             // 子卯 1; 辰辰 午午 酉酉 亥亥 the branch
+int Punishment(int b1, int b2);            // 子卯 1; 辰辰 午午 酉酉 亥亥 the branch
 int ThreePunishment(int b1, int b2, int b3);  // 丑未戌 2; 寅巳申 3
 
 }  // namespace bazi::calendar

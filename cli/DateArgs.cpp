@@ -57,7 +57,8 @@ std::optional<calendar::CalendarDate> ParseTypedDate(std::string_view text) {
     if (*month < 1 || *month > 12 || *day < 1 || *day > 31 || hour > 23 || minute > 59)
         return std::nullopt;
     calendar::CalendarDate date;
-    date.year = static_cast<std::int16_t>(calendar::HistoricalToAstronomical(negative ? -*year : *year));
+    date.year =
+        static_cast<std::int16_t>(calendar::HistoricalToAstronomical(negative ? -*year : *year));
     date.month = static_cast<std::int16_t>(*month);
     date.day = static_cast<std::int16_t>(*day);
     date.hour = static_cast<std::int16_t>(hour);

@@ -188,8 +188,10 @@ int RunTerms(const Args& args, std::ostream& out, std::ostream& err) {
             const std::string when = FormatDate(moment, true);
             if (o.json) {
                 JsonObject t;
-                t.Add("index", index).Add("name", name).Add("moment", when).Add("termMonth",
-                                                                                  termMonth);
+                t.Add("index", index)
+                    .Add("name", name)
+                    .Add("moment", when)
+                    .Add("termMonth", termMonth);
                 items[count++] = t.Str();
             } else {
                 text += name + "  " + when + "\n";

@@ -7,7 +7,7 @@
 namespace bazi::cli {
 
 class JsonObject {
-public:
+  public:
     JsonObject& Add(std::string_view key, std::string_view value) {
         Key(key);
         Quote(value);
@@ -50,7 +50,7 @@ public:
         return out + "]";
     }
 
-private:
+  private:
     void Key(std::string_view key) {
         if (!text_.empty()) text_ += ",";
         Quote(key);
@@ -60,11 +60,21 @@ private:
         text_ += '"';
         for (char c : s) {
             switch (c) {
-                case '"': text_ += "\\\""; break;
-                case '\\': text_ += "\\\\"; break;
-                case '\n': text_ += "\\n"; break;
-                case '\r': text_ += "\\r"; break;
-                case '\t': text_ += "\\t"; break;
+                case '"':
+                    text_ += "\\\"";
+                    break;
+                case '\\':
+                    text_ += "\\\\";
+                    break;
+                case '\n':
+                    text_ += "\\n";
+                    break;
+                case '\r':
+                    text_ += "\\r";
+                    break;
+                case '\t':
+                    text_ += "\\t";
+                    break;
                 default:
                     if (static_cast<unsigned char>(c) < 0x20) {
                         char buf[8];

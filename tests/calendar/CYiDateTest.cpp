@@ -1,10 +1,10 @@
-#include "calendar/CYiDate.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <ostream>
 #include <string>
+
+#include "calendar/CYiDate.h"
 
 namespace bazi::calendar {
 // Readable failure messages.
@@ -82,13 +82,13 @@ TEST(JulianDay, EveryDayRoundTripsAndIsOneDayApart) {
 }
 
 TEST(Weekday, AndCyclePairs) {
-    EXPECT_EQ(CYiDate::WeekdayOf(D(2000, 1, 1)), 6);       // Saturday
-    EXPECT_EQ(CYiDate::WeekdayOf(D(1582, 10, 4)), 4);      // Thursday
-    EXPECT_EQ(CYiDate::WeekdayOf(D(1582, 10, 15)), 5);     // Friday
-    EXPECT_EQ(CYiDate::DayPairOf(D(2000, 1, 1)), 55);      // 戊午
+    EXPECT_EQ(CYiDate::WeekdayOf(D(2000, 1, 1)), 6);           // Saturday
+    EXPECT_EQ(CYiDate::WeekdayOf(D(1582, 10, 4)), 4);          // Thursday
+    EXPECT_EQ(CYiDate::WeekdayOf(D(1582, 10, 15)), 5);         // Friday
+    EXPECT_EQ(CYiDate::DayPairOf(D(2000, 1, 1)), 55);          // 戊午
     EXPECT_EQ(CYiDate::DayPairOf(D(2000, 1, 1, 23, 30)), 55);  // 23 o'clock is the chart's business
-    EXPECT_EQ(CYiDate::YearPairOf(1984), 1);               // 甲子
-    EXPECT_EQ(CYiDate::YearPairOf(1983), 0);               // 癸亥
+    EXPECT_EQ(CYiDate::YearPairOf(1984), 1);                   // 甲子
+    EXPECT_EQ(CYiDate::YearPairOf(1983), 0);                   // 癸亥
     EXPECT_EQ(CYiDate::YearPairOf(-849), 48);
     EXPECT_EQ(CYiDate::MansionOf(D(-849, 1, 1)), 25);
 }
@@ -105,7 +105,8 @@ TEST(Validity, LeapRulesAndRanges) {
         {D(-850, 6, 1), false},  {D(-849, 1, 1), true},   {D(2100, 12, 31), true},
         {D(2101, 1, 1), false},
     };
-    for (const Case& c : cases) EXPECT_EQ(CYiDate::IsValidSolarDate(c.date), c.valid) << Str(c.date);
+    for (const Case& c : cases)
+        EXPECT_EQ(CYiDate::IsValidSolarDate(c.date), c.valid) << Str(c.date);
 }
 
 TEST(DayOfYear, AroundTheGregorianSwitch) {
@@ -178,7 +179,9 @@ TEST(MonthTerm, FormulaYearsStayInTheirMonth) {
                 ASSERT_GE(termMonth, 1);
                 ASSERT_LE(termMonth, 12);
                 // December never takes January's 小寒.
-                if (m == 12) ASSERT_EQ(termMonth, 12) << y;
+                if (m == 12) {
+                    ASSERT_EQ(termMonth, 12) << y;
+                }
             }
         }
         // 立春 is found in February, March or January.
@@ -226,10 +229,10 @@ TEST(LunarTable, ConversionsOfTheAlmanacYears) {
         CalendarDate lunar;
         int leap;
     } cases[] = {
-        {D(2000, 1, 1), D(1999, 11, 25), 0}, {D(2000, 2, 5), D(2000, 1, 1), 0},
-        {D(2000, 2, 29), D(2000, 1, 25), 0}, {D(1986, 12, 31), D(1986, 12, 1), 0},
-        {D(1938, 1, 31), D(1938, 1, 1), 0},  {D(1938, 3, 1), D(1938, 1, 30), 0},
-        {D(2020, 5, 23), D(2020, 4, 1), 1},  {D(2023, 3, 22), D(2023, 2, 1), 1},
+        {D(2000, 1, 1), D(1999, 11, 25), 0},  {D(2000, 2, 5), D(2000, 1, 1), 0},
+        {D(2000, 2, 29), D(2000, 1, 25), 0},  {D(1986, 12, 31), D(1986, 12, 1), 0},
+        {D(1938, 1, 31), D(1938, 1, 1), 0},   {D(1938, 3, 1), D(1938, 1, 30), 0},
+        {D(2020, 5, 23), D(2020, 4, 1), 1},   {D(2023, 3, 22), D(2023, 2, 1), 1},
         {D(1984, 11, 23), D(1984, 10, 1), 1},
     };
     for (const Case& c : cases) {
@@ -303,9 +306,8 @@ TEST(LunarText, Numerals) {
     struct Case {
         int n;
         const char* text;
-    } cases[] = {{1, "一"},  {9, "九"},    {10, "十"},   {11, "十一"}, {19, "十九"},
-                 {20, "二十"}, {21, "廿一"}, {29, "廿九"}, {30, "三十"}, {31, ""},
-                 {0, ""}};
+    } cases[] = {{1, "一"},    {9, "九"},    {10, "十"},   {11, "十一"}, {19, "十九"}, {20, "二十"},
+                 {21, "廿一"}, {29, "廿九"}, {30, "三十"}, {31, ""},     {0, ""}};
     for (const Case& c : cases) EXPECT_EQ(CYiDate::LunarNumberText(c.n), c.text) << c.n;
     EXPECT_EQ(CYiDate::LunarMonthText(1), "正月");
     EXPECT_EQ(CYiDate::LunarMonthText(11), "十一月");

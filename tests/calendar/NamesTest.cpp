@@ -87,13 +87,13 @@ TEST(Relations, CodesOfPairsAndTriples) {
     EXPECT_EQ(bc::StemCombination(5, 0), 0);  // 戊癸
     EXPECT_EQ(bc::StemCombination(4, 9), 4);  // 丁壬
     EXPECT_EQ(bc::StemCombination(1, 2), -1);
-    EXPECT_EQ(bc::SixCombination(1, 2), 1);   // 子丑
-    EXPECT_EQ(bc::SixCombination(0, 3), 0);   // 寅亥
-    EXPECT_EQ(bc::SixCombination(7, 8), 7);   // 午未
-    EXPECT_EQ(bc::SixClash(6, 0), 0);         // 亥巳
-    EXPECT_EQ(bc::SixClash(5, 11), 5);        // 辰戌
-    EXPECT_EQ(bc::SixHarm(9, 0), 0);          // 申亥
-    EXPECT_EQ(bc::SixHarm(10, 11), 10);       // 酉戌
+    EXPECT_EQ(bc::SixCombination(1, 2), 1);  // 子丑
+    EXPECT_EQ(bc::SixCombination(0, 3), 0);  // 寅亥
+    EXPECT_EQ(bc::SixCombination(7, 8), 7);  // 午未
+    EXPECT_EQ(bc::SixClash(6, 0), 0);        // 亥巳
+    EXPECT_EQ(bc::SixClash(5, 11), 5);       // 辰戌
+    EXPECT_EQ(bc::SixHarm(9, 0), 0);         // 申亥
+    EXPECT_EQ(bc::SixHarm(10, 11), 10);      // 酉戌
     EXPECT_EQ(bc::SixHarm(1, 2), -1);
     EXPECT_EQ(bc::ThreeCombination(11, 3, 7), 2);  // 寅午戌 fire
     EXPECT_EQ(bc::ThreeCombination(2, 6, 10), 4);  // 巳酉丑 metal
