@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "calendar/CYiDate.h"
 
@@ -19,19 +20,20 @@ CalendarDate D(int y, int m, int d) {
     return c;
 }
 
-// Walks the days of a year so that every call sees another date.
-CalendarDate DayOfYearIndex(int year, int i) {
-    const int doy = 1 + i % 365;
-    const int md = CYiDate::MonthDayOf(year, doy);
-    return D(year, md / 100, md % 100);
+// The days of a year, so that every call sees another date.
+std::vector<CalendarDate> DaysOf(int year) {
+    std::vector<CalendarDate> days;
+    for (int m = 1; m <= 12; ++m)
+        for (int d = 1; d <= CYiDate::MonthLength(year, m); ++d) days.push_back(D(year, m, d));
+    return days;
 }
 
 void BM_SolarToLunar(benchmark::State& state) {
-    const int year = static_cast<int>(state.range(0));
-    int i = 0;
+    const auto days = DaysOf(static_cast<int>(state.range(0)));
+    std::size_t i = 0;
     for (auto _ : state) {
         CalendarDate lunar;
-        benchmark::DoNotOptimize(CYiDate::SolarToLunar(DayOfYearIndex(year, i++), lunar));
+        benchmark::DoNotOptimize(CYiDate::SolarToLunar(days[i++ % days.size()], lunar));
         benchmark::DoNotOptimize(lunar);
     }
 }
@@ -64,10 +66,10 @@ void BM_MonthTerm(benchmark::State& state) {
 BENCHMARK(BM_MonthTerm)->Arg(2000)->Arg(1800)->Arg(-500);
 
 void BM_DayPillar(benchmark::State& state) {
-    const int year = static_cast<int>(state.range(0));
-    int i = 0;
+    const auto days = DaysOf(static_cast<int>(state.range(0)));
+    std::size_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(CYiDate::DayPairOf(DayOfYearIndex(year, i++)));
+        benchmark::DoNotOptimize(CYiDate::DayPairOf(days[i++ % days.size()]));
     }
 }
 BENCHMARK(BM_DayPillar)->Arg(2000)->Arg(-500);
