@@ -522,15 +522,19 @@ bool CYiDate::LunarToSolar(const CalendarDate& lunar, int leap, CalendarDate& so
         message = kMsgNoLeapMonth;
         return false;
     }
-    CalendarDate probe = MakeDate(y, m, d > 28 ? 28 : d, 0, 0);
-    double x = JulianDayOf(probe);
+    // Estimate the day from the lunar date of the same numbers read as a Gregorian
+    // date. The probe goes through the Julian day so that a day number inside the ten
+    // days dropped in 1582 becomes a real date.
+    double x = JulianDayOf(MakeDate(y, m, d > 28 ? 28 : d, 0, 0));
     CalendarDate found;
-    SolarToLunar(probe, found);
-    if (y <= 0) {
-        x -= 120.0;
-    } else {
-        x += FloorMod(m - found.month, 12) * 28 + d - found.day - 30;
-    }
+    SolarToLunar(DateOfJulianDay(x), found);
+    // The month distance is taken the nearer way round (-6..5): where the historical
+    // numbering runs ahead of the Gregorian months, the probe's month can be one past
+    // the month asked for, and the search must then start a month back, not eleven on.
+    const int months = FloorMod(m - found.month + 6, 12) - 6;
+    double offset = months * 28 + d - found.day - 30;
+    if (y <= 0 && offset > -120.0) offset = -120.0;
+    x += offset;
     const int wantLeap = leap != 0 ? 1 : 0;
     // Day by day until the lunar year has moved past the one asked for. The lunar year
     // is compared too, so that a date that does not exist in the year asked for is not
