@@ -128,6 +128,14 @@ int FormulaLunarYear(int year, int month, int label) {
     return year;
 }
 
+// Days (29 or 30) of a lunar month of the table years; 30 outside them.
+int LunarMonthLength(int lunarYear, int month, int leap) {
+    if (!IsTableYear(lunarYear) || month < 1 || month > 12) return 30;
+    const std::uint32_t w = tb::kLunarSolarTable[TableIndex(lunarYear, month)];
+    const std::uint32_t half = leap != 0 ? (w >> 16) : w;
+    return ((half >> 7) & 1u) != 0 ? 30 : 29;
+}
+
 const char* const kLunarDigits[10] = {"", "一", "二", "三", "四", "五", "六", "七", "八", "九"};
 
 }  // namespace
@@ -453,6 +461,21 @@ int CYiDate::SolarToLunar(const CalendarDate& solar, CalendarDate& lunar) {
             lm += 12;
             ly = y - 1;
         }
+        // A word describes at most two lunar months. In a Gregorian month with new moons
+        // on the 2nd and the 31st, the 31st is the first day of a third one: it runs past
+        // the end of the month the word names and is day 1 of the next.
+        if (d > d0 && ld > LunarMonthLength(ly, lm, leap)) {
+            ld = 1;
+            if (leap == 0 && LeapMonthOf(ly) == lm) {
+                leap = 1;
+            } else {
+                leap = 0;
+                if (++lm > 12) {
+                    lm = 1;
+                    ++ly;
+                }
+            }
+        }
         lunar = MakeDate(ly, lm, ld, solar.hour, solar.minute);
         return leap;
     }
@@ -513,6 +536,15 @@ bool CYiDate::LunarToSolar(const CalendarDate& lunar, int leap, CalendarDate& so
         if (gm > 12) {
             gm -= 12;
             gy += 1;
+        }
+        // A lunar month that starts on the last day of January can run through all of
+        // February into March, past what the two parts of its word describe.
+        if (gd > MonthLength(gy, gm)) {
+            gd -= MonthLength(gy, gm);
+            if (++gm > 12) {
+                gm = 1;
+                ++gy;
+            }
         }
         solar = MakeDate(gy, gm, gd, lunar.hour, lunar.minute);
         return true;
