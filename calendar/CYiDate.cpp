@@ -66,16 +66,6 @@ int LeapYearsThrough(int year) {
     return prefix[static_cast<std::size_t>(year - tb::kFirstLeapYear)];
 }
 
-CalendarDate MakeDate(int y, int m, int d, int h, int mi) {
-    CalendarDate c;
-    c.year = static_cast<std::int16_t>(y);
-    c.month = static_cast<std::int16_t>(m);
-    c.day = static_cast<std::int16_t>(d);
-    c.hour = static_cast<std::int16_t>(h);
-    c.minute = static_cast<std::int16_t>(mi);
-    return c;
-}
-
 // Days since the cycle epoch used for weekdays, day pairs and mansions.
 long CycleDays(const CalendarDate& date) {
     return static_cast<long>(std::floor(CYiDate::JulianDayOf(date) - 1410960.5));
@@ -187,7 +177,7 @@ CalendarDate CYiDate::DateOfJulianDay(double x) {
         year += 1;
     }
     const int day = static_cast<int>(std::floor(r));
-    return MakeDate(year, month, day, minuteOfDay / 60, minuteOfDay % 60);
+    return MakeCalendarDate(year, month, day, minuteOfDay / 60, minuteOfDay % 60);
 }
 
 bool CYiDate::IsLeapYear(int year) {
@@ -284,8 +274,9 @@ int CYiDate::MonthTerm(int year, int month, int kind, CalendarDate& out) {
     if (IsTableYear(year) && month >= 1 && month <= 12) {
         const std::uint32_t word = tb::kTermTable[TableIndex(year, month)];
         const std::uint32_t half = kind == 1 ? (word & 0xFFFFu) : (word >> 16);
-        out = MakeDate(year, month, static_cast<int>(half & 31u),
-                       static_cast<int>((half >> 5) & 31u), static_cast<int>((half >> 10) & 63u));
+        out = MakeCalendarDate(year, month, static_cast<int>(half & 31u),
+                               static_cast<int>((half >> 5) & 31u),
+                               static_cast<int>((half >> 10) & 63u));
         return month;
     }
 
@@ -321,7 +312,7 @@ int CYiDate::MonthTerm(int year, int month, int kind, CalendarDate& out) {
 
     const bool wantOdd = kind == 1;
     const Candidate& pick = ((first.term % 2 == 1) == wantOdd) ? first : second;
-    out = MakeDate(year, month, pick.clock.day, pick.clock.hour, pick.clock.minute);
+    out = MakeCalendarDate(year, month, pick.clock.day, pick.clock.hour, pick.clock.minute);
     return kind == 1 ? (pick.term + 1) / 2 : pick.term / 2;
 }
 
@@ -396,6 +387,20 @@ int CYiDate::LeapMonthOf(int year) {
     return code <= 9 ? code : 0;
 }
 
+int CYiDate::NumberingShift(int year) {
+    // The eras whose first month was not the 寅 month: 238..240 and 9..23 one month
+    // ahead, -255 one, -721..-256 three and -722 and before four.
+    int k = 0;
+    if (year <= 240) k += 1;
+    if (year <= 237) k -= 1;
+    if (year <= 23) k += 1;
+    if (year <= 8) k -= 1;
+    if (year <= -255) k += 1;
+    if (year <= -256) k += 2;
+    if (year <= -722) k += 1;
+    return k;
+}
+
 int CYiDate::LunarMonthOf(int year, int month, int day) {
     return LunarMonthWithDay(year, month, day, LunarDayOf(year, month, day));
 }
@@ -407,14 +412,7 @@ int CYiDate::LunarMonthWithDay(int year, int month, int day, int c) {
     // Nearest integer, a tie going down.
     int k = static_cast<int>(std::ceil(lunations - 0.5)) - n;
 
-    // Historical numbering: the eras whose first month was not the 寅 month.
-    if (year <= 240) k += 1;
-    if (year <= 237) k -= 1;
-    if (year <= 23) k += 1;
-    if (year <= 8) k -= 1;
-    if (year <= -255) k += 1;
-    if (year <= -256) k += 2;
-    if (year <= -722) k += 1;
+    k += NumberingShift(year);
 
     int f = FloorMod(k - 3, 12) + 1;
     const int leapThis = LeapMonthOf(year);
@@ -439,7 +437,7 @@ int CYiDate::SolarToLunar(const CalendarDate& solar, CalendarDate& lunar) {
     if (IsTableYear(y)) {
         if (y == 1986 && m == 12 && d == 31) {
             // The word of December 1986 cannot describe the month's two new moons.
-            lunar = MakeDate(1986, 12, 1, solar.hour, solar.minute);
+            lunar = MakeCalendarDate(1986, 12, 1, solar.hour, solar.minute);
             return 0;
         }
         const std::uint32_t w = tb::kSolarLunarTable[TableIndex(y, m)];
@@ -476,14 +474,14 @@ int CYiDate::SolarToLunar(const CalendarDate& solar, CalendarDate& lunar) {
                 }
             }
         }
-        lunar = MakeDate(ly, lm, ld, solar.hour, solar.minute);
+        lunar = MakeCalendarDate(ly, lm, ld, solar.hour, solar.minute);
         return leap;
     }
 
     const int lunarDay = LunarDayOf(y, m, d);
     const int label = LunarMonthWithDay(y, m, d, lunarDay);
     const int lm = std::abs(label);
-    lunar = MakeDate(FormulaLunarYear(y, m, lm), lm, lunarDay, solar.hour, solar.minute);
+    lunar = MakeCalendarDate(FormulaLunarYear(y, m, lm), lm, lunarDay, solar.hour, solar.minute);
     return label < 0 ? 1 : 0;
 }
 
@@ -500,7 +498,7 @@ bool CYiDate::LunarToSolar(const CalendarDate& lunar, int leap, CalendarDate& so
     if (IsTableYear(y)) {
         if (y == 1938 && m == 1 && d == 30 && leap == 0) {
             // The first month of 1938 runs from 31 January across all of February.
-            solar = MakeDate(1938, 3, 1, lunar.hour, lunar.minute);
+            solar = MakeCalendarDate(1938, 3, 1, lunar.hour, lunar.minute);
             return true;
         }
         const std::uint32_t w = tb::kLunarSolarTable[TableIndex(y, m)];
@@ -546,7 +544,7 @@ bool CYiDate::LunarToSolar(const CalendarDate& lunar, int leap, CalendarDate& so
                 ++gy;
             }
         }
-        solar = MakeDate(gy, gm, gd, lunar.hour, lunar.minute);
+        solar = MakeCalendarDate(gy, gm, gd, lunar.hour, lunar.minute);
         return true;
     }
 
@@ -557,7 +555,7 @@ bool CYiDate::LunarToSolar(const CalendarDate& lunar, int leap, CalendarDate& so
     // Estimate the day from the lunar date of the same numbers read as a Gregorian
     // date. The probe goes through the Julian day so that a day number inside the ten
     // days dropped in 1582 becomes a real date.
-    double x = JulianDayOf(MakeDate(y, m, d > 28 ? 28 : d, 0, 0));
+    double x = JulianDayOf(MakeCalendarDate(y, m, d > 28 ? 28 : d, 0, 0));
     CalendarDate found;
     SolarToLunar(DateOfJulianDay(x), found);
     // The month distance is taken the nearer way round (-6..5): where the historical
@@ -576,7 +574,7 @@ bool CYiDate::LunarToSolar(const CalendarDate& lunar, int leap, CalendarDate& so
         if (day.year > kMaxYear + 1) break;
         const int isLeap = SolarToLunar(day, found);
         if (found.year == y && found.month == m && found.day == d && isLeap == wantLeap) {
-            solar = MakeDate(day.year, day.month, day.day, lunar.hour, lunar.minute);
+            solar = MakeCalendarDate(day.year, day.month, day.day, lunar.hour, lunar.minute);
             return true;
         }
         if (found.year > y) break;
@@ -614,7 +612,7 @@ void CYiDate::CorrectBirthTime(float longitude, CalendarDate& date, int kind) {
     const double x = JulianDayOf(date);
     int e = 0;
     if (kind == kTrueSolarTime) {
-        const CalendarDate newYear = MakeDate(date.year, 1, 1, date.hour, date.minute);
+        const CalendarDate newYear = MakeCalendarDate(date.year, 1, 1, date.hour, date.minute);
         const long index = static_cast<long>(std::floor(x - JulianDayOf(newYear) + 0.2));
         e = static_cast<int>(tb::kEquationOfTime[FloorModLong(index, 366)]);
     }

@@ -68,6 +68,9 @@ class CYiDate {
                              std::string& message);
     // Lunar month number of a Gregorian date in the formula years, negative for a leap month.
     static int LunarMonthOf(int year, int month, int day);
+    // Months by which the historical numbering of a formula year runs ahead of the
+    // count from the 寅 month.
+    static int NumberingShift(int year);
     // Lunar numeral text of 1..30 (empty for other numbers).
     static std::string LunarNumberText(int n);
     // "正月".."十二月" for a month number; "初一".."三十" for a day.

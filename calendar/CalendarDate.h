@@ -15,6 +15,12 @@ struct CalendarDate {
     friend bool operator==(const CalendarDate&, const CalendarDate&) = default;
 };
 
+inline CalendarDate MakeCalendarDate(int year, int month, int day, int hour = 0, int minute = 0) {
+    return CalendarDate{static_cast<std::int16_t>(year), static_cast<std::int16_t>(month),
+                        static_cast<std::int16_t>(day), static_cast<std::int16_t>(hour),
+                        static_cast<std::int16_t>(minute)};
+}
+
 // Years as users type and read them: no year 0, -120 for 120 BC.
 inline int HistoricalToAstronomical(int typed) {
     return typed < 0 ? typed + 1 : typed;

@@ -22,26 +22,12 @@ int FloorMod(int a, int m) {
     return r < 0 ? r + m : r;
 }
 
-// Month-number shift of the historical numbering in a year (the eras whose first
-// month was not the 寅 month), as the engine applies it.
-int NumberingShift(int year) {
-    int k = 0;
-    if (year <= 240) k += 1;
-    if (year <= 237) k -= 1;
-    if (year <= 23) k += 1;
-    if (year <= 8) k -= 1;
-    if (year <= -255) k += 1;
-    if (year <= -256) k += 2;
-    if (year <= -722) k += 1;
-    return k;
-}
-
 // The engine's month rule for one day, from the lunar day c, the day count, the
 // number of leap years through the year and the leap months of the year and the one before.
 int MonthRule(int year, int month, int day, int c, int dayCount, int epochDayCount, int n,
               int leapThis, int leapPrev) {
     const double lunations = (dayCount - epochDayCount - c) / 29.530588;
-    int k = static_cast<int>(std::ceil(lunations - 0.5)) - n + NumberingShift(year);
+    int k = static_cast<int>(std::ceil(lunations - 0.5)) - n + CYiDate::NumberingShift(year);
     int f = FloorMod(k - 3, 12) + 1;
     if (leapPrev == f && month == 1 && day < c) return -f;
     if (leapThis == f) return (month == 1 && leapThis != 12) ? f + 1 : -f;
@@ -244,7 +230,8 @@ void MonthLabels::placeLeap(LeapTable& table, int l) const {
     const std::vector<int> prefix = table.prefix();
     const int n = prefix[static_cast<std::size_t>(g.year - kFirstYear)];
     const double lunations = (g.dayCount - epochDayCount_ - g.lunarDay) / 29.530588;
-    const int k = static_cast<int>(std::ceil(lunations - 0.5)) - n + NumberingShift(g.year);
+    const int k =
+        static_cast<int>(std::ceil(lunations - 0.5)) - n + CYiDate::NumberingShift(g.year);
     table.set(g.year, FloorMod(k - 3, 12) + 1);
 }
 

@@ -20,13 +20,7 @@ using bc::CYiDate;
 namespace {
 
 CalendarDate D(int y, int m, int d, int h = 0, int mi = 0) {
-    CalendarDate c;
-    c.year = static_cast<std::int16_t>(y);
-    c.month = static_cast<std::int16_t>(m);
-    c.day = static_cast<std::int16_t>(d);
-    c.hour = static_cast<std::int16_t>(h);
-    c.minute = static_cast<std::int16_t>(mi);
-    return c;
+    return bc::MakeCalendarDate(y, m, d, h, mi);
 }
 
 std::string Str(const CalendarDate& c) {
