@@ -13,6 +13,7 @@ using Args = std::vector<std::string>;
 int RunDate(const Args& args, std::ostream& out, std::ostream& err);
 int RunTerms(const Args& args, std::ostream& out, std::ostream& err);
 int RunLunar(const Args& args, std::ostream& out, std::ostream& err);
+int RunScript(const Args& args, std::ostream& out, std::ostream& err);
 
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitRefused = 1;

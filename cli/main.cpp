@@ -12,7 +12,8 @@ constexpr const char* kUsage =
     "  date   YYYY-MM-DD[THH:MM]   一个公历时刻的历法资料\n"
     "  terms  YEAR                 一年的二十四节气\n"
     "  lunar  YYYY-MM-DD [--leap]  农历换算公历\n"
-    "每个命令都接受 --help 和 --json。\n";
+    "  script check FILE...        解释语言脚本的语法检查\n"
+    "每个命令都接受 --help；date、terms、lunar 还接受 --json。\n";
 
 }  // namespace
 
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     if (command == "date") return RunDate(args, std::cout, std::cerr);
     if (command == "terms") return RunTerms(args, std::cout, std::cerr);
     if (command == "lunar") return RunLunar(args, std::cout, std::cerr);
+    if (command == "script") return RunScript(args, std::cout, std::cerr);
     if (command == "--help" || command == "-h" || command == "help") {
         std::cout << kUsage;
         return kExitOk;
