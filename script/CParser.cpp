@@ -35,12 +35,12 @@ std::string FormatMessage(std::string_view format, std::initializer_list<Message
             out += c;
             continue;
         }
-        const char spec = format[++i];
-        if (spec == '%') {
+        const char conversion = format[++i];
+        if (conversion == '%') {
             out += '%';
         } else if (next != args.end()) {
-            if (spec == 'd' && !next->isText) out += std::to_string(next->number);
-            if (spec == 's' && next->isText) out += next->text;
+            if (conversion == 'd' && !next->isText) out += std::to_string(next->number);
+            if (conversion == 's' && next->isText) out += next->text;
             ++next;
         }
     }
