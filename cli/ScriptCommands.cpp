@@ -1,11 +1,19 @@
 // bazi script check FILE...: compiles scripts of the interpretation language and
 // prints the engine's messages. Running scripts over a chart comes with the chart
 // engine.
+//
+// bazi script list|new|rename|delete|import: the script library of the program
+// folder (or of --root DIR), the commands of the script page without their dialogs.
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/Commands.h"
+#include "cli/Json.h"
 #include "script/CParser.h"
 #include "script/MBaZiParser.h"
+#include "script/MScriptManage.h"
+#include "shell/ProgramFolder.h"
 
 namespace bazi::cli {
 
@@ -13,7 +21,125 @@ namespace {
 
 constexpr const char* kScriptHelp =
     "用法: bazi script check FILE...\n"
-    "  对解释语言脚本做语法检查，打印检查信息；有脚本未通过时退出码为1。\n";
+    "  对解释语言脚本做语法检查，打印检查信息；有脚本未通过时退出码为1。\n"
+    "      bazi script list [--json] [--root DIR]\n"
+    "      bazi script new NAME [--root DIR]\n"
+    "      bazi script rename NAME NEWNAME [--root DIR]\n"
+    "      bazi script delete NAME [--root DIR]\n"
+    "      bazi script import FILE [--root DIR]\n"
+    "  列出、新建、改名、删除、导入程序文件夹（或 DIR）中 script/ 里的脚本。\n";
+
+// The arguments of a library command after --root and --json are taken out.
+struct LibraryArgs {
+    std::vector<std::string> operands;
+    std::optional<std::string> root;
+    bool json = false;
+};
+
+std::optional<LibraryArgs> ParseLibraryArgs(const Args& args) {
+    LibraryArgs parsed;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--root") {
+            if (i + 1 >= args.size() || parsed.root) return std::nullopt;
+            parsed.root = args[++i];
+        } else if (args[i] == "--json") {
+            parsed.json = true;
+        } else if (args[i].rfind("--", 0) == 0) {
+            return std::nullopt;
+        } else {
+            parsed.operands.push_back(args[i]);
+        }
+    }
+    return parsed;
+}
+
+// The script folder: DIR/script for --root DIR, else that of the program folder,
+// which is prepared on its first use like at the desktop program's start.
+bool LibraryFolder(const LibraryArgs& args, std::filesystem::path& folder, std::string& error) {
+    if (args.root) {
+        folder = std::filesystem::path(*args.root) / "script";
+        return true;
+    }
+    const shell::ProgramFolderResult choice =
+        shell::DecideProgramFolder(shell::CurrentProgramFolderInputs(std::nullopt));
+    if (!shell::PrepareProgramFolder(choice, &error)) return false;
+    folder = choice.folder / "script";
+    return true;
+}
+
+// The first listed slot of that name; 0 when there is none.
+int SlotNamed(const script::MScriptManage& library, std::string_view name) {
+    for (const auto& slot : library.Scripts()) {
+        if (slot.name == name) return slot.number;
+    }
+    return 0;
+}
+
+int Report(const script::LibraryResult& result, std::ostream& out, std::ostream& err) {
+    if (!result.ok) {
+        err << result.message << "\n";
+        return kExitRefused;
+    }
+    if (!result.message.empty()) out << result.message << "\n";
+    return kExitOk;
+}
+
+int RunLibrary(const Args& args, std::ostream& out, std::ostream& err) {
+    const std::string& command = args[0];
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--help" || args[i] == "-h") {
+            out << kScriptHelp;
+            return kExitOk;
+        }
+    }
+    const auto parsed = ParseLibraryArgs(args);
+    const std::size_t operands = command == "list" ? 0 : command == "rename" ? 2 : 1;
+    if (!parsed || parsed->operands.size() != operands || (parsed->json && command != "list")) {
+        err << kScriptHelp;
+        return kExitUsage;
+    }
+    std::filesystem::path folder;
+    std::string error;
+    script::MScriptManage library;
+    if (!LibraryFolder(*parsed, folder, error) || !library.OpenLibrary(folder, &error)) {
+        err << error << "\n";
+        return kExitRefused;
+    }
+    const auto& names = parsed->operands;
+
+    if (command == "list") {
+        const auto slots = library.Scripts();
+        if (parsed->json) {
+            std::vector<std::string> items;
+            for (const auto& slot : slots)
+                items.push_back(JsonObject().Add("id", slot.number).Add("name", slot.name).Str());
+            out << JsonObject::Array(items.data(), items.size()) << "\n";
+        } else {
+            for (const auto& slot : slots) out << slot.number << "\t" << slot.name << "\n";
+        }
+        return kExitOk;
+    }
+    if (command == "new" || command == "import") {
+        const auto result =
+            command == "new" ? library.NewScript(names[0]) : library.ImportScript(names[0]);
+        const int status = Report(result, out, err);
+        if (status == kExitOk)
+            out << result.slot << "\t" << result.name << "\t"
+                << library.FileOf(result.name).string() << "\n";
+        return status;
+    }
+    // rename and delete name a listed script.
+    const int slot = SlotNamed(library, names[0]);
+    if (slot == 0) {
+        err << "找不到这个脚本: " << names[0] << "\n";
+        return kExitRefused;
+    }
+    if (command == "delete") return Report(library.DeleteScript(slot), out, err);
+    const auto result = library.RenameScript(slot, names[1]);
+    const int status = Report(result, out, err);
+    if (status == kExitOk) out << slot << "\t" << result.name << "\n";
+    return status;
+}
 
 }  // namespace
 
@@ -22,6 +148,9 @@ int RunScript(const Args& args, std::ostream& out, std::ostream& err) {
         out << kScriptHelp;
         return kExitOk;
     }
+    if (!args.empty() && (args[0] == "list" || args[0] == "new" || args[0] == "rename" ||
+                          args[0] == "delete" || args[0] == "import"))
+        return RunLibrary(args, out, err);
     if (args.size() < 2 || args[0] != "check") {
         err << kScriptHelp;
         return kExitUsage;

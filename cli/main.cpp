@@ -13,6 +13,7 @@ constexpr const char* kUsage =
     "  terms  YEAR                 一年的二十四节气\n"
     "  lunar  YYYY-MM-DD [--leap]  农历换算公历\n"
     "  script check FILE...        解释语言脚本的语法检查\n"
+    "  script list|new|rename|delete|import   脚本库的管理 [--root DIR]\n"
     "每个命令都接受 --help；date、terms、lunar 还接受 --json。\n";
 
 }  // namespace
