@@ -152,18 +152,21 @@ CalendarDate CYiDate::DateOfJulianDay(double x) {
     // The time of day is taken in whole minutes below the exact value. Values that
     // lie within a few milliseconds of a whole minute are taken as that minute, so
     // that the rounding noise of a sum of days and minutes does not drop a minute.
-    double c = x;
-    if (x >= 2299160.5) {
-        double skipped = 0;
-        for (double base : {2342031.5, 2378555.5, 2415079.5})
-            skipped += std::floor((x - base) / 146097.0) + 1.0;
-        c = x + skipped + 10.0;
-    }
-    double minutesTotal = (c + 0.5) * 1440.0;
+    // The snapping comes first: the calendar and the skipped days are then chosen for
+    // the day the snapped moment lies in.
+    double minutesTotal = (x + 0.5) * 1440.0;
     const double nearest = std::round(minutesTotal);
     minutesTotal = std::fabs(minutesTotal - nearest) < 1e-4 ? nearest : std::floor(minutesTotal);
-    const double zDay = std::floor(minutesTotal / 1440.0);
+    double zDay = std::floor(minutesTotal / 1440.0);  // the civil day: floor(x + 0.5)
     const int minuteOfDay = static_cast<int>(minutesTotal - zDay * 1440.0);
+    if (zDay >= 2299161.0) {
+        // The days the Gregorian calendar skipped; each count changes at a midnight, so
+        // it is the same for the day number as for any moment of that day.
+        double skipped = 0;
+        for (double base : {2342031.5, 2378555.5, 2415079.5})
+            skipped += std::floor((zDay - (base + 0.5)) / 146097.0) + 1.0;
+        zDay += skipped + 10.0;
+    }
 
     const double z = zDay + 32083.0;
     const double yy = std::ceil(z / 365.25) - 1.0;
@@ -235,7 +238,11 @@ int CYiDate::MonthDayOf(int year, int dayOfYear) {
     int rest = dayOfYear;
     for (int m = 1; m <= 11; ++m) {
         const int len = DayOfYear(year, m + 1, 1) - DayOfYear(year, m, 1);
-        if (rest <= len) return m * 100 + rest;
+        if (rest <= len) {
+            // October 1582 has 21 days, 1..4 and 15..31.
+            if (year == 1582 && m == 10 && rest > 4) rest += 10;
+            return m * 100 + rest;
+        }
         rest -= len;
     }
     return 1200 + rest;
@@ -270,6 +277,22 @@ double CYiDate::TermMoment(int year, int n, bool corrected) {
     return corrected ? (j + yc + s) - base : j - base;
 }
 
+CalendarDate CYiDate::TermDate(int year, int n) {
+    if (IsTableYear(year) && n >= 1 && n <= 24) {
+        CalendarDate out;
+        MonthTerm(year, (n + 1) / 2, n % 2, out);
+        return out;
+    }
+    // The moment counts days from 1 January of `year`; where the Julian calendar has
+    // drifted, 小寒 can fall in the December before.
+    double r = TermMoment(year, n, true);
+    int y = year;
+    while (r < 1.0) r += DayOfYear(--y, 12, 31);
+    while (r >= DayOfYear(y, 12, 31) + 1.0) r -= DayOfYear(y++, 12, 31);
+    const TermClock c = ClockOfMoment(y, r);
+    return MakeCalendarDate(y, c.month, c.day, c.hour, c.minute);
+}
+
 int CYiDate::MonthTerm(int year, int month, int kind, CalendarDate& out) {
     if (IsTableYear(year) && month >= 1 && month <= 12) {
         const std::uint32_t word = tb::kTermTable[TableIndex(year, month)];
@@ -280,7 +303,8 @@ int CYiDate::MonthTerm(int year, int month, int kind, CalendarDate& out) {
         return month;
     }
 
-    const int length = DayOfYear(year, month + 1, 1) - DayOfYear(year, month, 1);
+    // Days of the month as its day numbers run (October 1582 runs to 31 across the gap).
+    const int length = MonthLength(year, month);
     struct Candidate {
         int term;  // [0, 25] before normalising
         double moment;
@@ -312,6 +336,12 @@ int CYiDate::MonthTerm(int year, int month, int kind, CalendarDate& out) {
 
     const bool wantOdd = kind == 1;
     const Candidate& pick = ((first.term % 2 == 1) == wantOdd) ? first : second;
+    if (pick.clock.month != month) {
+        // Where the Julian calendar has drifted, a month can hold only one term; the
+        // other kind then falls in a neighbouring month and this month has none.
+        out = MakeCalendarDate(year, month, 0, 0, 0);
+        return 0;
+    }
     out = MakeCalendarDate(year, month, pick.clock.day, pick.clock.hour, pick.clock.minute);
     return kind == 1 ? (pick.term + 1) / 2 : pick.term / 2;
 }
@@ -490,12 +520,11 @@ bool CYiDate::LunarToSolar(const CalendarDate& lunar, int leap, CalendarDate& so
     const int y = lunar.year;
     const int m = lunar.month;
     const int d = lunar.day;
-    if (m < 1 || m > 12 || d < 1 || d > 30) {
-        message = kMsgNoSuchDateRetry;
-        return false;
-    }
-
     if (IsTableYear(y)) {
+        if (m < 1 || m > 12 || d < 1 || d > 30) {
+            message = kMsgNoSuchDateRetry;
+            return false;
+        }
         if (y == 1938 && m == 1 && d == 30 && leap == 0) {
             // The first month of 1938 runs from 31 January across all of February.
             solar = MakeCalendarDate(1938, 3, 1, lunar.hour, lunar.minute);
@@ -550,6 +579,10 @@ bool CYiDate::LunarToSolar(const CalendarDate& lunar, int leap, CalendarDate& so
 
     if (leap != 0 && LeapMonthOf(y) == 0) {
         message = kMsgNoLeapMonth;
+        return false;
+    }
+    if (m < 1 || m > 12 || d < 1 || d > 30) {
+        message = kMsgNoSuchDate;
         return false;
     }
     // Estimate the day from the lunar date of the same numbers read as a Gregorian

@@ -53,8 +53,15 @@ class CYiDate {
     // (1 = 小寒 .. 24 = 冬至, 0 = the previous 冬至). The engine asks for corrected values.
     static double TermMoment(int year, int n, bool corrected = true);
     // Fills `out` with the moment of the sectional (kind 1) or middle (kind 0) term
-    // falling in Gregorian month m of year y and returns its term month number.
+    // falling in Gregorian month m of year y and returns its term month number; 0 (and
+    // day 0) when no term of that kind falls in the month, which happens in formula
+    // years where the Julian calendar has drifted.
     static int MonthTerm(int year, int month, int kind, CalendarDate& out);
+    // The moment of term n (1 = 小寒 .. 24 = 冬至) of year y: from the tables in
+    // 1900..2050, else from TermMoment. Unlike MonthTerm it finds every term of the
+    // year, also where a drifted month holds three (小寒 can then fall in the
+    // December before, and the answer carries that year).
+    static CalendarDate TermDate(int year, int n);
     // Lunar day 1..30 of a Gregorian date by the new-moon series (-1 if none found).
     static int LunarDayOf(int year, int month, int day);
 

@@ -252,6 +252,12 @@ int ThreeMeeting(int b1, int b2, int b3) {
     return kMeetingElement[static_cast<std::size_t>(s[0] / 3)];
 }
 
+int EarthMeeting(int b1, int b2, int b3, int b4) {
+    std::array<int, 4> s = {b1, b2, b3, b4};
+    std::sort(s.begin(), s.end());
+    return s == std::array<int, 4>{2, 5, 8, 11} ? 3 : -1;
+}
+
 int Punishment(int b1, int b2) {
     if (!Valid(b1) || !Valid(b2)) return -1;
     if ((b1 == 1 && b2 == 4) || (b1 == 4 && b2 == 1)) return 1;

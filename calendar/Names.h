@@ -95,7 +95,8 @@ int SixHarm(int b1, int b2);                   // the smaller BranchIndex
 int ThreeCombination(int b1, int b2, int b3);  // the element of 申子辰, 亥卯未, 寅午戌, 巳酉丑
 int HalfCombination(int b1, int b2);           // element * 10 (+5 when a member is 丑 辰 未 戌)
 int ThreeMeeting(int b1, int b2, int b3);  // the element of 亥子丑, 寅卯辰, 巳午未, 申酉戌
-int Punishment(int b1, int b2);            // 子卯 1; 辰辰 午午 酉酉 亥亥 the branch
+int EarthMeeting(int b1, int b2, int b3, int b4);  // 3 (earth) when all of 辰戌丑未 are there
+int Punishment(int b1, int b2);               // 子卯 1; 辰辰 午午 酉酉 亥亥 the branch
 int ThreePunishment(int b1, int b2, int b3);  // 丑未戌 2; 寅巳申 3
 
 }  // namespace bazi::calendar

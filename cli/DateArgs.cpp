@@ -1,5 +1,6 @@
 #include "cli/DateArgs.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
@@ -56,9 +57,12 @@ std::optional<calendar::CalendarDate> ParseTypedDate(std::string_view text) {
     }
     if (*month < 1 || *month > 12 || *day < 1 || *day > 31 || hour > 23 || minute > 59)
         return std::nullopt;
+    // Years far outside the accepted range are kept far outside it (and refused with
+    // the range message), not wrapped into the 16-bit field.
+    const int typedYear = std::min(*year, 30000);
     calendar::CalendarDate date;
-    date.year =
-        static_cast<std::int16_t>(calendar::HistoricalToAstronomical(negative ? -*year : *year));
+    date.year = static_cast<std::int16_t>(
+        calendar::HistoricalToAstronomical(negative ? -typedYear : typedYear));
     date.month = static_cast<std::int16_t>(*month);
     date.day = static_cast<std::int16_t>(*day);
     date.hour = static_cast<std::int16_t>(hour);

@@ -61,10 +61,7 @@ std::string LunarText(const CalendarDate& lunar, int leap) {
 
 // Year pair of a chart: the year changes at 立春, not on 1 January.
 int ChartYearPair(const CalendarDate& date) {
-    CalendarDate start;
-    for (int month : {2, 3, 1}) {
-        if (CYiDate::MonthTerm(date.year, month, 1, start) == 2) break;
-    }
+    const CalendarDate start = CYiDate::TermDate(date.year, 3);
     const auto key = [](const CalendarDate& d) {
         return ((d.month * 32 + d.day) * 24 + d.hour) * 60 + d.minute;
     };
@@ -176,32 +173,23 @@ int RunTerms(const Args& args, std::ostream& out, std::ostream& err) {
         return kExitRefused;
     }
     std::string items[24];
-    int count = 0;
     std::string text;
-    for (int month = 1; month <= 12; ++month) {
-        for (int kind : {1, 0}) {
-            CalendarDate moment;
-            const int termMonth = CYiDate::MonthTerm(*year, month, kind, moment);
-            // Term index 0..23 from 小寒: sectional term of month k is 2k - 2, middle 2k - 1.
-            const int index = ((termMonth - 1) * 2 + (kind == 1 ? 0 : 1) + 24) % 24;
-            const std::string name(calendar::SolarTermName(index));
-            const std::string when = FormatDate(moment, true);
-            if (o.json) {
-                JsonObject t;
-                t.Add("index", index)
-                    .Add("name", name)
-                    .Add("moment", when)
-                    .Add("termMonth", termMonth);
-                items[count++] = t.Str();
-            } else {
-                text += name + "  " + when + "\n";
-            }
+    for (int n = 1; n <= 24; ++n) {
+        const CalendarDate moment = CYiDate::TermDate(*year, n);
+        const std::string name(calendar::SolarTermName(n - 1));
+        const std::string when = FormatDate(moment, true);
+        if (o.json) {
+            JsonObject t;
+            t.Add("index", n - 1).Add("name", name).Add("moment", when);
+            items[n - 1] = t.Str();
+        } else {
+            text += name + "  " + when + "\n";
         }
     }
     if (o.json) {
         JsonObject j;
         j.Add("year", calendar::AstronomicalToHistorical(*year))
-            .AddRaw("terms", JsonObject::Array(items, static_cast<std::size_t>(count)));
+            .AddRaw("terms", JsonObject::Array(items, 24));
         out << j.Str() << "\n";
     } else {
         out << text;

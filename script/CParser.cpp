@@ -1,8 +1,10 @@
 #include "script/CParser.h"
 
+#include <filesystem>
 #include <initializer_list>
 #include <limits>
 #include <optional>
+#include <system_error>
 #include <utility>
 
 #include "text/GbCodec.h"
@@ -221,6 +223,29 @@ void CParser::SetSource(std::string_view text) {
     }
 }
 
+namespace {
+
+// GB bytes with every 0x80 that stands where a character starts replaced by '?': the
+// byte begins no token, and '?' is an ASCII byte that begins none either, where the
+// decoder would have made it a replacement character inside a name.
+std::string MarkLoneBytes(std::string bytes) {
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b < 0x80) {
+            ++i;
+        } else if (b == 0x80 || b == 0xFF) {
+            if (b == 0x80) bytes[i] = '?';
+            ++i;
+        } else {
+            const auto next = i + 1 < bytes.size() ? static_cast<unsigned char>(bytes[i + 1]) : 0u;
+            i += (next >= '0' && next <= '9') ? 4 : 2;
+        }
+    }
+    return bytes;
+}
+
+}  // namespace
+
 bool CParser::RefuseWhileRunning() const {
     if (running_) Print("解释程序运行中，不能载入或编译脚本。");
     return running_;
@@ -233,13 +258,19 @@ bool CParser::LoadScript(const std::filesystem::path& fileName) {
         if (name.empty()) RaiseLoadError(FormatMessage("脚本文件名为空", {}));
         std::string bytes;
         std::string error;
-        if (!text::ReadFileBytes(fileName, kMaxScriptBytes, bytes, &error))
+        if (!text::ReadFileBytes(fileName, kMaxScriptBytes, bytes, &error)) {
+            std::error_code ec;
+            const auto size = std::filesystem::file_size(fileName, ec);
+            if (!ec && size > kMaxScriptBytes)
+                RaiseLoadError(
+                    FormatMessage("脚本超过%d字节", {static_cast<std::int32_t>(kMaxScriptBytes)}));
             RaiseLoadError(FormatMessage("找不到脚本文件: %s", {name}));
+        }
         Print(FormatMessage("脚本: %s\r\n", {name}));
         ResetProgram();
-        // A damaged byte becomes U+FFFD, which lexes as a name character exactly
-        // as the damaged byte (0x81 or above) would.
-        SetSource(text::GbToUtf8Lossy(bytes));
+        // A damaged byte becomes U+FFFD, which lexes as a name character exactly as the
+        // damaged byte (0x81 or above) would; a lone 0x80 begins no token.
+        SetSource(text::GbToUtf8Lossy(MarkLoneBytes(bytes)));
         return true;
     } catch (const ScriptError& e) {
         Print(e.what());

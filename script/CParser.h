@@ -6,7 +6,8 @@
 // Texts inside the engine are UTF-8. The lexer's rule "bytes of 0x81 and above form
 // names" is applied to UTF-8 code units of 0x80 and above: every character outside
 // ASCII is a run of such units, so a GB2312 script decoded to UTF-8 gives the same
-// tokens, with the same texts, as its GB bytes would.
+// tokens, with the same texts, as its GB bytes would. (Outside GB2312, a GBK or
+// GB18030 character whose later bytes are ASCII still lexes as one name.)
 //
 // No exception leaves the public operations: the engine's own ScriptError is thrown
 // by one function per phase (load, compile, run) and caught by the operation that
@@ -40,7 +41,7 @@ struct _LEX_SYMBOL_ENTRY {
     std::uint8_t kind = TokenKind::kUnknown;  // a TokenKind
     std::string text;                         // see NextToken
     std::int32_t line = 1;                    // line on which the token starts, from 1
-    std::int32_t position = 0;                // byte offset just past the token
+    std::int32_t position = 0;                // UTF-8 byte offset just past the token
 };
 
 // One symbol; its number is its index in the table.

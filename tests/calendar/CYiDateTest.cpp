@@ -55,6 +55,10 @@ TEST(JulianDay, TimeIsTruncatedToTheMinute) {
     EXPECT_EQ(CYiDate::DateOfJulianDay(midnight + 0.5 / 1440), D(2000, 1, 1, 0, 0));
     EXPECT_EQ(CYiDate::DateOfJulianDay(midnight + 1.99 / 1440), D(2000, 1, 1, 0, 1));
     EXPECT_EQ(CYiDate::DateOfJulianDay(midnight - 0.5 / 1440), D(1999, 12, 31, 23, 59));
+    // A hair below a calendar boundary is the first moment after it, on the right calendar.
+    EXPECT_EQ(CYiDate::DateOfJulianDay(2299160.5 - 1e-9), D(1582, 10, 15, 0, 0));
+    EXPECT_EQ(CYiDate::DateOfJulianDay(2415079.5 - 1e-9), D(1900, 3, 1, 0, 0));
+    EXPECT_EQ(CYiDate::DateOfJulianDay(2342031.5 - 1e-9), D(1700, 3, 1, 0, 0));
 }
 
 TEST(JulianDay, EveryDayRoundTripsAndIsOneDayApart) {
@@ -131,9 +135,10 @@ TEST(DayCount, ContinuousAcrossYearsAndTheSwitch) {
 }
 
 TEST(MonthDayOf, InvertsDayOfYear) {
-    for (int y : {2000, 1999, 1900, 1581, -100, -849}) {
+    for (int y : {2000, 1999, 1900, 1582, 1581, -100, -849}) {
         for (int m = 1; m <= 12; ++m) {
             for (int d = 1; d <= CYiDate::MonthLength(y, m); ++d) {
+                if (CYiDate::CalendarKindOf(y, m, d) < 0) continue;
                 ASSERT_EQ(CYiDate::MonthDayOf(y, CYiDate::DayOfYear(y, m, d)), m * 100 + d)
                     << y << "-" << m << "-" << d;
             }
@@ -168,8 +173,12 @@ TEST(MonthTerm, FormulaYearsStayInTheirMonth) {
                 const int termMonth = CYiDate::MonthTerm(y, m, kind, out);
                 ASSERT_EQ(out.year, y);
                 ASSERT_EQ(out.month, m);
+                if (termMonth == 0) {  // a drifted month without a term of this kind
+                    ASSERT_EQ(out.day, 0);
+                    continue;
+                }
                 ASSERT_GE(out.day, 1) << y << "/" << m << "/" << kind;
-                ASSERT_LE(out.day, 31) << y << "/" << m << "/" << kind;
+                ASSERT_LE(out.day, CYiDate::MonthLength(y, m)) << y << "/" << m << "/" << kind;
                 ASSERT_GE(termMonth, 1);
                 ASSERT_LE(termMonth, 12);
                 // December never takes January's 小寒.
@@ -189,6 +198,28 @@ TEST(MonthTerm, FormulaYearsStayInTheirMonth) {
     CalendarDate out;
     EXPECT_EQ(CYiDate::MonthTerm(2100, 1, 1, out), 1);
     EXPECT_EQ(out.day, 5);  // 小寒 2100 falls on 5 January
+    // In 800 立春 falls on 31 January: February holds no sectional term.
+    EXPECT_EQ(CYiDate::MonthTerm(800, 2, 1, out), 0);
+    EXPECT_EQ(CYiDate::MonthTerm(800, 1, 1, out), 2);
+    EXPECT_EQ(out, D(800, 1, 31, 14, 55));
+    // October 1582 counts its days across the gap.
+    EXPECT_EQ(CYiDate::MonthTerm(1582, 10, 0, out), 10);
+    EXPECT_EQ(out, D(1582, 10, 24, 3, 3));
+}
+
+TEST(TermDate, EveryTermOfAYearInOrder) {
+    for (int y : {-849, 800, 1582, 1899, 1900, 2000, 2050, 2051, 2100}) {
+        double previous = -1e9;
+        for (int n = 1; n <= 24; ++n) {
+            const CalendarDate t = CYiDate::TermDate(y, n);
+            ASSERT_TRUE(CYiDate::IsValidSolarDate(t)) << y << " term " << n;
+            const double jd = CYiDate::JulianDayOf(t);
+            ASSERT_GT(jd - previous, 13.0) << y << " term " << n;
+            previous = jd;
+        }
+    }
+    EXPECT_EQ(CYiDate::TermDate(2000, 1), D(2000, 1, 6, 9, 1));
+    EXPECT_EQ(CYiDate::TermDate(1582, 1).year, 1581);  // 小寒 of 1582 falls in December 1581
 }
 
 TEST(MonthTerm, TableYears) {
@@ -279,6 +310,24 @@ TEST(LunarToSolar, Refusals) {
     EXPECT_GT(refused, 0);
 }
 
+TEST(LunarToSolar, FormulaYearMessages) {
+    CalendarDate solar;
+    std::string message;
+    EXPECT_FALSE(CYiDate::LunarToSolar(D(1801, 5, 31), 1, solar, message));
+    EXPECT_EQ(message, "此年没有闰月");
+    EXPECT_FALSE(CYiDate::LunarToSolar(D(1800, 5, 31), 0, solar, message));
+    EXPECT_EQ(message, "不存在这个日期");
+    // Day 30 of a 29-day month of 1800.
+    int refused = 0;
+    for (int m = 1; m <= 12; ++m) {
+        if (!CYiDate::LunarToSolar(D(1800, m, 30), 0, solar, message)) {
+            EXPECT_EQ(message, "不存在这个日期");
+            ++refused;
+        }
+    }
+    EXPECT_GT(refused, 0);
+}
+
 TEST(LunarToSolar, FormulaYearRefusals) {
     // A year without a leap month, and a leap month of another number.
     int withoutLeap = 2060;
@@ -331,6 +380,10 @@ TEST(CorrectBirthTime, LocalMeanAndTrueSolarTime) {
         {116.4f, CYiDate::kLocalMeanTime, D(2000, 6, 1, 10, 0), D(2000, 6, 1, 9, 46)},
         {121.5f, CYiDate::kLocalMeanTime, D(2000, 6, 1, 10, 0), D(2000, 6, 1, 10, 6)},
         {116.4f, CYiDate::kLocalMeanTime, D(2000, 1, 1, 0, 5), D(1999, 12, 31, 23, 51)},
+        // Back across a skipped Gregorian leap day and across the 1582 switch.
+        {104.5f, CYiDate::kLocalMeanTime, D(1900, 3, 1, 1, 2), D(1900, 3, 1, 0, 0)},
+        {104.5f, CYiDate::kLocalMeanTime, D(1900, 3, 1, 1, 1), D(1900, 2, 28, 23, 59)},
+        {104.5f, CYiDate::kLocalMeanTime, D(1582, 10, 15, 1, 1), D(1582, 10, 4, 23, 59)},
         // 11 February: the equation of time is -14.32, taken as -14 minutes.
         {120.0f, CYiDate::kTrueSolarTime, D(2001, 2, 11, 10, 0), D(2001, 2, 11, 9, 46)},
         {116.4f, CYiDate::kTrueSolarTime, D(2001, 2, 11, 10, 0), D(2001, 2, 11, 9, 32)},

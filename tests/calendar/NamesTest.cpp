@@ -102,6 +102,8 @@ TEST(Relations, CodesOfPairsAndTriples) {
     EXPECT_EQ(bc::HalfCombination(9, 5), -1);      // 申辰 lacks the middle branch
     EXPECT_EQ(bc::ThreeMeeting(2, 0, 1), 0);
     EXPECT_EQ(bc::ThreeMeeting(9, 10, 11), 4);
+    EXPECT_EQ(bc::EarthMeeting(11, 2, 8, 5), 3);
+    EXPECT_EQ(bc::EarthMeeting(11, 2, 8, 8), -1);
     EXPECT_EQ(bc::Punishment(4, 1), 1);
     EXPECT_EQ(bc::Punishment(7, 7), 7);
     EXPECT_EQ(bc::Punishment(1, 1), -1);
