@@ -132,16 +132,21 @@ int MonthLabels::reverseSearch(const LeapTable& table, const std::vector<int>& p
     return -1;
 }
 
+std::pair<int, int> MonthLabels::daySpan(int fromYear, int toYear) const {
+    fromYear = std::max(fromYear, kFirstYear);
+    toYear = std::min(toYear, kLastYear);
+    const int to = toYear == kLastYear ? static_cast<int>(grid_.days().size())
+                                       : grid_.firstDayOfYear(toYear + 1);
+    return {grid_.firstDayOfYear(fromYear), to};
+}
+
 std::vector<Problem> MonthLabels::labelProblems(const LeapTable& table, int fromYear,
                                                 int toYear) const {
     std::vector<Problem> out;
     const std::vector<int> prefix = table.prefix();
-    fromYear = std::max(fromYear, kFirstYear);
-    toYear = std::min(toYear, kLastYear);
-    const int first = grid_.lunationOf(grid_.firstDayOfYear(fromYear));
-    const int lastDay = (toYear == kLastYear ? static_cast<int>(grid_.days().size())
-                                             : grid_.firstDayOfYear(toYear + 1)) -
-                        1;
+    const auto [from, to] = daySpan(fromYear, toYear);
+    const int first = grid_.lunationOf(from);
+    const int lastDay = to - 1;
     const int last = grid_.lunationOf(lastDay);
     int prevLabel = 0;  // 0: unknown
     for (int l = std::max(first - 1, 0); l <= last; ++l) {
@@ -177,11 +182,7 @@ std::vector<Problem> MonthLabels::roundTripProblems(const LeapTable& table, int 
                                                     int toYear) const {
     std::vector<Problem> out;
     const std::vector<int> prefix = table.prefix();
-    fromYear = std::max(fromYear, kFirstYear);
-    toYear = std::min(toYear, kLastYear);
-    const int from = grid_.firstDayOfYear(fromYear);
-    const int to = toYear == kLastYear ? static_cast<int>(grid_.days().size())
-                                       : grid_.firstDayOfYear(toYear + 1);
+    const auto [from, to] = daySpan(fromYear, toYear);
     for (int i = from; i < to; ++i) {
         const GridDay& g = grid_.days()[static_cast<std::size_t>(i)];
         if (IsTableYear(g.year)) continue;
@@ -202,12 +203,9 @@ std::vector<int> MonthLabels::leapLunations(const LeapTable& table, int fromYear
                                             int toYear) const {
     std::vector<int> out;
     const std::vector<int> prefix = table.prefix();
-    fromYear = std::max(fromYear, kFirstYear);
-    toYear = std::min(toYear, kLastYear);
-    const int first = grid_.lunationOf(grid_.firstDayOfYear(fromYear));
-    const int lastDay = (toYear == kLastYear ? static_cast<int>(grid_.days().size())
-                                             : grid_.firstDayOfYear(toYear + 1)) -
-                        1;
+    const auto [from, to] = daySpan(fromYear, toYear);
+    const int first = grid_.lunationOf(from);
+    const int lastDay = to - 1;
     for (int l = std::max(first, 0); l <= grid_.lunationOf(lastDay); ++l) {
         const int s = grid_.lunationStart()[static_cast<std::size_t>(l)];
         const int e = grid_.lunationEnd(l);

@@ -4,6 +4,7 @@
 // that moves leap months until the labels are consistent.
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DayGrid.h"
@@ -65,6 +66,8 @@ class MonthLabels {
     const DayGrid& grid() const { return grid_; }
 
   private:
+    // Grid days [first, past the last) of the years fromYear..toYear, clamped to the grid.
+    std::pair<int, int> daySpan(int fromYear, int toYear) const;
     struct Lunar {
         int year, month, day, leap;
     };
