@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "DayGrid.h"
@@ -41,18 +42,26 @@ struct Options {
     int threads = 0;
 };
 
-// Lines "year month" of the almanac file; '#' starts a comment.
-std::map<int, int> ReadModern(const std::string& path) {
-    std::map<int, int> out;
+// The lines of a data file that start with `count` integers; '#' starts a comment.
+std::vector<std::vector<int>> ReadNumberLines(const std::string& path, std::size_t count) {
+    std::vector<std::vector<int>> out;
     std::ifstream in(path);
     std::string line;
     while (std::getline(in, line)) {
         if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
         std::istringstream s(line);
-        int y = 0;
-        int m = 0;
-        if (s >> y >> m) out[y] = m;
+        std::vector<int> numbers(count);
+        bool complete = true;
+        for (int& n : numbers) complete = complete && static_cast<bool>(s >> n);
+        if (complete) out.push_back(std::move(numbers));
     }
+    return out;
+}
+
+// Lines "year month" of the almanac file.
+std::map<int, int> ReadModern(const std::string& path) {
+    std::map<int, int> out;
+    for (const auto& n : ReadNumberLines(path, 2)) out[n[0]] = n[1];
     return out;
 }
 
@@ -65,18 +74,10 @@ struct Fact {
 
 std::vector<Fact> ReadFacts(const std::string& path) {
     std::vector<Fact> out;
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-        std::istringstream s(line);
-        int y = 0;
-        int m = 0;
-        int doy = 0;
-        if (!(s >> y >> m >> doy)) continue;
+    for (const auto& n : ReadNumberLines(path, 3)) {
         const double jan1 =
-            CYiDate::JulianDayOf(CalendarDate{static_cast<std::int16_t>(y), 1, 1, 0, 0});
-        out.push_back({y, m, static_cast<int>(jan1 - kFirstJulianDay) + doy - 1});
+            CYiDate::JulianDayOf(CalendarDate{static_cast<std::int16_t>(n[0]), 1, 1, 0, 0});
+        out.push_back({n[0], n[1], static_cast<int>(jan1 - kFirstJulianDay) + n[2] - 1});
     }
     return out;
 }
