@@ -50,6 +50,25 @@ class JsonObject {
         return out + "]";
     }
 
+    // A JSON string literal of the text.
+    static std::string Quoted(std::string_view s) {
+        JsonObject o;
+        o.Quote(s);
+        return o.text_;
+    }
+    // A JSON array of numbers.
+    template <class Container>
+    static std::string Numbers(const Container& values) {
+        std::string out = "[";
+        bool first = true;
+        for (const auto v : values) {
+            if (!first) out += ",";
+            first = false;
+            out += std::to_string(static_cast<long long>(v));
+        }
+        return out + "]";
+    }
+
   private:
     void Key(std::string_view key) {
         if (!text_.empty()) text_ += ",";

@@ -1,0 +1,347 @@
+#include "chart/CBaZiEx.h"
+
+#include <chrono>
+#include <ctime>
+#include <utility>
+
+#include "calendar/CYiDate.h"
+#include "calendar/Names.h"
+#include "chart/CLiuYaomp.h"
+#include "chart/Spirits.h"
+#include "chart/Strength.h"
+#include "resources/Strings.h"
+
+namespace bazi::chart {
+
+namespace {
+
+using calendar::CalendarDate;
+using calendar::CYiDate;
+namespace nm = calendar;
+
+constexpr int kBalanceHint = 901;
+
+std::uint8_t U8(int v) {
+    return static_cast<std::uint8_t>(v);
+}
+std::int16_t I16(int v) {
+    return static_cast<std::int16_t>(v);
+}
+int Mod(int a, int m) {
+    const int r = a % m;
+    return r < 0 ? r + m : r;
+}
+bool YearInRange(int year) {
+    return year >= CYiDate::kMinYear && year <= CYiDate::kMaxYear;
+}
+
+CalendarDate SystemUtcNow() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    return calendar::MakeCalendarDate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour,
+                                      tm.tm_min);
+}
+
+void RelationsOf(ChartFacts& f) {
+    for (auto& s : f.stemFacts) s.combination = kNone16;
+    for (auto& b : f.branchFacts) {
+        b.clash = b.punishment = b.harm = b.sixCombination = kNone16;
+        b.threeCombination = b.halfCombination = b.threeMeeting = b.threePunishment = kNone16;
+    }
+    std::array<int, 4> s{}, b{};
+    for (std::size_t i = 0; i < 4; ++i) {
+        s[i] = nm::CycleStem(f.pillars[i]);
+        b[i] = nm::CycleBranch(f.pillars[i]);
+    }
+    for (std::size_t i = 0; i < 4; ++i) {
+        for (std::size_t k = i + 1; k < 4; ++k) {
+            const int stems = nm::StemCombination(s[i], s[k]);
+            if (stems >= 0) f.stemFacts[i].combination = f.stemFacts[k].combination = I16(stems);
+
+            auto& bi = f.branchFacts[i];
+            auto& bk = f.branchFacts[k];
+            const int self = b[i] == b[k] ? nm::Punishment(b[i], b[k]) : -1;
+            if (self >= 0) {
+                bi.punishment = bk.punishment = I16(self);
+            } else if (const int c = nm::SixClash(b[i], b[k]); c >= 0) {
+                bi.clash = bk.clash = I16(c);
+            } else if (const int six = nm::SixCombination(b[i], b[k]); six >= 0) {
+                bi.sixCombination = bk.sixCombination = I16(six);
+            } else if (const int h = nm::SixHarm(b[i], b[k]); h >= 0) {
+                bi.harm = bk.harm = I16(h);
+            } else if (const int half = nm::HalfCombination(b[i], b[k]); half >= 0) {
+                bi.halfCombination = bk.halfCombination = I16(half);
+            } else if (b[i] != b[k] && nm::Punishment(b[i], b[k]) == 1) {
+                bi.punishment = bk.punishment = 1;
+            }
+        }
+    }
+    static constexpr std::array<std::array<std::size_t, 3>, 4> kTriples = {
+        {{0, 1, 2}, {0, 1, 3}, {0, 2, 3}, {1, 2, 3}}};
+    for (const auto& t : kTriples) {
+        const int b1 = b[t[0]], b2 = b[t[1]], b3 = b[t[2]];
+        if (const int e = nm::ThreeCombination(b1, b2, b3); e >= 0) {
+            for (const auto i : t) f.branchFacts[i].threeCombination = I16(e);
+        }
+        if (const int e = nm::ThreeMeeting(b1, b2, b3); e >= 0) {
+            for (const auto i : t) f.branchFacts[i].threeMeeting = I16(e);
+        }
+        if (const int p = nm::ThreePunishment(b1, b2, b3); p >= 0) {
+            for (const auto i : t) f.branchFacts[i].threePunishment = I16(p);
+        }
+    }
+    if (const int e = nm::EarthMeeting(b[0], b[1], b[2], b[3]); e >= 0) {
+        for (auto& bf : f.branchFacts) bf.threeMeeting = I16(e);
+    }
+}
+
+// The life palace (命宫) from the month position and the hour branch.
+int LifePalaceOf(const ChartRecord& r) {
+    const int yearStem = nm::CycleStem(r.pillars[0]);
+    const int monthBranch = nm::CycleBranch(r.pillars[1]);
+    const int hourBranch = nm::CycleBranch(r.pillars[3]);
+    int p = monthBranch;
+    if (r.settings.mgong == 1) {
+        CalendarDate term;
+        const int t = CYiDate::MonthTerm(r.beijingDate.year, r.beijingDate.month, 0, term);
+        if (t != 0) {
+            p = t + 2;
+            if (r.birthMoment < CYiDate::JulianDayOf(term)) p -= 1;
+            if (p < 0) p += 12;
+        }
+    }
+    int n = p - 2;
+    if (n < 1) n += 12;
+    const int a = Mod(2 - n, 12);
+    const int h = Mod(4 - hourBranch, 12);
+    const int palace = (a + h) % 12;
+    const int y = yearStem > 4 ? yearStem - 5 : yearStem;
+    const int stem = Mod(2 * y + Mod(palace - 3, 12) + 1, 10);
+    return nm::CycleOf(stem, palace);
+}
+
+}  // namespace
+
+void DeriveChartFacts(ChartRecord& r, const PillarResult& pr) {
+    static_cast<ChartFacts&>(r) = ChartFacts{};
+    r.pillars = pr.pillars;
+    const int d = nm::CycleStem(r.pillars[2]);
+    const int monthElement = nm::BranchElement(nm::CycleBranch(r.pillars[1]));
+    for (std::size_t i = 0; i < 4; ++i) {
+        const int s = nm::CycleStem(r.pillars[i]);
+        const int b = nm::CycleBranch(r.pillars[i]);
+        auto& sf = r.stemFacts[i];
+        sf.stage = U8(nm::GrowthStage(s, b));
+        sf.seasonState = U8(nm::SeasonStateOf(nm::StemElement(s), monthElement));
+        if (i == 2) {
+            sf.tenGod = sf.group = kNone8;
+        } else {
+            const int god = nm::TenGodOf(d, s);
+            sf.tenGod = U8(god);
+            sf.group = U8(god / 2);
+            ++r.stemGodCount[static_cast<std::size_t>(god)];
+            ++r.stemGroupCount[static_cast<std::size_t>(god / 2)];
+        }
+        auto& bf = r.branchFacts[i];
+        const int main = nm::TenGodOf(d, nm::MainStemOfBranch(b));
+        bf.tenGod = U8(main);
+        bf.group = U8(main / 2);
+        ++r.branchGodCount[static_cast<std::size_t>(main)];
+        ++r.branchGroupCount[static_cast<std::size_t>(main / 2)];
+        bf.seasonState = U8(nm::SeasonStateOf(nm::BranchElement(b), monthElement));
+        bf.hiddenGod.fill(kNone8);
+        bf.hiddenGroup.fill(kNone8);
+        const auto hidden = nm::HiddenStems(b);
+        for (std::size_t k = 0; k < hidden.size() && k < 3; ++k) {
+            const int god = nm::TenGodOf(d, hidden[k] - '0');
+            bf.hiddenGod[k] = U8(god);
+            bf.hiddenGroup[k] = U8(god / 2);
+            ++r.hiddenGodCount[static_cast<std::size_t>(god)];
+            ++r.hiddenGroupCount[static_cast<std::size_t>(god / 2)];
+        }
+        r.nayinElement[i] = U8(nm::NayinElement(nm::NayinOf(r.pillars[i])));
+    }
+    const int monthStem = nm::CycleStem(r.pillars[1]);
+    const int monthBranch = nm::CycleBranch(r.pillars[1]);
+    r.wombPillar = U8(nm::CycleOf((monthStem + 1) % 10, (monthBranch + 3) % 12));
+    r.lifePalace = U8(LifePalaceOf(r));
+    r.startAgeByte = U8(pr.startAge);
+    r.birthYear = pr.birthYear;
+    r.luckStartDate = pr.luckStartDate;
+    RelationsOf(r);
+}
+
+CBaZiEx::CBaZiEx(std::filesystem::path programFolder)
+    : programFolder_(std::move(programFolder)),
+      reportWriter_(&CBaZiEx::WriteChartSections),
+      utcNow_(&SystemUtcNow) {}
+
+bool CBaZiEx::Compute(const BirthInput& input) {
+    // Everything is computed into a fresh record; the engine's own record and texts
+    // change only when the whole computation succeeded.
+    ChartRecord r;
+    r.birthInput = input;
+    r.settings = LoadChartSettings(programFolder_, overrides_);
+    auto fail = [this](std::string message) {
+        errorText_ = std::move(message);
+        return false;
+    };
+    if (!YearInRange(input.year)) return fail(CYiDate::kMsgYearRange);
+    if (!input.lunar && input.year == 1582 && input.month == 10 && input.day >= 5 &&
+        input.day <= 14) {
+        return fail(CYiDate::kMsgMissingDays);
+    }
+    errorText_.clear();
+    const CalendarDate typed =
+        calendar::MakeCalendarDate(input.year, input.month, input.day, input.hour, input.minute);
+    CalendarDate solar;
+    if (input.lunar) {
+        std::string message;
+        if (!CYiDate::LunarToSolar(typed, input.leap ? 1 : 0, solar, message)) return fail(message);
+        if (!YearInRange(solar.year)) return fail(CYiDate::kMsgLunarOutOfRange);
+    } else {
+        if (!CYiDate::IsValidSolarDate(typed)) return fail(CYiDate::kMsgNoSuchDate);
+        solar = typed;
+    }
+    r.beijingDate = solar;
+    r.birthMoment = CYiDate::JulianDayOf(solar);
+    if (r.settings.idate != 0) {
+        CYiDate::CorrectBirthTime(input.longitude, solar, r.settings.idate);
+    }
+    r.solarDate = solar;
+    CalendarDate dayOfBirth = solar;
+    if (dayOfBirth.hour == 23 && !r.settings.zishi) CYiDate::NextDay(dayOfBirth);
+    if (!YearInRange(dayOfBirth.year)) return fail(CYiDate::kMsgCorrectedOutOfRange);
+    const int leap = CYiDate::SolarToLunar(dayOfBirth, r.lunarDate);
+    r.birthInput.leap = U8(leap);
+
+    PillarInput pin;
+    pin.beijing = r.beijingDate;
+    pin.beijingJd = r.birthMoment;
+    pin.corrected = r.solarDate;
+    pin.lunar = r.lunarDate;
+    pin.male = input.male != 0;
+    pin.zishi = r.settings.zishi;
+    pin.yundate = r.settings.yundate;
+    const PillarResult pillars = ComputePillars(pin);
+    r.startAge = pillars.startAge;
+    DeriveChartFacts(r, pillars);
+
+    std::string text = ComposeHeader(r, pillars);
+    if (r.settings.SectionOn(0)) {
+        AppendLifelongHexagram(r.pillars, r.lunarDate, r.settings.selgua, text);
+    }
+    if (r.settings.SectionOn(1)) AppendSpiritsBlock(r, text);
+
+    record_ = std::move(r);
+    pillarResult_ = pillars;
+    autoMode_ = true;
+    reportText_ = std::move(text);
+    baseReportText_ = reportText_;
+    hasChart_ = true;
+    if (reportWriter_) reportWriter_(*this);
+    return true;
+}
+
+void CBaZiEx::ComputeStrengths() {
+    chart::ComputeStrengths(record_);
+}
+void CBaZiEx::ComputeUsefulGod() {
+    chart::ComputeUsefulGod(record_, autoMode_);
+}
+void CBaZiEx::ClassifyPillars() {
+    chart::ClassifyPillars(record_);
+}
+void CBaZiEx::WriteBalanceSection() {
+    chart::WriteBalanceSection(record_, reportText_);
+}
+
+void CBaZiEx::WriteChartSections(CBaZiEx& engine) {
+    if (engine.autoMode_) engine.ComputeStrengths();
+    engine.ComputeUsefulGod();
+    engine.ClassifyPillars();
+    if (engine.record_.settings.SectionOn(2)) {
+        engine.WriteBalanceSection();
+        engine.reportText_ += "※";
+        engine.reportText_ += resources::StringResource(kBalanceHint);
+        engine.reportText_ += "※\r\n\r\n";
+    }
+}
+
+bool CBaZiEx::ApplyYongOverride(const YongOverride& override, std::string* message) {
+    std::string why;
+    if (!hasChart_) {
+        why = "请先排一个正确的盘";
+    } else if (!ValidateYongOverride(override, why)) {
+        // why is set
+    } else {
+        ImposeYongOverride(record_, override);
+        autoMode_ = false;
+        reportText_ = baseReportText_;
+        replaceReport = true;
+        if (reportWriter_) reportWriter_(*this);
+        return true;
+    }
+    if (message) *message = why;
+    return false;
+}
+
+std::array<std::uint8_t, 4> CBaZiEx::PillarBytes() const {
+    return {U8(record_.pillars[0]), U8(record_.pillars[1]), U8(record_.pillars[2]),
+            U8(record_.pillars[3])};
+}
+
+std::array<std::int16_t, 11> CBaZiEx::PalaceInput() const {
+    const auto& r = record_;
+    return {
+        I16(r.birthInput.male), r.pillars[0],           r.pillars[1],        r.pillars[2],
+        r.pillars[3],           I16(r.lifePalace % 12), r.birthYear,         r.beijingDate.month,
+        r.beijingDate.day,      r.beijingDate.hour,     r.beijingDate.minute};
+}
+
+CurveInputData CBaZiEx::CurveInput() const {
+    return {record_.beijingDate, record_.pillars, record_.roleElement, record_.roleGroup};
+}
+
+script::ScriptChartData CBaZiEx::CopyScriptData() const {
+    const auto& r = record_;
+    script::ScriptChartData d;
+    d.solarDate = r.solarDate;
+    d.lunarDate = r.lunarDate;
+    d.birthInput.name = r.birthInput.name;
+    d.birthInput.leap = r.birthInput.leap != 0;
+    d.birthInput.male = r.birthInput.male != 0;
+    d.pillars = r.pillars;
+    d.elementCount = r.elementCount;
+    d.elementCountHidden = r.elementCountHidden;
+    d.dayScore = r.dayScore;
+    d.tenGodStrength = r.tenGodStrength;
+    d.elementStrength = r.elementStrength;
+    d.groupStrength = r.groupStrength;
+    d.yinStrength = r.yinStrength;
+    d.yangStrength = r.yangStrength;
+    d.strengthLevel = r.strengthLevel;
+    d.lifePalace = r.lifePalace;
+    d.wombPillar = r.wombPillar;
+    d.startAge = r.startAgeByte;
+    d.roleElement = r.roleElement;
+    d.roleGroup = r.roleGroup;
+    d.luckPeriodScore = r.fortune.luckPeriodScore;
+    d.yearScore = r.fortune.yearScore;
+    d.minorLuckScore = r.fortune.minorLuckScore;
+    d.actualScore = r.fortune.actualScore;
+    return d;
+}
+
+YearMonth CBaZiEx::CurrentOrBirthMonth() const {
+    const CalendarDate now = utcNow_ ? utcNow_() : SystemUtcNow();
+    const auto& b = record_.beijingDate;
+    const bool before = now.year < b.year || (now.year == b.year && now.month < b.month);
+    const bool sameAfterFirst = now.year == b.year && now.month == b.month && b.day > 1;
+    if (!before && !sameAfterFirst) return {now.year, now.month};
+    if (b.month == 12) return {b.year + 1, 1};
+    return {b.year, b.month + 1};
+}
+
+}  // namespace bazi::chart

@@ -1,0 +1,113 @@
+#pragma once
+// The chart engine: turns one birth request into the chart record and the header of
+// the report (命稿), then hands over to the report writer.
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "chart/ChartRecord.h"
+#include "chart/ChartSettings.h"
+#include "chart/Pillars.h"
+#include "script/ScriptChartData.h"
+
+namespace bazi::chart {
+
+// What the fortune curves need of a chart.
+struct CurveInputData {
+    calendar::CalendarDate beijingDate;
+    std::array<std::int16_t, 4> pillars{};
+    std::array<std::uint8_t, kRoles> roleElement{};
+    std::array<std::uint8_t, kRoles> roleGroup{};
+};
+
+struct YearMonth {
+    int year = 0;   // astronomical
+    int month = 1;  // [1, 12]
+};
+
+class CBaZiEx {
+  public:
+    // The report writer the engine calls after the header, hexagram and spirits; it
+    // appends to ReportText(). The default writes what the chart engine itself
+    // knows: strengths, useful god, favour classes and the section 命局生克制化.
+    using ReportWriter = std::function<void(CBaZiEx&)>;
+    // Local and UTC time now, for the accessors that need the present.
+    using Clock = std::function<calendar::CalendarDate()>;
+
+    // `programFolder` holds dat/bzinit.ini; the settings are read from it at every
+    // computation.
+    explicit CBaZiEx(std::filesystem::path programFolder);
+
+    // Computes the chart. False with ErrorText() set; a refused request leaves the
+    // previous chart (record, texts) as it was.
+    bool Compute(const BirthInput& input);
+    const std::string& ErrorText() const { return errorText_; }
+
+    const ChartRecord& Record() const { return record_; }
+    ChartRecord& MutableRecord() { return record_; }
+    // The report: header, hexagram, spirits and what the report writer added (UTF-8,
+    // "\r\n" line ends).
+    const std::string& ReportText() const { return reportText_; }
+    std::string& MutableReportText() { return reportText_; }
+    // The report before the report writer ran.
+    const std::string& BaseReportText() const { return baseReportText_; }
+    // The facts of the pillar computation (direction, terms, span).
+    const PillarResult& Pillars() const { return pillarResult_; }
+    bool AutoMode() const { return autoMode_; }
+    bool HasChart() const { return hasChart_; }
+
+    // Write the new report into the pane (the desktop program clears it when it shows
+    // a saved case's own report text).
+    bool replaceReport = true;
+
+    // ---- seams ----------------------------------------------------------------------
+    void SetReportWriter(ReportWriter writer) { reportWriter_ = std::move(writer); }
+    void SetSettingOverrides(SettingOverrides overrides) { overrides_ = std::move(overrides); }
+    void SetUtcClock(Clock clock) { utcNow_ = std::move(clock); }
+
+    // ---- the strength steps, on the current chart ------------------------------------
+    void ComputeStrengths();
+    void ComputeUsefulGod();
+    void ClassifyPillars();
+    void WriteBalanceSection();
+    // Imposes a useful-god override and rewrites the report from the base text.
+    // False with the system's message when the override is not valid or there is no chart.
+    bool ApplyYongOverride(const YongOverride& override, std::string* message = nullptr);
+
+    // ---- copies for other subsystems --------------------------------------------------
+    std::array<std::uint8_t, 4> PillarBytes() const;
+    std::array<std::int16_t, 11> PalaceInput() const;
+    CurveInputData CurveInput() const;
+    script::ScriptChartData CopyScriptData() const;
+    bool SaveAfterCompute() const { return record_.settings.save; }
+    YearMonth CurrentOrBirthMonth() const;
+
+    // The default report writer (see ReportWriter).
+    static void WriteChartSections(CBaZiEx& engine);
+
+  private:
+    std::filesystem::path programFolder_;
+    std::string baseReportText_;
+    bool autoMode_ = true;
+    std::string reportText_;
+    ChartRecord record_;
+    PillarResult pillarResult_;
+    std::string errorText_;
+    bool hasChart_ = false;
+    ReportWriter reportWriter_;
+    SettingOverrides overrides_;
+    Clock utcNow_;
+};
+
+// The facts of the derivation that need only the pillars, the sex and the
+// dates: ten gods, stages, states, counts, sound elements, womb pillar, life palace
+// and relations. Clears the derived facts first.
+void DeriveChartFacts(ChartRecord& record, const PillarResult& pillars);
+
+// The header text of the report (who, where, when, pillar table, terms, luck and
+// yearly tables, womb pillar and life palace).
+std::string ComposeHeader(const ChartRecord& record, const PillarResult& pillars);
+
+}  // namespace bazi::chart

@@ -1,0 +1,36 @@
+#pragma once
+// Reading the prediction settings: section `set` of dat/bzinit.ini, read afresh at
+// every computation. A missing file, section or key gives the default of that key.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "chart/ChartRecord.h"
+#include "text/IniFile.h"
+
+namespace bazi::chart {
+
+inline constexpr const char* kSettingsSection = "set";
+
+// Values that take the place of the file's (key, value as the file would hold it),
+// for the command line's options.
+using SettingOverrides = std::vector<std::pair<std::string, std::string>>;
+
+// The settings from an opened settings file (null: every default), with overrides.
+ChartSettings ReadChartSettings(const text::IniFile* ini, const SettingOverrides& overrides = {});
+
+// The settings file of a program folder: <folder>/dat/bzinit.ini.
+std::filesystem::path SettingsFilePath(const std::filesystem::path& programFolder);
+
+// Reads the settings file of a program folder. A file that cannot be read counts as
+// missing (every default); `warning` then says why.
+ChartSettings LoadChartSettings(const std::filesystem::path& programFolder,
+                                const SettingOverrides& overrides = {},
+                                std::string* warning = nullptr);
+
+// True when `key` is one of the keys of section `set`.
+bool IsSettingKey(std::string_view key);
+
+}  // namespace bazi::chart

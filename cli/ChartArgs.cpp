@@ -1,0 +1,186 @@
+#include "cli/ChartArgs.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "calendar/CalendarDate.h"
+#include "cli/DateArgs.h"
+#include "shell/Places.h"
+#include "shell/ProgramFolder.h"
+#include "text/GbText.h"
+
+namespace bazi::cli {
+
+namespace {
+
+// Longest name and place, in GB bytes (the record's fields keep a terminator).
+constexpr std::size_t kMaxNameBytes = 10;
+constexpr std::size_t kMaxPlaceBytes = 31;
+
+std::optional<int> Int(std::string_view s) {
+    int v = 0;
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (r.ec != std::errc{} || r.ptr != s.data() + s.size()) return std::nullopt;
+    return v;
+}
+
+// Degrees as "116.4" or "116:24" (degrees and minutes).
+std::optional<float> Degrees(std::string_view s) {
+    const auto colon = s.find(':');
+    if (colon != std::string_view::npos) {
+        const auto d = Int(s.substr(0, colon));
+        const auto m = Int(s.substr(colon + 1));
+        if (!d || !m || *m < 0 || *m > 59) return std::nullopt;
+        return static_cast<float>(*d) + static_cast<float>(*m) / 60.0f;
+    }
+    double v = 0;
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (r.ec != std::errc{} || r.ptr != s.data() + s.size() || !std::isfinite(v)) {
+        return std::nullopt;
+    }
+    return static_cast<float>(v);
+}
+
+struct Parsed {
+    bool haveDate = false;
+    bool haveLongitude = false;
+    bool haveLatitude = false;
+};
+
+}  // namespace
+
+const char* const kBirthOptionsHelp =
+    "出生资料:\n"
+    "  DATE | --date YYYY-MM-DD[THH:MM]  出生日期（公元前用负数，如 -120-03-01）\n"
+    "  --time HH:MM          出生时间（默认 00:00）\n"
+    "  --lunar [--leap]      日期为农历（闰月）\n"
+    "  --name NAME           姓名（最多10个字节，默认“无名”）\n"
+    "  --male | --female     乾造 / 坤造（默认乾造）\n"
+    "  --place 省-市         出生地；在 dat/dili.ini 中查经纬度\n"
+    "  --longitude DEG       经度（如 116.4 或 116:24，默认120）\n"
+    "  --latitude DEG        纬度（默认30）\n"
+    "预测设置（代替 dat/bzinit.ini 的 [set]）:\n"
+    "  --zishi 0|1  --biange 0|1  --mgong 0|1  --endinfo 0|1  --pai 0|1  --zhong 0|1\n"
+    "  --selgua 0|1  --idate 0|1|2  --yundate 0|1  --save 0|1  --leftpos N\n"
+    "  --jp1 8位  --jp2 8位  --jp3 9位    各段的开关（1 开 0 关）\n"
+    "其他:\n"
+    "  --root DIR            程序目录（默认程序所在目录）\n"
+    "  --json                以 JSON 输出整个命盘记录\n"
+    "  --gb                  输出命稿原样的字节（GB18030，CRLF 行尾）\n";
+
+bool ParseBirthOptions(const Args& args, BirthOptions& out, std::string& error) {
+    Parsed p;
+    out.input.name = "无名";
+    out.input.place = std::string(shell::kUnknownPlace);
+    std::optional<calendar::CalendarDate> date;
+    std::optional<std::pair<int, int>> time;
+    auto value = [&](std::size_t& i, std::string& v) {
+        if (i + 1 >= args.size()) {
+            error = args[i] + " 缺少参数";
+            return false;
+        }
+        v = args[++i];
+        return true;
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            out.help = true;
+        } else if (a == "--json") {
+            out.json = true;
+        } else if (a == "--gb") {
+            out.gb = true;
+        } else if (a == "--lunar") {
+            out.input.lunar = 1;
+        } else if (a == "--leap") {
+            out.input.leap = 1;
+        } else if (a == "--male") {
+            out.input.male = 1;
+        } else if (a == "--female") {
+            out.input.male = 0;
+        } else if (a == "--date" || (!a.starts_with("--") && !p.haveDate && ParseTypedDate(a))) {
+            if (a == "--date" && !value(i, v)) return false;
+            const std::string& text = a == "--date" ? v : a;
+            date = ParseTypedDate(text);
+            if (!date) {
+                error = "日期格式应为 YYYY-MM-DD 或 YYYY-MM-DDTHH:MM: " + text;
+                return false;
+            }
+            p.haveDate = true;
+        } else if (a == "--time") {
+            if (!value(i, v)) return false;
+            const auto colon = v.find(':');
+            const auto h = colon == std::string::npos ? std::nullopt
+                                                      : Int(std::string_view(v).substr(0, colon));
+            const auto m = colon == std::string::npos ? std::nullopt
+                                                      : Int(std::string_view(v).substr(colon + 1));
+            if (!h || !m || *h < 0 || *h > 23 || *m < 0 || *m > 59) {
+                error = "时间格式应为 HH:MM（0-23 时，0-59 分）: " + v;
+                return false;
+            }
+            time = std::make_pair(*h, *m);
+        } else if (a == "--name") {
+            if (!value(i, v)) return false;
+            out.input.name = text::truncGb(v, kMaxNameBytes);
+        } else if (a == "--place") {
+            if (!value(i, v)) return false;
+            out.input.place = text::truncGb(v, kMaxPlaceBytes);
+        } else if (a == "--longitude" || a == "--latitude") {
+            if (!value(i, v)) return false;
+            const auto deg = Degrees(v);
+            const bool lon = a == "--longitude";
+            if (!deg || std::fabs(*deg) > (lon ? 180.0f : 90.0f)) {
+                error = std::string(lon ? "经度在-180到180之间" : "纬度在-90到90之间") + ": " + v;
+                return false;
+            }
+            (lon ? out.input.longitude : out.input.latitude) = *deg;
+            (lon ? p.haveLongitude : p.haveLatitude) = true;
+        } else if (a == "--root") {
+            if (!value(i, v)) return false;
+            out.root = v;
+        } else if (a.starts_with("--") && chart::IsSettingKey(a.substr(2))) {
+            if (!value(i, v)) return false;
+            out.settings.emplace_back(a.substr(2), v);
+        } else {
+            out.rest.push_back(a);
+        }
+    }
+    if (out.help) return true;
+    if (!date) {
+        error = "缺少出生日期（--date YYYY-MM-DD）";
+        return false;
+    }
+    out.input.year = date->year;
+    out.input.month = date->month;
+    out.input.day = date->day;
+    out.input.hour = time ? static_cast<std::int16_t>(time->first) : date->hour;
+    out.input.minute = time ? static_cast<std::int16_t>(time->second) : date->minute;
+    out.coordinatesGiven = p.haveLongitude || p.haveLatitude;
+    return true;
+}
+
+bool ResolveProgramFolder(const std::optional<std::string>& root, std::filesystem::path& folder,
+                          std::string& error) {
+    const shell::ProgramFolderResult choice =
+        shell::DecideProgramFolder(shell::CurrentProgramFolderInputs(
+            root ? std::optional<std::filesystem::path>(*root) : std::nullopt));
+    if (!shell::PrepareProgramFolder(choice, &error)) return false;
+    folder = choice.folder;
+    return true;
+}
+
+void ApplyPlaceTable(const std::filesystem::path& folder, BirthOptions& options) {
+    auto& in = options.input;
+    if (options.coordinatesGiven) return;
+    const auto dash = in.place.find('-');
+    if (dash == std::string::npos) return;
+    const auto found =
+        shell::LookupPlace(folder, in.place.substr(0, dash), in.place.substr(dash + 1));
+    if (found) {
+        in.longitude = found->longitude;
+        in.latitude = found->latitude;
+    }
+}
+
+}  // namespace bazi::cli

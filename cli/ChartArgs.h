@@ -1,0 +1,41 @@
+#pragma once
+// The birth options every chart command takes: who, when, where, and the
+// prediction settings that take the place of the settings file's.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "chart/ChartRecord.h"
+#include "chart/ChartSettings.h"
+#include "cli/Commands.h"
+
+namespace bazi::cli {
+
+struct BirthOptions {
+    chart::BirthInput input;
+    chart::SettingOverrides settings;  // --KEY VALUE for the keys of section `set`
+    std::optional<std::string> root;   // --root DIR
+    bool json = false;                 // --json
+    bool gb = false;                   // --gb: the report's own bytes (GB18030, CRLF)
+    bool help = false;
+    bool coordinatesGiven = false;  // --longitude or --latitude
+    // Whatever was not a birth option, in order.
+    Args rest;
+};
+
+// Help text of the birth options (UTF-8), for the commands' --help.
+extern const char* const kBirthOptionsHelp;
+
+// Parses the options. A date is required unless --help is given. False with a
+// usage message in `error`.
+bool ParseBirthOptions(const Args& args, BirthOptions& out, std::string& error);
+
+// The program folder of --root DIR, else the program's own; false with an error text.
+bool ResolveProgramFolder(const std::optional<std::string>& root, std::filesystem::path& folder,
+                          std::string& error);
+
+// Looks up --place "province-city" in the places table once the folder is known,
+// unless --longitude / --latitude were given.
+void ApplyPlaceTable(const std::filesystem::path& folder, BirthOptions& options);
+
+}  // namespace bazi::cli
