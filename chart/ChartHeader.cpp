@@ -1,6 +1,7 @@
 // The header of the report: who and where, the birth moment in the calendars, the
 // pillar table, the sectional terms around the birth, the luck start and the luck
 // and yearly tables, the womb pillar and the life palace. Widths count GB bytes.
+#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -19,7 +20,9 @@ using calendar::CYiDate;
 namespace nm = calendar;
 
 std::string Num(int v) {
-    return std::to_string(v);
+    char buf[16];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
 }
 std::string YearText(int astronomical) {
     return Num(calendar::AstronomicalToHistorical(astronomical));
@@ -53,6 +56,7 @@ std::string ComposeHeader(const ChartRecord& r, const PillarResult& pr) {
     const auto& set = r.settings;
     const int d = nm::CycleStem(r.pillars[2]);
     std::string h;
+    h.reserve(4096);
 
     // 1-2. Who, where and when.
     h += "命主姓名:" + in.name + "  出生地:";

@@ -1,0 +1,91 @@
+// Chart engine costs: one whole chart (settings read, dates, pillars, luck, facts,
+// header, hexagram, spirits, strengths and the section 命局生克制化), and the
+// pillars alone, over random births 1900..2050.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <random>
+#include <vector>
+
+#include "calendar/CYiDate.h"
+#include "chart/CBaZiEx.h"
+#include "chart/Pillars.h"
+
+namespace {
+
+using bazi::calendar::CYiDate;
+using bazi::chart::BirthInput;
+
+std::vector<BirthInput> RandomBirths(std::size_t n) {
+    std::mt19937 random(20261221);
+    std::uniform_int_distribution<int> year(1900, 2050), month(1, 12), day(1, 28), hour(0, 23),
+        minute(0, 59), sex(0, 1);
+    std::vector<BirthInput> births(n);
+    for (auto& b : births) {
+        b.name = "测试";
+        b.place = "未知";
+        b.year = static_cast<std::int16_t>(year(random));
+        b.month = static_cast<std::int16_t>(month(random));
+        b.day = static_cast<std::int16_t>(day(random));
+        b.hour = static_cast<std::int16_t>(hour(random));
+        b.minute = static_cast<std::int16_t>(minute(random));
+        b.male = static_cast<std::uint8_t>(sex(random));
+    }
+    return births;
+}
+
+// A program folder without a settings file: every computation still looks for it.
+std::filesystem::path EmptyFolder() {
+    const auto folder = std::filesystem::temp_directory_path() / "bazi-chart-bench";
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+void BM_ChartCompute(benchmark::State& state) {
+    const auto births = RandomBirths(4096);
+    bazi::chart::CBaZiEx engine(EmptyFolder());
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(engine.Compute(births[i++ % births.size()]));
+        benchmark::DoNotOptimize(engine.ReportText().size());
+    }
+}
+BENCHMARK(BM_ChartCompute);
+
+void BM_ChartPillarsAndLuck(benchmark::State& state) {
+    const auto births = RandomBirths(4096);
+    std::vector<bazi::chart::PillarInput> inputs;
+    for (const auto& b : births) {
+        bazi::chart::PillarInput p;
+        p.beijing = bazi::calendar::MakeCalendarDate(b.year, b.month, b.day, b.hour, b.minute);
+        p.beijingJd = CYiDate::JulianDayOf(p.beijing);
+        p.corrected = p.beijing;
+        CYiDate::SolarToLunar(p.beijing, p.lunar);
+        p.male = b.male != 0;
+        inputs.push_back(p);
+    }
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(bazi::chart::ComputePillars(inputs[i++ % inputs.size()]));
+    }
+}
+BENCHMARK(BM_ChartPillarsAndLuck);
+
+void BM_ChartFourPillars(benchmark::State& state) {
+    const auto births = RandomBirths(4096);
+    std::vector<bazi::chart::PillarInput> inputs;
+    for (const auto& b : births) {
+        bazi::chart::PillarInput p;
+        p.beijing = bazi::calendar::MakeCalendarDate(b.year, b.month, b.day, b.hour, b.minute);
+        p.beijingJd = CYiDate::JulianDayOf(p.beijing);
+        p.corrected = p.beijing;
+        inputs.push_back(p);
+    }
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(bazi::chart::ComputeFourPillars(inputs[i++ % inputs.size()]));
+    }
+}
+BENCHMARK(BM_ChartFourPillars);
+
+}  // namespace

@@ -1,0 +1,404 @@
+// The chart engine as a caller uses it: refusals, settings, the prepared dates,
+// the derived facts and relations, the header's layout and the accessors.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../text/TempFolder.h"
+#include "calendar/CYiDate.h"
+#include "calendar/Names.h"
+#include "chart/CBaZiEx.h"
+#include "chart/ChartFacts.h"
+#include "chart/Strength.h"
+#include "text/GbCodec.h"
+
+namespace bazi::chart {
+namespace {
+
+using calendar::MakeCalendarDate;
+using text::test::TempFolder;
+
+BirthInput Birth(int y, int m, int d, int h, int mi, bool male = true) {
+    BirthInput in;
+    in.name = "测试";
+    in.year = static_cast<std::int16_t>(y);
+    in.month = static_cast<std::int16_t>(m);
+    in.day = static_cast<std::int16_t>(d);
+    in.hour = static_cast<std::int16_t>(h);
+    in.minute = static_cast<std::int16_t>(mi);
+    in.male = male ? 1 : 0;
+    in.place = "未知";
+    return in;
+}
+
+BirthInput Lunar(int y, int m, int d, int h, int mi, bool leap) {
+    BirthInput in = Birth(y, m, d, h, mi);
+    in.lunar = 1;
+    in.leap = leap ? 1 : 0;
+    return in;
+}
+
+std::string PairText(int cycle) {
+    return std::string(calendar::StemName(calendar::CycleStem(cycle))) +
+           std::string(calendar::BranchName(calendar::CycleBranch(cycle)));
+}
+
+// The line of the report that starts with `prefix`.
+std::string LineStarting(const std::string& text, const std::string& prefix) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const auto end = text.find("\r\n", at);
+        const std::string line = text.substr(at, end == std::string::npos ? end : end - at);
+        if (line.starts_with(prefix)) return line;
+        if (end == std::string::npos) break;
+        at = end + 2;
+    }
+    return {};
+}
+
+class ChartEngineTest : public ::testing::Test {
+  protected:
+    void WriteSettings(const std::string& body) {
+        std::filesystem::create_directories(folder_ / "dat");
+        std::string error;
+        ASSERT_TRUE(text::WriteGbFile(folder_ / "dat" / "bzinit.ini", body, &error)) << error;
+    }
+    TempFolder folder_;
+};
+
+TEST_F(ChartEngineTest, RefusesWithTheSystemsMessages) {
+    CBaZiEx engine(folder_.path());
+    struct Case {
+        BirthInput input;
+        const char* message;
+    };
+    const Case cases[] = {
+        {Birth(2101, 1, 1, 0, 0), calendar::CYiDate::kMsgYearRange},
+        {Birth(-850, 1, 1, 0, 0), calendar::CYiDate::kMsgYearRange},
+        {Birth(1582, 10, 10, 12, 0), calendar::CYiDate::kMsgMissingDays},
+        {Birth(2001, 2, 29, 12, 0), calendar::CYiDate::kMsgNoSuchDate},
+        {Lunar(2021, 4, 1, 12, 0, true), "此年没有闰4月,请重新确定月份！"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(engine.Compute(c.input)) << c.message;
+        EXPECT_EQ(engine.ErrorText(), c.message);
+    }
+    EXPECT_FALSE(engine.HasChart());
+}
+
+TEST_F(ChartEngineTest, RefusedRequestKeepsThePreviousChart) {
+    CBaZiEx engine(folder_.path());
+    ASSERT_TRUE(engine.Compute(Birth(1984, 2, 5, 10, 30)));
+    const ChartRecord before = engine.Record();
+    const std::string report = engine.ReportText();
+    EXPECT_FALSE(engine.Compute(Lunar(2021, 4, 1, 12, 0, true)));
+    EXPECT_FALSE(engine.Compute(Birth(2001, 2, 29, 12, 0)));
+    EXPECT_EQ(engine.Record().birthInput.year, 1984);
+    EXPECT_EQ(engine.Record().solarDate, before.solarDate);
+    EXPECT_EQ(engine.Record().lunarDate, before.lunarDate);
+    EXPECT_EQ(engine.Record().pillars, before.pillars);
+    EXPECT_EQ(engine.ReportText(), report);
+    EXPECT_TRUE(engine.HasChart());
+}
+
+TEST_F(ChartEngineTest, SettingsAreReadAtEveryComputation) {
+    CBaZiEx engine(folder_.path());
+    // No file: every default, all 25 sections on.
+    ASSERT_TRUE(engine.Compute(Birth(2000, 1, 3, 23, 30)));
+    EXPECT_FALSE(engine.Record().settings.zishi);
+    EXPECT_TRUE(engine.Record().settings.biange);
+    for (int n = 0; n < kSectionFlagCount; ++n) EXPECT_TRUE(engine.Record().settings.SectionOn(n));
+    EXPECT_EQ(PairText(engine.Record().pillars[2]), "辛酉");
+
+    WriteSettings("[set]\r\nzishi=1\r\njp1=00000000\r\njp2=\r\n");
+    ASSERT_TRUE(engine.Compute(Birth(2000, 1, 3, 23, 30)));
+    const auto& s = engine.Record().settings;
+    EXPECT_TRUE(s.zishi);
+    EXPECT_EQ(PairText(engine.Record().pillars[2]), "庚申");
+    // jp2 empty: the 25 characters shift, flags 1 and 3 stay on unless '0'.
+    EXPECT_EQ(s.sectionFlags, "00000000111111111");
+    EXPECT_FALSE(s.SectionOn(0));
+    EXPECT_FALSE(s.SectionOn(1));
+    EXPECT_TRUE(s.SectionOn(8));
+    EXPECT_FALSE(s.SectionOn(17));
+    EXPECT_EQ(engine.ReportText().find("终身卦"), std::string::npos);
+    EXPECT_EQ(engine.ReportText().find("吉神凶煞"), std::string::npos);
+
+    // Overrides take the place of the file's values.
+    engine.SetSettingOverrides({{"zishi", "0"}, {"jp1", "11111111"}});
+    ASSERT_TRUE(engine.Compute(Birth(2000, 1, 3, 23, 30)));
+    EXPECT_EQ(PairText(engine.Record().pillars[2]), "辛酉");
+    EXPECT_NE(engine.ReportText().find("终身卦"), std::string::npos);
+}
+
+TEST(ChartSettingsTest, FlagsOneAndThreeCountUnlessZero) {
+    ChartSettings s;
+    s.sectionFlags = "x2x2x";
+    EXPECT_FALSE(s.SectionOn(0));
+    EXPECT_TRUE(s.SectionOn(1));
+    EXPECT_FALSE(s.SectionOn(2));
+    EXPECT_TRUE(s.SectionOn(3));
+    EXPECT_FALSE(s.SectionOn(4));
+    s.sectionFlags = "";
+    EXPECT_TRUE(s.SectionOn(1));
+    EXPECT_TRUE(s.SectionOn(3));
+    EXPECT_FALSE(s.SectionOn(24));
+    EXPECT_FALSE(s.SectionOn(25));
+    EXPECT_FALSE(s.SectionOn(-1));
+}
+
+TEST_F(ChartEngineTest, PreparedDates) {
+    CBaZiEx engine(folder_.path());
+    // 23:30 without zishi: the next day's lunar date; the solar date stays.
+    ASSERT_TRUE(engine.Compute(Birth(2000, 1, 3, 23, 30)));
+    EXPECT_EQ(engine.Record().solarDate, MakeCalendarDate(2000, 1, 3, 23, 30));
+    calendar::CalendarDate lunarNext;
+    calendar::CYiDate::SolarToLunar(MakeCalendarDate(2000, 1, 4, 23, 30), lunarNext);
+    EXPECT_EQ(engine.Record().lunarDate, lunarNext);
+
+    // Lunar input: the leap flag comes back from the conversion.
+    ASSERT_TRUE(engine.Compute(Lunar(2020, 4, 10, 8, 0, true)));
+    EXPECT_EQ(engine.Record().beijingDate, MakeCalendarDate(2020, 6, 1, 8, 0));
+    EXPECT_EQ(engine.Record().birthInput.leap, 1);
+    EXPECT_NE(LineStarting(engine.ReportText(), "出生农历：").find(" 闰四月 初十日"),
+              std::string::npos);
+
+    // True solar time moves the solar date, not the Beijing date or the moment.
+    engine.SetSettingOverrides({{"idate", "1"}});
+    BirthInput west = Birth(2000, 6, 1, 0, 20);
+    west.longitude = 87.6f;  // two hours west of the zone's meridian
+    ASSERT_TRUE(engine.Compute(west));
+    EXPECT_EQ(engine.Record().beijingDate, MakeCalendarDate(2000, 6, 1, 0, 20));
+    EXPECT_EQ(engine.Record().solarDate.day, 31);
+    EXPECT_DOUBLE_EQ(engine.Record().birthMoment,
+                     calendar::CYiDate::JulianDayOf(MakeCalendarDate(2000, 6, 1, 0, 20)));
+}
+
+TEST_F(ChartEngineTest, HeaderLayouts) {
+    CBaZiEx engine(folder_.path());
+    ASSERT_TRUE(engine.Compute(Birth(1984, 2, 5, 10, 30)));
+    const std::string& h = engine.ReportText();
+    EXPECT_EQ(LineStarting(h, "乾造"), "乾造  甲子        丙寅        己巳        己巳 (日空戌、亥)");
+    EXPECT_EQ(LineStarting(h, "出生农历："), "出生农历：甲子年 正月 初四日 巳时。");
+    EXPECT_EQ(LineStarting(h, "节气："),
+              "节气：立春:1984年2月4日23时19分，惊蛰:1984年3月5日17时25分。");
+    EXPECT_EQ(LineStarting(h, "起大运周岁："),
+              "起大运周岁：9岁 9个月 4天，每一交大运年 11月 9日起运(公历)。");
+
+    engine.SetSettingOverrides({{"pai", "1"}});
+    ASSERT_TRUE(engine.Compute(Birth(1984, 2, 5, 10, 30, false)));
+    const std::string& v = engine.ReportText();
+    EXPECT_EQ(LineStarting(v, "坤造"), "坤造  甲          丙          己          己 (日空戌、亥)");
+    const auto at = v.find("坤造");
+    const auto next = v.find("\r\n", at) + 2;
+    EXPECT_EQ(v.substr(next, v.find("\r\n", next) - next),
+              "      子          寅          巳          巳");
+}
+
+TEST_F(ChartEngineTest, LunarDayNumerals) {
+    CBaZiEx engine(folder_.path());
+    struct Case {
+        int day;
+        const char* text;
+    };
+    const Case cases[] = {{10, " 初十日 "}, {20, " 二十日 "}, {21, " 廿一日 "}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(engine.Compute(Lunar(2020, 3, c.day, 12, 0, false)));
+        EXPECT_NE(LineStarting(engine.ReportText(), "出生农历：").find(c.text), std::string::npos)
+            << c.day;
+    }
+    // The first lunar month of 2020 with 30 days prints 三十日.
+    bool found = false;
+    for (int m = 1; m <= 12 && !found; ++m) {
+        if (!engine.Compute(Lunar(2020, m, 30, 12, 0, false))) continue;
+        found = true;
+        EXPECT_NE(LineStarting(engine.ReportText(), "出生农历：").find("三十日"),
+                  std::string::npos);
+    }
+    EXPECT_TRUE(found);
+}
+
+TEST_F(ChartEngineTest, YearsBeforeOneAdPrintHistorically) {
+    CBaZiEx engine(folder_.path());
+    // Typed -6 is astronomical -5.
+    ASSERT_TRUE(engine.Compute(Birth(-5, 6, 15, 12, 0)));
+    const auto& r = engine.Record();
+    EXPECT_EQ(LineStarting(engine.ReportText(), "出生公历：").substr(0, 29), "出生公历：-6年6月15日");
+    const int y0 = r.birthYear + r.startAge - 1;
+    const std::string years = LineStarting(engine.ReportText(), "年份 ");
+    auto historical = [](int y) { return std::to_string(y < 1 ? y - 1 : y); };
+    EXPECT_TRUE(years.starts_with("年份 " + historical(y0))) << years;
+    const std::string first = LineStarting(engine.ReportText(), "始于 ");
+    EXPECT_TRUE(first.starts_with("始于 " + PairText(YearPillarOf(y0)))) << first;
+}
+
+// Facts derived from given pillars alone.
+ChartRecord Derived(std::array<std::int16_t, 4> pillars) {
+    ChartRecord r;
+    PillarResult p;
+    p.pillars = pillars;
+    DeriveChartFacts(r, p);
+    return r;
+}
+
+std::int16_t Cycle(const char* stem, const char* branch) {
+    int s = 0, b = 0;
+    for (int i = 0; i < 10; ++i) {
+        if (calendar::StemName(i) == stem) s = i;
+    }
+    for (int i = 0; i < 12; ++i) {
+        if (calendar::BranchName(i) == branch) b = i;
+    }
+    return static_cast<std::int16_t>(calendar::CycleOf(s, b));
+}
+
+TEST(ChartFactsTest, DayPillarStemHasNoTenGodButItsBranchHas) {
+    const auto r = Derived({Cycle("甲", "子"), Cycle("丙", "寅"), Cycle("己", "巳"), Cycle("己", "巳")});
+    EXPECT_EQ(r.stemFacts[2].tenGod, kNone8);
+    EXPECT_EQ(r.stemFacts[2].group, kNone8);
+    EXPECT_NE(r.branchFacts[2].tenGod, kNone8);
+    // 子 holds one hidden stem: the other slots stay none.
+    EXPECT_NE(r.branchFacts[0].hiddenGod[0], kNone8);
+    EXPECT_EQ(r.branchFacts[0].hiddenGod[1], kNone8);
+    EXPECT_EQ(r.branchFacts[0].hiddenGroup[2], kNone8);
+    // Three stems counted, four branches, every hidden stem.
+    int stems = 0, branches = 0, hidden = 0;
+    for (auto c : r.stemGodCount) stems += c;
+    for (auto c : r.branchGodCount) branches += c;
+    for (auto c : r.hiddenGodCount) hidden += c;
+    EXPECT_EQ(stems, 3);
+    EXPECT_EQ(branches, 4);
+    EXPECT_EQ(hidden, 1 + 3 + 3 + 3);
+    // 胎元 of a 丙寅 month: 丁巳.
+    EXPECT_EQ(PairText(r.wombPillar), "丁巳");
+}
+
+TEST(ChartFactsTest, Relations) {
+    // Two combining stem pairs: every stem ends with the code of the last pair.
+    auto r = Derived({Cycle("甲", "子"), Cycle("己", "丑"), Cycle("甲", "寅"), Cycle("己", "卯")});
+    for (const auto& s : r.stemFacts) EXPECT_EQ(s.combination, calendar::StemCombination(1, 6));
+    // 子丑 six-combination, 子卯 punishment, 寅卯 nothing.
+    EXPECT_EQ(r.branchFacts[0].sixCombination, calendar::SixCombination(1, 2));
+    EXPECT_EQ(r.branchFacts[0].punishment, 1);
+    EXPECT_EQ(r.branchFacts[3].punishment, 1);
+    EXPECT_EQ(r.branchFacts[2].clash, kNone16);
+
+    // Four identical 午: all pairs self-punishments, nothing else.
+    r = Derived({Cycle("甲", "午"), Cycle("庚", "午"), Cycle("丙", "午"), Cycle("壬", "午")});
+    for (const auto& b : r.branchFacts) {
+        EXPECT_EQ(b.punishment, 7);
+        EXPECT_EQ(b.clash, kNone16);
+        EXPECT_EQ(b.threeCombination, kNone16);
+    }
+
+    // 寅午戌 three-combination and 辰戌丑未 earth meeting.
+    r = Derived({Cycle("甲", "寅"), Cycle("庚", "午"), Cycle("丙", "戌"), Cycle("壬", "子")});
+    EXPECT_EQ(r.branchFacts[0].threeCombination, 2);
+    EXPECT_EQ(r.branchFacts[3].threeCombination, kNone16);
+    EXPECT_EQ(r.branchFacts[1].clash, calendar::SixClash(7, 1));  // 午子
+    r = Derived({Cycle("甲", "辰"), Cycle("丙", "戌"), Cycle("丁", "丑"), Cycle("己", "未")});
+    for (const auto& b : r.branchFacts) EXPECT_EQ(b.threeMeeting, 3);
+    // 丑未戌 three-punishment.
+    EXPECT_EQ(r.branchFacts[1].threePunishment, 2);
+    EXPECT_EQ(r.branchFacts[0].threePunishment, kNone16);
+}
+
+TEST(ChartFactsTest, DayVoid) {
+    struct Case {
+        const char* day;
+        const char* branches;
+    };
+    const Case cases[] = {{"甲子", "戌亥"}, {"癸酉", "戌亥"}, {"甲戌", "申酉"},
+                          {"癸亥", "子丑"}, {"甲寅", "子丑"}, {"甲辰", "寅卯"}};
+    for (const auto& c : cases) {
+        const std::string day = c.day;
+        const auto v = DayVoidBranches(Cycle(day.substr(0, 3).c_str(), day.substr(3).c_str()));
+        EXPECT_EQ(std::string(calendar::BranchName(v[0])) + std::string(calendar::BranchName(v[1])),
+                  c.branches)
+            << c.day;
+    }
+}
+
+TEST_F(ChartEngineTest, LifePalaceByMiddleTerm) {
+    CBaZiEx engine(folder_.path());
+    // 雨水 1984-02-19 19:16. Before it both methods count the 寅 month; after it the
+    // middle-term method counts the next month, which moves the palace back a branch.
+    auto palace = [&](int day, const char* mgong) {
+        engine.SetSettingOverrides({{"mgong", mgong}});
+        EXPECT_TRUE(engine.Compute(Birth(1984, 2, day, 10, 0)));
+        return calendar::CycleBranch(engine.Record().lifePalace);
+    };
+    EXPECT_EQ(palace(10, "0"), palace(10, "1"));
+    EXPECT_EQ(palace(25, "1"), (palace(25, "0") + 11) % 12);
+}
+
+TEST_F(ChartEngineTest, Accessors) {
+    CBaZiEx engine(folder_.path());
+    ASSERT_TRUE(engine.Compute(Birth(1984, 2, 5, 10, 30, false)));
+    const auto& r = engine.Record();
+    const auto bytes = engine.PillarBytes();
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(bytes[i], r.pillars[i]);
+    const auto palace = engine.PalaceInput();
+    EXPECT_EQ(palace[0], 0);
+    EXPECT_EQ(palace[1], r.pillars[0]);
+    EXPECT_EQ(palace[5], r.lifePalace % 12);
+    EXPECT_EQ(palace[6], 1984);
+    EXPECT_EQ(palace[7], 2);
+    EXPECT_EQ(palace[10], 30);
+    const auto script = engine.CopyScriptData();
+    EXPECT_EQ(script.pillars, r.pillars);
+    EXPECT_FALSE(script.birthInput.male);
+    EXPECT_EQ(script.dayScore, r.dayScore);
+    EXPECT_EQ(script.roleElement, r.roleElement);
+
+    // The month of the daily curve: now, unless that lies before the birth month (or
+    // is the birth month itself with a birth after the 1st).
+    struct Case {
+        calendar::CalendarDate now;
+        int year, month;
+    };
+    const Case cases[] = {{MakeCalendarDate(2026, 12, 20), 2026, 12},
+                          {MakeCalendarDate(1984, 2, 20), 1984, 3},
+                          {MakeCalendarDate(1983, 7, 1), 1984, 3}};
+    for (const auto& c : cases) {
+        engine.SetUtcClock([&] { return c.now; });
+        const auto ym = engine.CurrentOrBirthMonth();
+        EXPECT_EQ(ym.year, c.year);
+        EXPECT_EQ(ym.month, c.month);
+    }
+    ASSERT_TRUE(engine.Compute(Birth(1984, 12, 1, 10, 30)));
+    engine.SetUtcClock([] { return MakeCalendarDate(1984, 12, 5); });
+    EXPECT_EQ(engine.CurrentOrBirthMonth().month, 12);
+    ASSERT_TRUE(engine.Compute(Birth(1984, 12, 2, 10, 30)));
+    EXPECT_EQ(engine.CurrentOrBirthMonth().year, 1985);
+    EXPECT_EQ(engine.CurrentOrBirthMonth().month, 1);
+}
+
+TEST_F(ChartEngineTest, OverrideRewritesTheReportFromTheBase) {
+    CBaZiEx engine(folder_.path());
+    std::string message;
+    EXPECT_FALSE(engine.ApplyYongOverride(YongOverride{}, &message));
+    EXPECT_EQ(message, "请先排一个正确的盘");
+
+    ASSERT_TRUE(engine.Compute(Birth(1984, 2, 5, 10, 30)));
+    EXPECT_TRUE(engine.AutoMode());
+    YongOverride o = OverrideFromChart(engine.Record());
+    o[15] = 0;  // 从旺
+    EXPECT_TRUE(engine.ApplyYongOverride(o, &message)) << message;
+    EXPECT_FALSE(engine.AutoMode());
+    EXPECT_EQ(engine.Record().strengthLevel, 6);
+    EXPECT_TRUE(engine.ReportText().starts_with(engine.BaseReportText()));
+    EXPECT_NE(engine.ReportText().find("日元极旺"), std::string::npos);
+
+    YongOverride small = o;
+    for (int g = 0; g < 10; ++g) small[static_cast<std::size_t>(g)] = g == 0 ? 35 : 0;
+    EXPECT_FALSE(engine.ApplyYongOverride(small, &message));
+    EXPECT_EQ(message, "十神之和不能小于36");
+
+    // The next computation is automatic again.
+    ASSERT_TRUE(engine.Compute(Birth(1984, 2, 5, 10, 30)));
+    EXPECT_TRUE(engine.AutoMode());
+}
+
+}  // namespace
+}  // namespace bazi::chart

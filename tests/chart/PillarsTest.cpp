@@ -1,0 +1,165 @@
+// The four pillars, luck direction, span and start, at the boundaries that matter.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "calendar/CYiDate.h"
+#include "calendar/Names.h"
+#include "chart/Pillars.h"
+
+namespace bazi::chart {
+namespace {
+
+using calendar::CalendarDate;
+using calendar::CYiDate;
+using calendar::MakeCalendarDate;
+
+std::string PairText(int cycle) {
+    return std::string(calendar::StemName(calendar::CycleStem(cycle))) +
+           std::string(calendar::BranchName(calendar::CycleBranch(cycle)));
+}
+
+std::string PillarsText(const std::array<std::int16_t, 4>& p) {
+    return PairText(p[0]) + " " + PairText(p[1]) + " " + PairText(p[2]) + " " + PairText(p[3]);
+}
+
+PillarInput Birth(const CalendarDate& d, bool male = true, bool zishi = false, int yundate = 0) {
+    PillarInput in;
+    in.beijing = d;
+    in.beijingJd = CYiDate::JulianDayOf(d);
+    in.corrected = d;
+    CalendarDate day = d;
+    if (d.hour == 23 && !zishi) CYiDate::NextDay(day);
+    CYiDate::SolarToLunar(day, in.lunar);
+    in.male = male;
+    in.zishi = zishi;
+    in.yundate = yundate;
+    return in;
+}
+
+TEST(PillarsTest, BoundariesOfYearMonthDayAndHour) {
+    struct Case {
+        CalendarDate date;
+        bool zishi;
+        const char* pillars;
+    };
+    const Case cases[] = {
+        // 立春 1984-02-04 23:19: a minute before is still 癸亥 year, 乙丑 month.
+        {MakeCalendarDate(1984, 2, 4, 23, 18), false, "癸亥 乙丑 己巳 甲子"},
+        {MakeCalendarDate(1984, 2, 4, 23, 19), false, "甲子 丙寅 己巳 甲子"},
+        // Between 1 January and 小寒 (2000-01-06 09:01): the 子 month of the previous
+        // year's stem cycle. 2000-01-03 is a 庚申 day.
+        {MakeCalendarDate(2000, 1, 3, 12, 0), false, "己卯 丙子 庚申 壬午"},
+        // 23:30: without zishi the next day's pillar; with it the day keeps its own,
+        // and the hour pillar is the same 子 hour of the next day's stem either way.
+        {MakeCalendarDate(2000, 1, 3, 23, 30), false, "己卯 丙子 辛酉 戊子"},
+        {MakeCalendarDate(2000, 1, 3, 23, 30), true, "己卯 丙子 庚申 戊子"},
+        // Hour 0 of a 癸 day is 壬子, of a 甲 day 甲子.
+        {MakeCalendarDate(2000, 1, 6, 0, 10), false, "己卯 丙子 癸亥 壬子"},
+        {MakeCalendarDate(2000, 1, 7, 0, 10), false, "己卯 丁丑 甲子 甲子"},
+        // Odd hours belong to the next double hour: 1:00 is 丑, 2:59 still 丑.
+        {MakeCalendarDate(2000, 1, 7, 1, 0), false, "己卯 丁丑 甲子 乙丑"},
+        {MakeCalendarDate(2000, 1, 7, 2, 59), false, "己卯 丁丑 甲子 乙丑"},
+    };
+    for (const auto& c : cases) {
+        const auto p = ComputeFourPillars(Birth(c.date, true, c.zishi));
+        EXPECT_EQ(PillarsText(p), c.pillars)
+            << c.date.year << "-" << c.date.month << "-" << c.date.day << " " << c.date.hour
+            << ":" << c.date.minute << " zishi " << c.zishi;
+    }
+}
+
+TEST(PillarsTest, DirectionAndSpan) {
+    // 1984-02-05 10:30, 甲 year: a man goes forward to 惊蛰 1984-03-05 17:25 (29 days
+    // 6 h 55 min = 42175 minutes: 9 years 9 months 4 days), a woman back to 立春.
+    const auto man = ComputePillars(Birth(MakeCalendarDate(1984, 2, 5, 10, 30), true));
+    EXPECT_EQ(man.direction, 1);
+    EXPECT_EQ(man.span.years, 9);
+    EXPECT_EQ(man.span.months, 9);
+    EXPECT_EQ(man.span.days, 4);
+    EXPECT_EQ((std::array<std::int16_t, 3>{1993, 11, 9}), man.luckStartDate);
+    EXPECT_EQ(man.startAge, 10);
+    EXPECT_EQ(man.solarMonth, 2);
+
+    // 1984-02-05 10:30 back to 1984-02-04 23:19: 671 minutes = 1 month 25 days.
+    const auto woman = ComputePillars(Birth(MakeCalendarDate(1984, 2, 5, 10, 30), false));
+    EXPECT_EQ(woman.direction, -1);
+    EXPECT_EQ(woman.span.years, 0);
+    EXPECT_EQ(woman.span.months, 1);
+    EXPECT_EQ(woman.span.days, 25);
+    EXPECT_EQ(woman.startAge, 1);
+}
+
+TEST(PillarsTest, SpanUnitsAtExactDistances) {
+    // Three days before 惊蛰 1984-03-05 17:25 give one year, one day four months,
+    // twelve minutes one day; a birth at the term itself, going back, nothing.
+    struct Case {
+        CalendarDate date;
+        bool male;  // 甲 year: a man forward, a woman backward
+        int years, months, days;
+    };
+    const Case cases[] = {
+        {MakeCalendarDate(1984, 3, 2, 17, 25), true, 1, 0, 0},
+        {MakeCalendarDate(1984, 3, 4, 17, 25), true, 0, 4, 0},
+        {MakeCalendarDate(1984, 3, 5, 17, 13), true, 0, 0, 1},
+        {MakeCalendarDate(1984, 3, 5, 15, 25), true, 0, 0, 10},
+        {MakeCalendarDate(1984, 3, 5, 17, 25), false, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const auto r = ComputePillars(Birth(c.date, c.male));
+        EXPECT_EQ(r.span.years, c.years) << c.date.day << " " << c.date.hour;
+        EXPECT_EQ(r.span.months, c.months) << c.date.day << " " << c.date.hour;
+        EXPECT_EQ(r.span.days, c.days) << c.date.day << " " << c.date.hour;
+    }
+    // At the term the birth belongs to the new month.
+    const auto at = ComputePillars(Birth(MakeCalendarDate(1984, 3, 5, 17, 25), false));
+    EXPECT_EQ(PairText(at.pillars[1]), "丁卯");
+}
+
+TEST(PillarsTest, LuckStartInTheLunarCalendar) {
+    // The same span counted on the lunar birth date: 1984-02-05 is 正月初四, plus
+    // 9 years 9 months is 1993-10-01 lunar, plus 3 days and 4 days: 十月初八.
+    const auto r = ComputePillars(Birth(MakeCalendarDate(1984, 2, 5, 10, 30), true, false, 1));
+    EXPECT_EQ(r.birthYear, 1984);
+    EXPECT_EQ((std::array<std::int16_t, 3>{1993, 10, 8}), r.luckStartDate);
+    EXPECT_EQ(r.startAge, 10);
+}
+
+TEST(PillarsTest, LunarLuckStartPastTheCalendarStaysSane) {
+    // A birth late in 2100 counted in the lunar calendar reaches a lunar month after
+    // 2100, which the converter refuses: the start age stays a real age.
+    const auto r = ComputePillars(Birth(MakeCalendarDate(2100, 12, 20, 12, 0), true, false, 1));
+    EXPECT_GE(r.startAge, 1);
+    EXPECT_LE(r.startAge, 12);
+    EXPECT_EQ(r.birthYear, 2100);
+}
+
+TEST(PillarsTest, LuckYearlyAndMinorPillarsWrap) {
+    EXPECT_EQ(LuckPillar(59, 1, 1), 0);
+    EXPECT_EQ(LuckPillar(0, -1, 1), 59);
+    EXPECT_EQ(LuckPillar(55, 1, 8), 3);
+    EXPECT_EQ(LuckPillar(3, -1, 8), 55);
+    EXPECT_EQ(YearPillarOf(1984), 1);  // 甲子
+    EXPECT_EQ(YearPillarOf(0), 57);    // 1 BC, 庚申
+    EXPECT_EQ(YearPillarOf(-849), 48);
+    EXPECT_EQ(MinorLuckPillar(1, -1, 2), 59);
+    EXPECT_EQ(LuckPillarAtAge(10, 1, 5, 5), 11);
+    EXPECT_EQ(LuckPillarAtAge(10, 1, 5, 14), 11);
+    EXPECT_EQ(LuckPillarAtAge(10, 1, 5, 15), 12);
+    EXPECT_EQ(LuckDirection(1, true), 1);    // 甲 year, man
+    EXPECT_EQ(LuckDirection(1, false), -1);  // 甲 year, woman
+    EXPECT_EQ(LuckDirection(2, false), 1);   // 乙 year, woman
+}
+
+TEST(PillarsTest, BirthBeforeOneAd) {
+    // 120 BC (astronomical -119): the pillars come from the formula calendar.
+    const auto r = ComputePillars(Birth(MakeCalendarDate(-119, 6, 15, 8, 0), true));
+    EXPECT_EQ(r.pillars[0], YearPillarOf(-119));
+    EXPECT_GE(r.startAge, 1);
+    EXPECT_LE(r.startAge, 12);
+    EXPECT_LT(r.previousTermJd, CYiDate::JulianDayOf(MakeCalendarDate(-119, 6, 15, 8, 0)));
+    EXPECT_GT(r.nextTermJd, CYiDate::JulianDayOf(MakeCalendarDate(-119, 6, 15, 8, 0)));
+}
+
+}  // namespace
+}  // namespace bazi::chart
