@@ -1,6 +1,9 @@
 // bazi script check FILE...: compiles scripts of the interpretation language and
-// prints the engine's messages. Running scripts over a chart comes with the chart
-// engine.
+// prints the engine's messages.
+//
+// bazi script run FILE... [birth options]: computes the chart of the birth and runs
+// the scripts over it, printing their output and the message list; 输入 and
+// 输入数字 read their answers from standard input.
 //
 // bazi script list|new|rename|delete|import: the script library of the program
 // folder (or of --root DIR), the commands of the script page without their dialogs.
@@ -8,8 +11,14 @@
 #include <string>
 #include <vector>
 
+#include <iostream>
+
+#include "chart/CBaZiEx.h"
+#include "cli/ChartArgs.h"
 #include "cli/Commands.h"
 #include "cli/Json.h"
+#include "script/ScriptHost.h"
+#include "script/ScriptRun.h"
 #include "script/CParser.h"
 #include "script/MBaZiParser.h"
 #include "script/MScriptManage.h"
@@ -22,6 +31,8 @@ namespace {
 constexpr const char* kScriptHelp =
     "用法: bazi script check FILE...\n"
     "  对解释语言脚本做语法检查，打印检查信息；有脚本未通过时退出码为1。\n"
+    "      bazi script run FILE... DATE [出生资料与预测设置]\n"
+    "  按出生资料排盘，依次运行脚本，打印输出和信息；输入的回答从标准输入读取。\n"
     "      bazi script list [--json] [--root DIR]\n"
     "      bazi script new NAME [--root DIR]\n"
     "      bazi script rename NAME NEWNAME [--root DIR]\n"
@@ -141,6 +152,67 @@ int RunLibrary(const Args& args, std::ostream& out, std::ostream& err) {
     return status;
 }
 
+std::string WithoutLineEnd(std::string line) {
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    return line;
+}
+
+// "\r\n" as the terminal's "\n".
+std::string ForTerminal(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        out += text[i];
+    }
+    return out;
+}
+
+int RunScriptsOverChart(const Args& args, std::ostream& out, std::ostream& err) {
+    BirthOptions options;
+    std::string error;
+    if (!ParseBirthOptions(args, options, error)) {
+        err << error << "\n" << kScriptHelp;
+        return kExitUsage;
+    }
+    if (options.help) {
+        out << kScriptHelp << kBirthOptionsHelp;
+        return kExitOk;
+    }
+    if (options.rest.empty()) {
+        err << "缺少脚本文件\n" << kScriptHelp;
+        return kExitUsage;
+    }
+    std::filesystem::path folder;
+    if (!ResolveProgramFolder(options.root, folder, error)) {
+        err << error << "\n";
+        return kExitRefused;
+    }
+    ApplyPlaceTable(folder, options);
+    chart::CBaZiEx engine(folder);
+    engine.SetSettingOverrides(options.settings);
+    if (!engine.Compute(options.input)) {
+        err << engine.ErrorText() << "\n";
+        return kExitRefused;
+    }
+    std::vector<script::ScriptRunItem> items;
+    for (const auto& file : options.rest) {
+        items.push_back({std::filesystem::path(file).stem().string(), file, true});
+    }
+    script::MBaZiParser callback;
+    script::StreamInputHost input(std::cin, err);
+    callback.SetInputHost(&input);
+    script::CParser parser(callback);
+    script::ScriptRun run(callback, parser);
+    const script::ScriptChartData chart = engine.CopyScriptData();
+    const script::ScriptRunResult result = run.Run(&chart, items);
+    out << ForTerminal(result.paneText);
+    if (!result.paneText.empty() && result.paneText.back() != '\n') out << "\n";
+    for (const auto& line : result.messages) err << WithoutLineEnd(line) << "\n";
+    if (!result.notice.empty()) err << result.notice << "\n";
+    return result.end == script::RunEnd::Finished ? kExitOk : kExitRefused;
+}
+
 }  // namespace
 
 int RunScript(const Args& args, std::ostream& out, std::ostream& err) {
@@ -151,6 +223,9 @@ int RunScript(const Args& args, std::ostream& out, std::ostream& err) {
     if (!args.empty() && (args[0] == "list" || args[0] == "new" || args[0] == "rename" ||
                           args[0] == "delete" || args[0] == "import"))
         return RunLibrary(args, out, err);
+    if (!args.empty() && args[0] == "run") {
+        return RunScriptsOverChart(Args(args.begin() + 1, args.end()), out, err);
+    }
     if (args.size() < 2 || args[0] != "check") {
         err << kScriptHelp;
         return kExitUsage;
@@ -166,9 +241,7 @@ int RunScript(const Args& args, std::ostream& out, std::ostream& err) {
             passed = parser.Compile();
         }
         for (std::size_t m = before; m < callback.messages().size(); ++m) {
-            std::string line = callback.messages()[m];
-            while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-            (passed ? out : err) << line << "\n";
+            (passed ? out : err) << WithoutLineEnd(callback.messages()[m]) << "\n";
         }
         allPassed = allPassed && passed;
     }
