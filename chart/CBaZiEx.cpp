@@ -174,6 +174,7 @@ void DeriveChartFacts(ChartRecord& r, const PillarResult& pr) {
 
 CBaZiEx::CBaZiEx(std::filesystem::path programFolder)
     : programFolder_(std::move(programFolder)),
+      settingsFile_(programFolder_),
       reportWriter_(&CBaZiEx::WriteChartSections),
       utcNow_(&SystemUtcNow) {}
 
@@ -182,7 +183,7 @@ bool CBaZiEx::Compute(const BirthInput& input) {
     // change only when the whole computation succeeded.
     ChartRecord r;
     r.birthInput = input;
-    r.settings = LoadChartSettings(programFolder_, overrides_);
+    r.settings = settingsFile_.Read(overrides_);
     auto fail = [this](std::string message) {
         errorText_ = std::move(message);
         return false;

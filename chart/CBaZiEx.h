@@ -89,6 +89,7 @@ class CBaZiEx {
 
   private:
     std::filesystem::path programFolder_;
+    ChartSettingsFile settingsFile_;
     std::string baseReportText_;
     bool autoMode_ = true;
     std::string reportText_;

@@ -1,7 +1,10 @@
 #include "chart/ChartSettings.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
+#include <ctime>
 #include <string_view>
 
 namespace bazi::chart {
@@ -93,6 +96,35 @@ ChartSettings LoadChartSettings(const std::filesystem::path& programFolder,
     const auto ini = text::IniFile::Open(SettingsFilePath(programFolder), &error);
     if (!ini && warning) *warning = error;
     return ReadChartSettings(ini ? &*ini : nullptr, overrides);
+}
+
+ChartSettingsFile::ChartSettingsFile(const std::filesystem::path& programFolder)
+    : path_(SettingsFilePath(programFolder)), folder_(programFolder) {}
+
+ChartSettings ChartSettingsFile::Read(const SettingOverrides& overrides) {
+    Stamp now;
+    struct stat st {};
+    if (::stat(path_.c_str(), &st) == 0) {
+        now.exists = true;
+        now.device = static_cast<unsigned long long>(st.st_dev);
+        now.inode = static_cast<unsigned long long>(st.st_ino);
+        now.size = static_cast<unsigned long long>(st.st_size);
+        now.modifiedSec = static_cast<long long>(st.st_mtim.tv_sec);
+        now.modifiedNsec = static_cast<long long>(st.st_mtim.tv_nsec);
+        now.changedSec = static_cast<long long>(st.st_ctim.tv_sec);
+        now.changedNsec = static_cast<long long>(st.st_ctim.tv_nsec);
+    }
+    // A file modified in the last seconds may change again without its times showing
+    // it on a file system with coarse timestamps: such a file is always read.
+    const bool recent =
+        now.exists && now.modifiedSec >= static_cast<long long>(std::time(nullptr)) - 2;
+    if (!cached_ || recent || !(now == stamp_) || overrides != overrides_) {
+        settings_ = LoadChartSettings(folder_, overrides);
+        stamp_ = now;
+        overrides_ = overrides;
+        cached_ = true;
+    }
+    return settings_;
 }
 
 bool IsSettingKey(std::string_view key) {

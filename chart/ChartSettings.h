@@ -30,6 +30,29 @@ ChartSettings LoadChartSettings(const std::filesystem::path& programFolder,
                                 const SettingOverrides& overrides = {},
                                 std::string* warning = nullptr);
 
+// The settings of one program folder, read afresh for every computation. A file
+// that is unchanged since the last read (same inode, size, modification and change
+// times) is not parsed again: the answer is the one its last read gave.
+class ChartSettingsFile {
+  public:
+    explicit ChartSettingsFile(const std::filesystem::path& programFolder);
+    ChartSettings Read(const SettingOverrides& overrides);
+
+  private:
+    struct Stamp {
+        bool exists = false;
+        unsigned long long device = 0, inode = 0, size = 0;
+        long long modifiedSec = 0, modifiedNsec = 0, changedSec = 0, changedNsec = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    std::filesystem::path path_;
+    std::filesystem::path folder_;
+    bool cached_ = false;
+    Stamp stamp_;
+    SettingOverrides overrides_;
+    ChartSettings settings_;
+};
+
 // True when `key` is one of the keys of section `set`.
 bool IsSettingKey(std::string_view key);
 

@@ -1,6 +1,8 @@
 #include "chart/Strength.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <initializer_list>
 
@@ -155,24 +157,43 @@ void RankAscending(const std::array<std::int16_t, N>& values, std::array<std::ui
 
 // ---- text ---------------------------------------------------------------------------
 
+// The texts of numbers are formed with to_chars, which gives the same digits as
+// printf ("%d", "%03d", "%.1f": the exactly rounded decimal of the binary value)
+// without printf's cost; a report writes some sixty of them.
 std::string Int(int v) {
     char buf[16];
-    std::snprintf(buf, sizeof buf, "%d", v);
-    return buf;
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
 }
 
-// At least three digits, zero-filled ("%03d").
+// At least three characters, zero-filled after the sign ("%03d").
 std::string Int3(int v) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%03d", v);
-    return buf;
+    std::string digits = Int(v < 0 ? -v : v);
+    const std::size_t width = v < 0 ? 2 : 3;
+    if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
+    return v < 0 ? "-" + digits : digits;
 }
 
-// A percentage as "%2.1f" followed by a literal percent sign.
+// A percentage as "%2.1f" followed by a literal percent sign. The float times ten is
+// exact in double, so rounding it to an integer (ties to even, as printf rounds an
+// exact tie) gives printf's digits.
 std::string Percent(float p) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%2.1f", static_cast<double>(p));
-    return std::string(buf) + "%";
+    const double tenths = std::nearbyint(static_cast<double>(p) * 10.0);
+    if (!(std::fabs(tenths) < 1e15)) {
+        char buf[64];
+        const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<double>(p),
+                                     std::chars_format::fixed, 1);
+        return std::string(buf, r.ptr) + "%";
+    }
+    const long long n = static_cast<long long>(tenths);
+    const long long whole = (n < 0 ? -n : n) / 10;
+    std::string out = (n < 0 || std::signbit(tenths)) ? "-" : "";
+    char digits[24];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, whole).ptr);
+    out += '.';
+    out += static_cast<char>('0' + (n < 0 ? -n : n) % 10);
+    out += '%';
+    return out;
 }
 
 // 100 × part / whole in single precision; 0 for an empty whole.

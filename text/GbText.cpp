@@ -20,6 +20,26 @@ std::size_t widthOf(const Utf8Char& c) {
 std::size_t gbWidth(std::string_view utf8) {
     std::size_t width = 0;
     for (std::size_t pos = 0; pos < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[pos]);
+        if (lead < 0x80) {  // ASCII: one byte
+            ++width;
+            ++pos;
+            continue;
+        }
+        // The CJK ideographs U+4E00..U+9FA5 (three UTF-8 bytes) are all two GB bytes.
+        if (lead >= 0xE4 && lead <= 0xE9 && pos + 2 < utf8.size()) {
+            const auto b1 = static_cast<unsigned char>(utf8[pos + 1]);
+            const auto b2 = static_cast<unsigned char>(utf8[pos + 2]);
+            if ((b1 & 0xC0) == 0x80 && (b2 & 0xC0) == 0x80) {
+                const char32_t cp = (char32_t{lead & 0x0Fu} << 12) | (char32_t{b1 & 0x3Fu} << 6) |
+                                    char32_t{b2 & 0x3Fu};
+                if (cp >= 0x4E00 && cp <= 0x9FA5) {
+                    width += 2;
+                    pos += 3;
+                    continue;
+                }
+            }
+        }
         const Utf8Char c = Utf8CharAt(utf8, pos);
         width += widthOf(c);
         pos += c.length;
