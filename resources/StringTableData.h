@@ -13,4 +13,13 @@ struct StringEntry {
 extern const StringEntry kStringEntries[];
 extern const std::size_t kStringEntryCount;
 
+struct KnowledgeEntry {
+    const char* name;
+    const char* text;
+    std::size_t size;
+};
+
+extern const KnowledgeEntry kKnowledgeEntries[];
+extern const std::size_t kKnowledgeEntryCount;
+
 }  // namespace bazi::resources::detail

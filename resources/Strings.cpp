@@ -36,4 +36,12 @@ std::size_t StringResourceCount(int first, int last) {
     return n;
 }
 
+std::string_view KnowledgeText(std::string_view name) {
+    for (std::size_t i = 0; i < detail::kKnowledgeEntryCount; ++i) {
+        const auto& e = detail::kKnowledgeEntries[i];
+        if (name == e.name) return {e.text, e.size};
+    }
+    return {};
+}
+
 }  // namespace bazi::resources

@@ -15,4 +15,9 @@ bool HasStringResource(int id);
 // How many entries lie in [first, last].
 std::size_t StringResourceCount(int first, int last);
 
+// A knowledge text (the long texts the report quotes, such as "sanming", "qt01",
+// "qt02", "jiaziduan"): UTF-8, every line ended by "\r\n". Its source is
+// resources/knowledge/<name>.txt. Empty when there is no text of that name.
+std::string_view KnowledgeText(std::string_view name);
+
 }  // namespace bazi::resources

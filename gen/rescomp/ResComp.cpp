@@ -4,6 +4,11 @@
 // skipped; in the text \r \n \t and \\ stand for CR, LF, TAB and a backslash.
 //
 //   bazi-rescomp OUT.cpp IN.txt...
+//   bazi-rescomp --knowledge OUT.cpp IN.txt...
+//
+// With --knowledge each file is one knowledge text, named after the file (without
+// ".txt"): its leading lines that start with '#' are a header and are skipped; the
+// rest is the text, its lines ended by CR LF whatever the source used.
 //
 // A malformed line, an unknown escape, text that is not UTF-8 or a number given
 // twice stops the build with the file and line.
@@ -90,9 +95,80 @@ std::string Literal(const std::string& text) {
 
 }  // namespace
 
+bool WriteIfChanged(const char* path, const std::string& text) {
+    {
+        std::ifstream old(path, std::ios::binary);
+        std::ostringstream current;
+        current << old.rdbuf();
+        if (old && current.str() == text) return true;
+    }
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << text;
+    if (!file.flush()) {
+        std::cerr << path << ": cannot be written\n";
+        return false;
+    }
+    return true;
+}
+
+int Knowledge(int argc, char** argv) {
+    std::vector<std::string> inputs(argv + 3, argv + argc);
+    std::sort(inputs.begin(), inputs.end());
+    std::ostringstream out;
+    out << "// Written by bazi-rescomp from resources/knowledge/*.txt; do not edit.\n"
+        << "#include \"resources/StringTableData.h\"\n\n"
+        << "namespace bazi::resources::detail {\n\n"
+        << "const KnowledgeEntry kKnowledgeEntries[] = {\n";
+    for (const auto& path : inputs) {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
+            std::cerr << path << ": cannot be read\n";
+            return 1;
+        }
+        std::string line, text;
+        bool header = true;
+        int lineNo = 0;
+        while (std::getline(in, line)) {
+            ++lineNo;
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (header && !line.empty() && line[0] == '#') continue;
+            header = false;
+            if (!ValidUtf8(line)) {
+                std::cerr << path << ":" << lineNo << ": the text is not UTF-8\n";
+                return 1;
+            }
+            text += line;
+            text += "\r\n";
+        }
+        std::string name = path.substr(path.find_last_of('/') + 1);
+        if (name.size() > 4 && name.substr(name.size() - 4) == ".txt") name.resize(name.size() - 4);
+        // Long texts are written in pieces: compilers limit the length of one literal.
+        out << "    {" << Literal(name) << ", ";
+        std::size_t at = 0;
+        out << "\n";
+        do {
+            const std::size_t n = std::min<std::size_t>(2000, text.size() - at);
+            std::size_t end = at + n;
+            // Never split a UTF-8 sequence (octal escapes make that harmless, but keep
+            // the pieces readable).
+            while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+                --end;
+            out << "     " << Literal(text.substr(at, end - at)) << "\n";
+            at = end;
+        } while (at < text.size());
+        out << "     , " << text.size() << "},\n";
+    }
+    if (inputs.empty()) out << "    {\"\", \"\", 0},\n";
+    out << "};\n"
+        << "const std::size_t kKnowledgeEntryCount = " << inputs.size() << ";\n\n"
+        << "}  // namespace bazi::resources::detail\n";
+    return WriteIfChanged(argv[2], out.str()) ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
+    if (argc >= 3 && std::string(argv[1]) == "--knowledge") return Knowledge(argc, argv);
     if (argc < 2) {
-        std::cerr << "usage: bazi-rescomp OUT.cpp IN.txt...\n";
+        std::cerr << "usage: bazi-rescomp [--knowledge] OUT.cpp IN.txt...\n";
         return 2;
     }
     std::map<int, Entry> entries;
@@ -153,18 +229,5 @@ int main(int argc, char** argv) {
         << "const std::size_t kStringEntryCount = " << entries.size() << ";\n\n"
         << "}  // namespace bazi::resources::detail\n";
     // Written only when it changes, so that an unchanged table does not rebuild.
-    const std::string text = out.str();
-    {
-        std::ifstream old(argv[1], std::ios::binary);
-        std::ostringstream current;
-        current << old.rdbuf();
-        if (old && current.str() == text) return 0;
-    }
-    std::ofstream file(argv[1], std::ios::binary | std::ios::trunc);
-    file << text;
-    if (!file.flush()) {
-        std::cerr << argv[1] << ": cannot be written\n";
-        return 1;
-    }
-    return 0;
+    return WriteIfChanged(argv[1], out.str()) ? 0 : 1;
 }
