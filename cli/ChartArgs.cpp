@@ -1,5 +1,6 @@
 #include "cli/ChartArgs.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -63,10 +64,12 @@ const char* const kBirthOptionsHelp =
     "  --zishi 0|1  --biange 0|1  --mgong 0|1  --endinfo 0|1  --pai 0|1  --zhong 0|1\n"
     "  --selgua 0|1  --idate 0|1|2  --yundate 0|1  --save 0|1  --leftpos N\n"
     "  --jp1 8位  --jp2 8位  --jp3 9位    各段的开关（1 开 0 关）\n"
+    "  --sections 25位       一次给出25段的开关（jp1、jp2、jp3 相连）\n"
     "其他:\n"
     "  --root DIR            程序目录（默认程序所在目录）\n"
     "  --json                以 JSON 输出整个命盘记录\n"
-    "  --gb                  输出命稿原样的字节（GB18030，CRLF 行尾）\n";
+    "  --gb                  输出命稿原样的字节（GB18030，CRLF 行尾）\n"
+    "  --color               以终端颜色显示命稿的红、蓝、绿标记\n";
 
 bool ParseBirthOptions(const Args& args, BirthOptions& out, std::string& error) {
     Parsed p;
@@ -91,6 +94,18 @@ bool ParseBirthOptions(const Args& args, BirthOptions& out, std::string& error) 
             out.json = true;
         } else if (a == "--gb") {
             out.gb = true;
+        } else if (a == "--color") {
+            out.color = true;
+        } else if (a == "--sections") {
+            // The 25 section flags at once: jp1 (8), jp2 (8) and jp3 (the rest).
+            if (!value(i, v)) return false;
+            if (v.size() > 25 || v.find_first_not_of("01") != std::string::npos) {
+                error = "--sections 应为最多25个 0 或 1: " + v;
+                return false;
+            }
+            out.settings.emplace_back("jp1", v.substr(0, std::min<std::size_t>(8, v.size())));
+            out.settings.emplace_back("jp2", v.size() > 8 ? v.substr(8, 8) : std::string());
+            out.settings.emplace_back("jp3", v.size() > 16 ? v.substr(16) : std::string());
         } else if (a == "--lunar") {
             out.input.lunar = 1;
         } else if (a == "--leap") {

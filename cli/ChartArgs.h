@@ -17,6 +17,7 @@ struct BirthOptions {
     std::optional<std::string> root;   // --root DIR
     bool json = false;                 // --json
     bool gb = false;                   // --gb: the report's own bytes (GB18030, CRLF)
+    bool color = false;                // --color: the report's colours as ANSI codes
     bool help = false;
     bool coordinatesGiven = false;  // --longitude or --latitude
     // Whatever was not a birth option, in order.

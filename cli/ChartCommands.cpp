@@ -11,6 +11,8 @@
 #include "cli/Commands.h"
 #include "cli/DateArgs.h"
 #include "cli/Json.h"
+#include "report/ReportDriver.h"
+#include "report/ReportStyle.h"
 #include "text/GbCodec.h"
 
 namespace bazi::cli {
@@ -20,8 +22,8 @@ namespace {
 namespace nm = calendar;
 
 constexpr const char* kChartUsage =
-    "用法: bazi chart DATE [--time HH:MM] [出生资料与预测设置] [--json] [--gb]\n"
-    "排八字并输出命稿（命主资料、四柱、大运流年、终身卦、吉神凶煞、命局生克制化）。\n";
+    "用法: bazi chart DATE [--time HH:MM] [出生资料与预测设置] [--json | --gb | --color]\n"
+    "排八字并输出命稿。\n";
 
 std::string DateJson(const calendar::CalendarDate& d) {
     return JsonObject()
@@ -282,6 +284,7 @@ int RunChart(const Args& args, std::ostream& out, std::ostream& err) {
     }
     ApplyPlaceTable(folder, options);
     chart::CBaZiEx engine(folder);
+    report::InstallReportWriter(engine);
     engine.SetSettingOverrides(options.settings);
     if (!engine.Compute(options.input)) {
         err << engine.ErrorText() << "\n";
@@ -291,6 +294,11 @@ int RunChart(const Args& args, std::ostream& out, std::ostream& err) {
         out << ChartJson(engine) << "\n";
     } else if (options.gb) {
         out << text::Utf8ToGbLossy(engine.ReportText());
+    } else if (options.color) {
+        const auto& report = engine.ReportText();
+        out << report::AnsiReport(report, report::StyleReport(report, engine.Record().startAge,
+                                                              engine.Record().settings.leftpos))
+            << "\n";
     } else {
         out << ForTerminal(engine.ReportText()) << "\n";
     }

@@ -1,0 +1,190 @@
+#include "report/ReportStyle.h"
+
+#include <algorithm>
+#include <array>
+
+#include "text/GbText.h"
+
+namespace bazi::report {
+
+namespace {
+
+using text::GbOffsetMap;
+
+// Searches of the report by GB byte positions, done on the UTF-8 text so that a match
+// never starts inside a character.
+class Finder {
+  public:
+    explicit Finder(std::string_view text) : text_(text), map_(text) {}
+
+    // The GB position of the first `what` at or after GB position `from`; npos when none.
+    std::size_t Find(std::string_view what, std::size_t from) const {
+        const std::size_t start =
+            map_.convert(from, GbOffsetMap::Unit::Gb, GbOffsetMap::Unit::Utf8, text::Round::ToEnd);
+        const std::size_t at = text_.find(what, start);
+        if (at == std::string_view::npos) return std::string_view::npos;
+        return map_.convert(at, GbOffsetMap::Unit::Utf8, GbOffsetMap::Unit::Gb);
+    }
+    // GB length of [start, start + length), ending on a character boundary.
+    std::size_t Length(std::size_t start, std::size_t length) const {
+        const std::size_t end =
+            map_.convert(map_.convert(start + length, GbOffsetMap::Unit::Gb,
+                                      GbOffsetMap::Unit::Char, text::Round::ToEnd),
+                         GbOffsetMap::Unit::Char, GbOffsetMap::Unit::Gb);
+        return end - start;
+    }
+    std::size_t Size() const { return map_.size(GbOffsetMap::Unit::Gb); }
+    std::size_t ToUtf8(std::size_t gb) const {
+        return map_.convert(gb, GbOffsetMap::Unit::Gb, GbOffsetMap::Unit::Utf8, text::Round::ToEnd);
+    }
+
+  private:
+    std::string_view text_;
+    GbOffsetMap map_;
+};
+
+constexpr std::size_t kNone = std::string_view::npos;
+
+constexpr std::array<std::string_view, 8> kFirstBox = {
+    "终身卦",        "吉神凶煞",     "命局生克制化", "三命通会论断",
+    "穷通宝鉴-调侯", "十神定位论断", "八字重量",     "命宫寓意"};
+constexpr std::array<std::string_view, 8> kSecondBox = {
+    "性格特征", "职业财运", "功名官运", "婚姻择偶", "祖业遗产", "家庭子女", "体质健康", "有利选择"};
+constexpr std::array<std::string_view, 8> kNumerals = {"一", "二", "三", "四",
+                                                       "五", "六", "七", "八"};
+
+}  // namespace
+
+ReportStyle StyleReport(std::string_view report, int startAge, int leftpos) {
+    ReportStyle style;
+    style.firstLineIndent = leftpos;
+    const Finder f(report);
+    auto add = [&](std::size_t start, std::size_t length, bool colour, Rgb rgb, bool bold,
+                   int sizeDelta = 0) {
+        if (start >= f.Size()) return;
+        length = f.Length(start, std::min(length, f.Size() - start));
+        style.spans.push_back({start, length, colour, rgb, bold, sizeDelta});
+    };
+
+    // The lines from the womb pillar on are two points smaller.
+    if (const auto womb = f.Find("※胎元：", 0); womb != kNone) {
+        add(womb, f.Size() - womb, false, kBlack, false, -2);
+    }
+    // The pillar lines red, from two bytes before "造  " up to "藏干".
+    const auto pillars = f.Find("造  ", 90);
+    const auto hidden = f.Find("藏干", 90);
+    if (pillars != kNone && hidden != kNone && hidden > pillars) {
+        const auto from = pillars >= 2 ? pillars - 2 : 0;
+        add(from, hidden - from, true, kRed, false);
+    }
+    std::size_t p = 0;
+    if (pillars != kNone) {
+        const auto luck = f.Find("排大运", pillars);
+        if (luck != kNone) {
+            add(luck, 8, true, kBlue, true);
+            if (const auto row = f.Find("大运", luck + 10); row != kNone) {
+                add(row, 52, true, kRed, false);
+                if (const auto years = f.Find("排流年", row + 60); years != kNone) {
+                    add(years, 8, true, kBlue, true);
+                    p = years;
+                }
+            }
+        }
+    }
+    // Section headings: the name and its "：" (for 穷通宝鉴-调侯 also "用神参考").
+    auto heading = [&](std::string_view name, Rgb rgb, std::size_t extra) {
+        const auto at = f.Find(name, p);
+        if (at == kNone) {
+            p += 10;
+            return kNone;
+        }
+        add(at, text::gbWidth(name) + 2 + extra, true, rgb, true);
+        p = at + 10;
+        return at;
+    };
+    for (const auto name : kFirstBox) {
+        const auto at = heading(name, kBlue, name == "穷通宝鉴-调侯" ? 8 : 0);
+        if (name == "命局生克制化" && at != kNone) {
+            std::size_t q = at;
+            for (const std::string_view mark : {"※五行个数", "※日主综合", "※此", "※天干"}) {
+                const auto m = f.Find(mark, q);
+                if (m == kNone) continue;
+                add(m, 2, true, kRed, true);
+                q = m;
+            }
+        }
+    }
+    for (const auto name : kSecondBox) heading(name, kHeadingGreen, 0);
+    heading("未交大运前的运势", kBlue, 0);
+    const std::size_t afterPreLuck = p;
+    for (const auto numeral : kNumerals) {
+        const std::string name = "第" + std::string(numeral) + "步大运";
+        const auto at = f.Find(name, p);
+        if (at == kNone) {
+            p += 10;
+            continue;
+        }
+        add(at, 34, true, kBlue, true);
+        p = at + 10;
+    }
+    p = afterPreLuck;
+    for (int n = 1; n <= startAge + 79; ++n) {
+        const std::string name = "【" + std::to_string(n) + "岁流年";
+        const auto at = f.Find(name, p);
+        if (at == kNone) {
+            p += 10;
+            continue;
+        }
+        add(at, n >= 10 ? 35 : 34, true, kRed, false);
+        p = at + 10;
+    }
+    return style;
+}
+
+std::string AnsiReport(std::string_view report, const ReportStyle& style) {
+    const Finder f(report);
+    // Colour and bold of every UTF-8 byte, later spans over earlier ones.
+    struct Attr {
+        bool colour = false;
+        Rgb rgb;
+        bool bold = false;
+    };
+    std::vector<Attr> attrs(report.size());
+    for (const auto& span : style.spans) {
+        if (!span.colour && !span.bold) continue;
+        const auto from = f.ToUtf8(span.start);
+        const auto to = std::min(f.ToUtf8(span.start + span.length), report.size());
+        for (auto i = from; i < to; ++i) {
+            if (span.colour) {
+                attrs[i].colour = true;
+                attrs[i].rgb = span.rgb;
+            }
+            if (span.bold) attrs[i].bold = true;
+        }
+    }
+    std::string out;
+    out.reserve(report.size() + report.size() / 4);
+    Attr current;
+    auto code = [](const Attr& a) {
+        std::string c = "\x1b[0";
+        if (a.bold) c += ";1";
+        if (a.colour) {
+            c += ";38;2;" + std::to_string(a.rgb.red) + ";" + std::to_string(a.rgb.green) + ";" +
+                 std::to_string(a.rgb.blue);
+        }
+        return c + "m";
+    };
+    for (std::size_t i = 0; i < report.size(); ++i) {
+        const Attr& a = attrs[i];
+        if (a.colour != current.colour || a.bold != current.bold || !(a.rgb == current.rgb)) {
+            out += code(a);
+            current = a;
+        }
+        if (report[i] == '\r' && i + 1 < report.size() && report[i + 1] == '\n') continue;
+        out += report[i];
+    }
+    if (current.colour || current.bold) out += "\x1b[0m";
+    return out;
+}
+
+}  // namespace bazi::report
