@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "text/GbText.h"
 
@@ -9,38 +10,79 @@ namespace bazi::report {
 
 namespace {
 
-using text::GbOffsetMap;
-
 // Searches of the report by GB byte positions, done on the UTF-8 text so that a match
-// never starts inside a character.
+// never starts inside a character. One pass notes the GB position of every UTF-8
+// byte; the table is kept between calls so that its memory is not fetched anew for
+// every report.
 class Finder {
   public:
-    explicit Finder(std::string_view text) : text_(text), map_(text) {}
+    explicit Finder(std::string_view text) : text_(text), gbAt_(Table()) {
+        gbAt_.resize(text.size() + 1);
+        std::uint32_t gb = 0;
+        std::size_t i = 0;
+        while (i < text.size()) {
+            const auto lead = static_cast<unsigned char>(text[i]);
+            std::size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+            n = std::min(n, text.size() - i);
+            std::uint32_t width = 1;
+            if (n == 3 && lead >= 0xE4 && lead <= 0xE9) {
+                // The ideographs U+4E00..U+9FA5 are two GB bytes; others are looked up.
+                const unsigned cp = ((lead & 0x0Fu) << 12) |
+                                    ((static_cast<unsigned char>(text[i + 1]) & 0x3Fu) << 6) |
+                                    (static_cast<unsigned char>(text[i + 2]) & 0x3Fu);
+                width = cp >= 0x4E00 && cp <= 0x9FA5
+                            ? 2u
+                            : static_cast<std::uint32_t>(text::gbWidth(text.substr(i, n)));
+            } else if (n > 1) {
+                width = static_cast<std::uint32_t>(text::gbWidth(text.substr(i, n)));
+            }
+            // Bytes inside a character carry the position after it: a span ending there
+            // ends after the character.
+            gbAt_[i] = gb;
+            gb += width;
+            for (std::size_t k = 1; k < n; ++k) gbAt_[i + k] = gb;
+            i += n;
+        }
+        gbAt_[text.size()] = gb;
+    }
 
     // The GB position of the first `what` at or after GB position `from`; npos when none.
     std::size_t Find(std::string_view what, std::size_t from) const {
-        const std::size_t start =
-            map_.convert(from, GbOffsetMap::Unit::Gb, GbOffsetMap::Unit::Utf8, text::Round::ToEnd);
-        const std::size_t at = text_.find(what, start);
-        if (at == std::string_view::npos) return std::string_view::npos;
-        return map_.convert(at, GbOffsetMap::Unit::Utf8, GbOffsetMap::Unit::Gb);
+        const std::size_t start = ToUtf8(from);
+        if (start >= text_.size() || what.empty()) return std::string_view::npos;
+        // Most pieces start with a byte that is the lead byte of many characters, so a
+        // find that looks for the first byte compares at thousands of places; memmem
+        // does not.
+        const void* found =
+            ::memmem(text_.data() + start, text_.size() - start, what.data(), what.size());
+        if (found == nullptr) return std::string_view::npos;
+        return gbAt_[static_cast<std::size_t>(static_cast<const char*>(found) - text_.data())];
     }
     // GB length of [start, start + length), ending on a character boundary.
     std::size_t Length(std::size_t start, std::size_t length) const {
-        const std::size_t end =
-            map_.convert(map_.convert(start + length, GbOffsetMap::Unit::Gb,
-                                      GbOffsetMap::Unit::Char, text::Round::ToEnd),
-                         GbOffsetMap::Unit::Char, GbOffsetMap::Unit::Gb);
-        return end - start;
+        return gbAt_[ToUtf8(start + length)] - start;
     }
-    std::size_t Size() const { return map_.size(GbOffsetMap::Unit::Gb); }
+    std::size_t Size() const { return gbAt_.back(); }
+    // The UTF-8 offset of the first character that starts at or after GB position `gb`.
     std::size_t ToUtf8(std::size_t gb) const {
-        return map_.convert(gb, GbOffsetMap::Unit::Gb, GbOffsetMap::Unit::Utf8, text::Round::ToEnd);
+        if (gb >= gbAt_.back()) return text_.size();
+        // The start of a character is the first byte with its position; bytes inside a
+        // character already carry the next position, so lower_bound lands on a start
+        // or on the byte after a character that `gb` falls inside.
+        const auto it = std::lower_bound(gbAt_.begin(), gbAt_.end(), gb);
+        std::size_t at = static_cast<std::size_t>(it - gbAt_.begin());
+        while (at < text_.size() && (static_cast<unsigned char>(text_[at]) & 0xC0) == 0x80) ++at;
+        return at;
     }
 
   private:
+    static std::vector<std::uint32_t>& Table() {
+        static thread_local std::vector<std::uint32_t> table;
+        return table;
+    }
+
     std::string_view text_;
-    GbOffsetMap map_;
+    std::vector<std::uint32_t>& gbAt_;
 };
 
 constexpr std::size_t kNone = std::string_view::npos;
