@@ -7,21 +7,21 @@
 //
 // bazi script list|new|rename|delete|import: the script library of the program
 // folder (or of --root DIR), the commands of the script page without their dialogs.
+#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <iostream>
 
 #include "chart/CBaZiEx.h"
 #include "cli/ChartArgs.h"
 #include "cli/Commands.h"
 #include "cli/Json.h"
-#include "script/ScriptHost.h"
-#include "script/ScriptRun.h"
+#include "report/ReportDriver.h"
 #include "script/CParser.h"
 #include "script/MBaZiParser.h"
 #include "script/MScriptManage.h"
+#include "script/ScriptHost.h"
+#include "script/ScriptRun.h"
 #include "shell/ProgramFolder.h"
 
 namespace bazi::cli {
@@ -190,6 +190,8 @@ int RunScriptsOverChart(const Args& args, std::ostream& out, std::ostream& err) 
     }
     ApplyPlaceTable(folder, options);
     chart::CBaZiEx engine(folder);
+    // The whole report is written so that the fortune scores the built-ins read exist.
+    report::InstallReportWriter(engine);
     engine.SetSettingOverrides(options.settings);
     if (!engine.Compute(options.input)) {
         err << engine.ErrorText() << "\n";

@@ -64,3 +64,30 @@ TEST(ScriptCommand, FailuresGoToStderrWithStatusOne) {
     std::ostringstream o, e;
     EXPECT_EQ(cli::RunScript({"run"}, o, e), 2);
 }
+
+TEST(ScriptCommand, RunOverAComputedChart) {
+    bazi::text::test::TempFolder tmp;
+    const fs::path script = tmp.path() / "pillars.txt";
+    std::string error;
+    ASSERT_TRUE(bazi::text::WriteGbFile(script,
+                                        "解释程序()\r\n{\r\n输出(四柱(0));\r\n"
+                                        "输出数字(大运得分(20));\r\n}\r\n",
+                                        &error))
+        << error;
+    std::ostringstream out, err;
+    const int status = cli::RunScript(
+        {"run", script.string(), "1984-02-05T10:30", "--root", tmp.path().string()}, out, err);
+    EXPECT_EQ(status, 0) << err.str();
+    EXPECT_NE(out.str().find("甲子"), std::string::npos) << out.str();
+    // The fortune scores exist: the luck score of age 20 is not 0.
+    EXPECT_EQ(out.str().find("\n0"), std::string::npos) << out.str();
+
+    // A refused birth: the system's message, exit 1; no date: usage, exit 2.
+    std::ostringstream out2, err2;
+    EXPECT_EQ(cli::RunScript({"run", script.string(), "2001-02-29", "--root", tmp.path().string()},
+                             out2, err2),
+              1);
+    EXPECT_NE(err2.str().find("不存在这个日期"), std::string::npos);
+    std::ostringstream out3, err3;
+    EXPECT_EQ(cli::RunScript({"run", script.string()}, out3, err3), 2);
+}
