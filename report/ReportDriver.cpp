@@ -15,8 +15,8 @@ namespace nm = calendar;
 // Largest closing file read, in bytes.
 constexpr std::uintmax_t kMaxClosingFileBytes = 1 << 20;
 
-void WriteBalance(chart::CBaZiEx& engine, std::string& text) {
-    chart::WriteBalanceSection(engine.Record(), text);
+void WriteBalance(const chart::ChartRecord& record, std::string& text) {
+    chart::WriteBalanceSection(record, text);
 }
 
 // Day stem counted 甲 1 .. 癸 10 and a branch counted 子 1 .. 亥 12.
@@ -74,9 +74,9 @@ std::vector<std::string_view> KnowledgeLines(std::string_view name) {
     return lines;
 }
 
-void WriteSanMing(chart::CBaZiEx& engine, std::string& text) {
+void WriteSanMing(const chart::ChartRecord& record, std::string& text) {
     static const std::vector<std::string_view> lines = KnowledgeLines("sanming");
-    const auto& p = engine.Record().pillars;
+    const auto& p = record.pillars;
     const int s = StemNumber(nm::CycleStem(p[2]));
     const int h = BranchNumber(nm::CycleBranch(p[3]));
     const int b = BranchNumber(nm::CycleBranch(p[2]));
@@ -90,10 +90,10 @@ void WriteSanMing(chart::CBaZiEx& engine, std::string& text) {
     text += "\r\n\r\n";
 }
 
-void WriteQiongTong(chart::CBaZiEx& engine, std::string& text) {
+void WriteQiongTong(const chart::ChartRecord& record, std::string& text) {
     static const std::vector<std::string_view> first = KnowledgeLines("qt01");
     static const std::vector<std::string_view> second = KnowledgeLines("qt02");
-    const auto& p = engine.Record().pillars;
+    const auto& p = record.pillars;
     const int stem = nm::CycleStem(p[2]);
     const int month = nm::CycleBranch(p[1]);
     const auto& lines = stem <= 5 ? first : second;
@@ -117,7 +117,7 @@ void WriteReport(chart::CBaZiEx& engine) {
     const auto& settings = engine.Record().settings;
     for (const auto& section : ReportSections()) {
         if (!settings.SectionOn(section.flag) || section.write == nullptr) continue;
-        section.write(engine, text);
+        section.write(engine.Record(), text);
         // The family section ends with a remark, then its hint; the others with one of them.
         text += section.suffix;
         if (section.hint != 0) text += HintLine(section.hint);

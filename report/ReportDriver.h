@@ -23,7 +23,7 @@ inline constexpr std::string_view kClosingLine =
 struct ReportSection {
     int flag;
     std::string_view name;  // the heading's name, as the settings dialog lists it
-    void (*write)(chart::CBaZiEx& engine, std::string& text);
+    void (*write)(const chart::ChartRecord& record, std::string& text);
     int hint;                 // string resource of the closing hint, or 0
     std::string_view suffix;  // a fixed text after the section (instead of or before the hint)
 };
@@ -40,8 +40,8 @@ void WriteReport(chart::CBaZiEx& engine);
 void InstallReportWriter(chart::CBaZiEx& engine);
 
 // The two knowledge sections the driver writes itself.
-void WriteSanMing(chart::CBaZiEx& engine, std::string& text);
-void WriteQiongTong(chart::CBaZiEx& engine, std::string& text);
+void WriteSanMing(const chart::ChartRecord& record, std::string& text);
+void WriteQiongTong(const chart::ChartRecord& record, std::string& text);
 
 // Lines of a knowledge text (its "\r\n" removed).
 std::vector<std::string_view> KnowledgeLines(std::string_view name);
