@@ -1,0 +1,140 @@
+#include "report/TenGodPositions.h"
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+#include "calendar/Names.h"
+#include "resources/Strings.h"
+
+namespace bazi::report {
+
+namespace {
+
+namespace cal = calendar;
+
+// First string resource of the position verdicts: 5101 + 4 × god + position, position 0
+// the year pillar, 1 the month pillar, 2 the day branch, 3 the hour pillar.
+constexpr int kPositionVerdicts = 5101;
+// First string resource of the pair verdicts: 8500 + 10 × stem god + branch god.
+constexpr int kPairVerdicts = 8500;
+
+constexpr std::array<std::string_view, 4> kPillarNames = {"年", "月", "日", "时"};
+constexpr int kDayPillar = 2;
+
+std::string_view PositionVerdict(int god, int position) {
+    return resources::StringResource(kPositionVerdicts + 4 * god + position);
+}
+
+// Ten god of a pillar's stem and of its branch's main stem, seen from the day stem.
+int StemGod(const chart::ChartRecord& r, std::size_t pillar) {
+    return cal::TenGodOf(cal::CycleStem(r.pillars[2]), cal::CycleStem(r.pillars[pillar]));
+}
+int BranchGod(const chart::ChartRecord& r, std::size_t pillar) {
+    return cal::TenGodOf(cal::CycleStem(r.pillars[2]),
+                         cal::MainStemOfBranch(cal::CycleBranch(r.pillars[pillar])));
+}
+
+bool IsTombBranch(int branch) {
+    return branch == 2 || branch == 5 || branch == 8 || branch == 11;  // 丑 辰 未 戌
+}
+
+}  // namespace
+
+void GodInfo(const chart::ChartRecord& record, int god, GodInfoResult& result) {
+    const int day = cal::CycleStem(record.pillars[2]);
+    int visible = 0;
+    int hidden = 0;
+    bool tomb = false;
+    for (const std::int16_t pillar : record.pillars) {
+        if (cal::TenGodOf(day, cal::CycleStem(pillar)) == god) ++visible;
+        const int branch = cal::CycleBranch(pillar);
+        for (const char digit : cal::HiddenStems(branch)) {
+            if (cal::TenGodOf(day, digit - '0') != god) continue;
+            ++hidden;
+            if (IsTombBranch(branch)) tomb = true;
+        }
+    }
+    result.visible = static_cast<std::uint8_t>(result.visible + visible);
+    result.hidden = static_cast<std::uint8_t>(result.hidden + hidden);
+    if (tomb) result.tomb = 1;
+
+    // In season when the month (the element of the month branch's main stem) is of the
+    // god's element or generates it.
+    const int element = (cal::StemElement(day) + cal::TenGodGroup(god)) % cal::kElements;
+    const int month = cal::StemElement(cal::MainStemOfBranch(cal::CycleBranch(record.pillars[1])));
+    const int k = ((month - element) % cal::kElements + cal::kElements) % cal::kElements;
+    const std::string_view season = k == 0 || k == 4 ? "得时而旺。" : "失时无力。";
+
+    std::string& t = result.text;
+    t = "  ★";
+    t += cal::TenGodName(god);
+    t += "信息：";
+    if (visible == 0) {
+        t += "天干不透。";
+    } else {
+        t += "天干 " + std::to_string(visible) + "透，";
+        t += season;
+    }
+    if (hidden == 0) {
+        t += "地支不藏。";
+    } else {
+        t += "地支 " + std::to_string(hidden) + "藏，";
+        t += season;
+        if (tomb) t += "暗藏入库。";
+    }
+}
+
+void WriteTenGodPositions(const chart::ChartRecord& record, std::string& text) {
+    text += "十神定位论断：\r\n  ★";
+    for (std::size_t i = 0; i < 4; ++i) {
+        const int position = static_cast<int>(i);
+        const int gs = StemGod(record, i);
+        const int gb = BranchGod(record, i);
+        const std::string_view pillar = kPillarNames[i];
+        if (position == kDayPillar) {
+            text += "日支为";
+            text += cal::TenGodName(gb);
+            text += "，";
+            text += PositionVerdict(gb, position);
+        } else if (gs == gb) {
+            text += pillar;
+            text += "干和";
+            text += pillar;
+            text += "支都是";
+            text += cal::TenGodName(gs);
+            text += "，";
+            text += PositionVerdict(gs, position);
+        } else {
+            text += pillar;
+            text += "干为";
+            text += cal::TenGodName(gs);
+            text += "，";
+            text += PositionVerdict(gs, position);
+            text += pillar;
+            text += "支为";
+            text += cal::TenGodName(gb);
+            text += "，";
+            text += PositionVerdict(gb, position);
+        }
+        text += "\r\n";
+        if (i < 3) text += "  ★";
+    }
+
+    // The pair verdict of the year, month and hour pillars, each pair once.
+    std::array<bool, 100> printed{};
+    for (const std::size_t i : {std::size_t{0}, std::size_t{1}, std::size_t{3}}) {
+        const int gs = record.stemFacts[i].tenGod;
+        const int gb = record.branchFacts[i].tenGod;
+        if (gs > 9 || gb > 9) continue;  // not derived
+        const auto n = static_cast<std::size_t>(10 * gs + gb);
+        if (printed[n]) continue;
+        printed[n] = true;
+        text += "  ☆";
+        text += resources::StringResource(kPairVerdicts + static_cast<int>(n));
+        text += "\r\n";
+    }
+    text += "\r\n";
+}
+
+}  // namespace bazi::report
