@@ -15,6 +15,7 @@ constexpr const char* kUsage =
     "  lunar  YYYY-MM-DD [--leap]  农历换算公历\n"
     "  script check FILE...        解释语言脚本的语法检查\n"
     "  script list|new|rename|delete|import   脚本库的管理 [--root DIR]\n"
+    "  cases  list|show|add|edit|delete|search|export|import|clear  命例 [--root DIR]\n"
     "每个命令都接受 --help；date、terms、lunar 还接受 --json。\n";
 
 }  // namespace
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
     if (command == "terms") return RunTerms(args, std::cout, std::cerr);
     if (command == "lunar") return RunLunar(args, std::cout, std::cerr);
     if (command == "script") return RunScript(args, std::cout, std::cerr);
+    if (command == "cases") return RunCases(args, std::cout, std::cerr);
     if (command == "--help" || command == "-h" || command == "help") {
         std::cout << kUsage;
         return kExitOk;

@@ -1,0 +1,656 @@
+// bazi cases ...: the saved cases (命例) of the program folder (or of --root DIR):
+// listing, showing, saving, editing, moving and deleting cases, the categories,
+// search, and the history's export, import and clearing. The commands of the case
+// tree and of the file menu without their windows.
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "calendar/CalendarDate.h"
+#include "cases/CaseBook.h"
+#include "cli/Commands.h"
+#include "cli/DateArgs.h"
+#include "cli/Json.h"
+#include "shell/Places.h"
+#include "shell/ProgramFolder.h"
+#include "text/GbCodec.h"
+#include "text/IniFile.h"
+
+namespace bazi::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+using cases::BookResult;
+using cases::CaseBook;
+using cases::CaseRecord;
+
+constexpr const char* kCasesHelp =
+    "用法: bazi cases <命令> [参数] [--root DIR]\n"
+    "  list [--json]                 按类别列出全部命例（命例树）\n"
+    "  show N [--json]               第N号命例的资料\n"
+    "  add --name NAME --date YYYY-MM-DD [出生资料] [--class 类别] [--note 文字]\n"
+    "      [--report FILE] [--json]  保存一个新命例（FILE 为命稿，原样复制）\n"
+    "  edit N [出生资料] [--note 文字]   修改命例（未给出的项不变）\n"
+    "  move N 类别                   把命例移到另一个类别\n"
+    "  delete N                      删除命例和它的命稿\n"
+    "  search [--name 文字] [--exact-name] [--class 文字] [--exact-class]\n"
+    "         [--male|--female] [--from 年 --to 年] [--province N] [--json]\n"
+    "                                查找命例（年份公元前用负数）\n"
+    "  classes                       列出类别\n"
+    "  classes add 类别 | rename 旧名 新名 | delete 类别 --yes\n"
+    "  export DIR                    导出历史记录（数据文件和命稿）到 DIR\n"
+    "  import DIR|DIR/bazi0.dat --yes    用导出的历史记录替换现有的\n"
+    "  clear --yes                   清除全部历史记录\n"
+    "出生资料:\n"
+    "  --date YYYY-MM-DD[THH:MM]  --time HH:MM  --lunar [--leap]  --solar  --no-leap\n"
+    "  --male | --female  --place 省-市（在 dat/dili.ini 中查省市序号和经纬度）\n"
+    "  --province N --city N（省市序号）  --longitude DEG  --latitude DEG\n";
+
+// The provinces of the birth-data panel, in its order; the last one stands for an
+// unknown birthplace and has no cities in the places table.
+constexpr std::string_view kProvinces[] = {
+    "福建省", "北京市", "天津市", "河北省", "山西省", "内蒙古", "辽宁省", "吉林省", "黑龙江省",
+    "上海市", "江苏省", "浙江省", "安徽省", "江西省", "山东省", "河南省", "湖北省", "湖南省",
+    "广东省", "广西",   "海南省", "四川省", "重庆市", "贵州省", "云南省", "西藏",   "陕西省",
+    "甘肃省", "青海省", "宁夏",   "新疆",   "台湾省", "香港",   "澳门",   "未知地"};
+constexpr int kProvinceCount = static_cast<int>(std::size(kProvinces));
+constexpr std::int16_t kUnknownProvince = kProvinceCount - 1;
+
+constexpr std::uintmax_t kMaxReportBytes = 64u << 20;  // bytes of a report file given to add
+
+// Options that take a value, and flags.
+const std::set<std::string> kValued = {"--root",     "--name",   "--date", "--time",  "--place",
+                                       "--province", "--city",   "--note", "--class", "--longitude",
+                                       "--latitude", "--report", "--from", "--to"};
+const std::set<std::string> kFlags = {"--json",       "--yes",        "--lunar", "--solar",
+                                      "--leap",       "--no-leap",    "--male",  "--female",
+                                      "--exact-name", "--exact-class"};
+
+// The options each command accepts besides --root.
+const std::map<std::string, std::set<std::string>> kAccepted = {
+    {"list", {"--json"}},
+    {"show", {"--json"}},
+    {"add",
+     {"--name", "--date", "--time", "--place", "--province", "--city", "--note", "--class",
+      "--longitude", "--latitude", "--report", "--lunar", "--solar", "--leap", "--no-leap",
+      "--male", "--female", "--json"}},
+    {"edit",
+     {"--name", "--date", "--time", "--place", "--province", "--city", "--note", "--longitude",
+      "--latitude", "--lunar", "--solar", "--leap", "--no-leap", "--male", "--female"}},
+    {"move", {}},
+    {"delete", {}},
+    {"search",
+     {"--name", "--class", "--exact-name", "--exact-class", "--male", "--female", "--from", "--to",
+      "--province", "--json"}},
+    {"classes", {"--yes"}},
+    {"export", {}},
+    {"import", {"--yes"}},
+    {"clear", {"--yes"}},
+};
+
+struct CaseArgs {
+    std::string command;
+    std::vector<std::string> operands;
+    std::map<std::string, std::string> values;
+    std::set<std::string> flags;
+
+    bool Has(const std::string& option) const {
+        return flags.count(option) > 0 || values.count(option) > 0;
+    }
+    const std::string* Value(const std::string& option) const {
+        const auto it = values.find(option);
+        return it == values.end() ? nullptr : &it->second;
+    }
+};
+
+std::optional<CaseArgs> ParseCaseArgs(const Args& args) {
+    CaseArgs parsed;
+    parsed.command = args[0];
+    const auto accepted = kAccepted.find(parsed.command);
+    if (accepted == kAccepted.end()) return std::nullopt;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (kValued.count(a)) {
+            if (a != "--root" && !accepted->second.count(a)) return std::nullopt;
+            if (i + 1 >= args.size() || parsed.values.count(a)) return std::nullopt;
+            parsed.values[a] = args[++i];
+        } else if (kFlags.count(a)) {
+            if (!accepted->second.count(a)) return std::nullopt;
+            parsed.flags.insert(a);
+        } else if (a.size() > 1 && a[0] == '-' && !(a[1] >= '0' && a[1] <= '9')) {
+            return std::nullopt;
+        } else {
+            parsed.operands.push_back(a);
+        }
+    }
+    if ((parsed.Has("--male") && parsed.Has("--female")) ||
+        (parsed.Has("--lunar") && parsed.Has("--solar")) ||
+        (parsed.Has("--leap") && parsed.Has("--no-leap")))
+        return std::nullopt;
+    return parsed;
+}
+
+std::optional<int> Integer(std::string_view text) {
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+// Degrees as "116.4" or "116:24" (degrees and minutes).
+std::optional<float> Degrees(std::string_view text) {
+    const std::size_t colon = text.find(':');
+    if (colon != std::string_view::npos) {
+        const auto d = Integer(text.substr(0, colon));
+        const auto m = Integer(text.substr(colon + 1));
+        if (!d || !m || *m < 0 || *m > 59) return std::nullopt;
+        return static_cast<float>(*d) + static_cast<float>(*m) / 60.0f;
+    }
+    double value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+        return std::nullopt;
+    return static_cast<float>(value);
+}
+
+// ---- places ----------------------------------------------------------------------------------
+
+// Province and city indices of "省-市": the province's place in the panel's list,
+// the city's place among its keys in dat/dili.ini.
+std::optional<std::pair<std::int16_t, std::int16_t>> PlaceIndices(const fs::path& folder,
+                                                                  std::string_view place) {
+    const std::size_t dash = place.find('-');
+    const std::string_view province = place.substr(0, dash);
+    const std::string_view city =
+        dash == std::string_view::npos ? std::string_view() : place.substr(dash + 1);
+    for (int p = 0; p < kProvinceCount; ++p) {
+        if (kProvinces[p] != province) continue;
+        if (p == kUnknownProvince) return std::make_pair(kUnknownProvince, std::int16_t{0});
+        const auto ini = text::IniFile::Open(folder / "dat" / "dili.ini");
+        if (!ini) return std::nullopt;
+        const std::vector<std::string> cities = ini->ReadSection(province);
+        for (std::size_t c = 0; c < cities.size(); ++c) {
+            if (cities[c] == city)
+                return std::make_pair(static_cast<std::int16_t>(p), static_cast<std::int16_t>(c));
+        }
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// "省-市" of stored indices, or nothing when the table does not have them.
+std::optional<std::string> PlaceText(const fs::path& folder, int province, int city) {
+    if (province < 0 || province >= kProvinceCount) return std::nullopt;
+    if (province == kUnknownProvince) return std::string(shell::kUnknownPlace);
+    const auto ini = text::IniFile::Open(folder / "dat" / "dili.ini");
+    if (!ini) return std::nullopt;
+    const std::string name(kProvinces[province]);
+    const std::vector<std::string> cities = ini->ReadSection(name);
+    if (city < 0 || static_cast<std::size_t>(city) >= cities.size()) return std::nullopt;
+    return name + "-" + cities[static_cast<std::size_t>(city)];
+}
+
+// ---- output ------------------------------------------------------------------------------------
+
+std::string ShownDate(const CaseRecord& r) {
+    return FormatDate(calendar::MakeCalendarDate(r.year, r.month, r.day, r.hour, r.minute), true);
+}
+
+std::string CaseJson(const CaseRecord& r, std::int32_t number, const fs::path& folder,
+                     const CaseBook& book) {
+    JsonObject o;
+    o.Add("number", number)
+        .Add("name", r.name)
+        .Add("male", r.male != 0)
+        .Add("lunar", r.lunar != 0)
+        .Add("leap", r.leap != 0)
+        .Add("date", ShownDate(r))
+        .Add("year", calendar::AstronomicalToHistorical(r.year))
+        .Add("month", static_cast<int>(r.month))
+        .Add("day", static_cast<int>(r.day))
+        .Add("hour", static_cast<int>(r.hour))
+        .Add("minute", static_cast<int>(r.minute))
+        .Add("province", static_cast<int>(r.province))
+        .Add("city", static_cast<int>(r.city))
+        .Add("place", PlaceText(folder, r.province, r.city).value_or(""))
+        .Add("longitude", static_cast<double>(r.longitude))
+        .Add("latitude", static_cast<double>(r.latitude))
+        .Add("category", r.category)
+        .Add("note", r.note);
+    std::error_code ec;
+    const fs::path report = book.ReportPath(number);
+    o.Add("report", fs::is_regular_file(report, ec) ? report.string() : std::string());
+    return o.Str();
+}
+
+void PrintTree(const std::vector<cases::CategoryNode>& tree, bool skipEmpty, std::ostream& out) {
+    out << cases::kTreeRootText << "\n";
+    for (const cases::CategoryNode& node : tree) {
+        if (skipEmpty && node.cases.empty()) continue;
+        out << "  " << node.name << "\n";
+        for (const cases::CaseNode& c : node.cases) out << "    " << c.text << "\n";
+    }
+}
+
+int PrintCases(CaseBook& book, const fs::path& folder, const std::vector<std::int32_t>& numbers,
+               bool json, bool skipEmpty, std::ostream& out, std::ostream& err) {
+    std::vector<cases::CategoryNode> tree;
+    std::string error;
+    if (!book.BuildTree(numbers, tree, &error)) {
+        err << error << "\n";
+        return kExitRefused;
+    }
+    if (!json) {
+        PrintTree(tree, skipEmpty, out);
+        return kExitOk;
+    }
+    // JSON in slot order.
+    std::vector<const cases::CaseNode*> nodes;
+    for (const auto& category : tree)
+        for (const auto& c : category.cases) nodes.push_back(&c);
+    std::sort(nodes.begin(), nodes.end(),
+              [](const auto* a, const auto* b) { return a->number < b->number; });
+    std::vector<std::string> items;
+    for (const auto* c : nodes) items.push_back(CaseJson(c->record, c->number, folder, book));
+    out << JsonObject::Array(items.data(), items.size()) << "\n";
+    return kExitOk;
+}
+
+int Report(const BookResult& result, std::ostream& out, std::ostream& err) {
+    if (!result.ok) {
+        err << result.message << "\n";
+        return kExitRefused;
+    }
+    if (!result.message.empty()) out << result.message << "\n";
+    return kExitOk;
+}
+
+std::optional<std::int32_t> CaseNumber(const std::string& text) {
+    const auto n = Integer(text);
+    if (!n || *n < 0) return std::nullopt;
+    return static_cast<std::int32_t>(*n);
+}
+
+// ---- birth options
+// -------------------------------------------------------------------------------
+
+// Applies the birth options given to `record`. False with a message for a value that
+// is not understood. `coordinatesChanged` tells whether the place or the coordinates
+// were given.
+bool ApplyBirthOptions(const CaseArgs& a, const fs::path& folder, CaseRecord& record,
+                       bool& coordinatesChanged, std::string& error) {
+    coordinatesChanged = false;
+    if (const std::string* name = a.Value("--name")) record.name = *name;
+    if (const std::string* date = a.Value("--date")) {
+        const auto parsed = ParseTypedDate(*date);
+        if (!parsed) {
+            error = "日期格式应为 YYYY-MM-DD 或 YYYY-MM-DDTHH:MM（公元前用负数）: " + *date;
+            return false;
+        }
+        record.year = parsed->year;
+        record.month = parsed->month;
+        record.day = parsed->day;
+        record.hour = parsed->hour;
+        record.minute = parsed->minute;
+    }
+    if (const std::string* time = a.Value("--time")) {
+        const std::size_t colon = time->find(':');
+        const auto h = colon == std::string::npos
+                           ? std::nullopt
+                           : Integer(std::string_view(*time).substr(0, colon));
+        const auto m = colon == std::string::npos
+                           ? std::nullopt
+                           : Integer(std::string_view(*time).substr(colon + 1));
+        if (!h || !m || *h < 0 || *h > 23 || *m < 0 || *m > 59) {
+            error = "时间格式应为 HH:MM（0-23 时，0-59 分）: " + *time;
+            return false;
+        }
+        record.hour = static_cast<std::int16_t>(*h);
+        record.minute = static_cast<std::int16_t>(*m);
+    }
+    if (a.Has("--lunar")) record.lunar = 1;
+    if (a.Has("--solar")) record.lunar = 0;
+    if (a.Has("--leap")) record.leap = 1;
+    if (a.Has("--no-leap")) record.leap = 0;
+    if (a.Has("--male")) record.male = 1;
+    if (a.Has("--female")) record.male = 0;
+    if (const std::string* place = a.Value("--place")) {
+        const auto indices = PlaceIndices(folder, *place);
+        if (!indices) {
+            error = "地名表 dat/dili.ini 里没有这个出生地（格式 省-市）: " + *place;
+            return false;
+        }
+        record.province = indices->first;
+        record.city = indices->second;
+        if (indices->first == kUnknownProvince) {
+            record.longitude = 120.0f;
+            record.latitude = 30.0f;
+        } else {
+            const std::size_t dash = place->find('-');
+            const auto found =
+                shell::LookupPlace(folder, place->substr(0, dash), place->substr(dash + 1));
+            if (found) {
+                record.longitude = found->longitude;
+                record.latitude = found->latitude;
+            }
+        }
+        coordinatesChanged = true;
+    }
+    for (const char* option : {"--province", "--city"}) {
+        if (const std::string* value = a.Value(option)) {
+            const auto n = Integer(*value);
+            if (!n || *n < -1 || *n > 32767) {
+                error = std::string(option) + " 应为省市的序号: " + *value;
+                return false;
+            }
+            (std::string(option) == "--province" ? record.province : record.city) =
+                static_cast<std::int16_t>(*n);
+        }
+    }
+    for (const char* option : {"--longitude", "--latitude"}) {
+        if (const std::string* value = a.Value(option)) {
+            const bool longitude = std::string(option) == "--longitude";
+            const auto degrees = Degrees(*value);
+            if (!degrees || std::fabs(*degrees) > (longitude ? 180.0f : 90.0f)) {
+                error = std::string(longitude ? "经度在-180到180之间" : "纬度在-90到90之间") +
+                        ": " + *value;
+                return false;
+            }
+            (longitude ? record.longitude : record.latitude) = *degrees;
+            coordinatesChanged = true;
+        }
+    }
+    if (const std::string* note = a.Value("--note")) record.note = *note;
+    return true;
+}
+
+// ---- the commands
+// ----------------------------------------------------------------------------------
+
+int RunAdd(const CaseArgs& a, CaseBook& book, const fs::path& folder, std::ostream& out,
+           std::ostream& err) {
+    if (!a.Has("--date")) {
+        err << "缺少出生日期（--date YYYY-MM-DD）\n";
+        return kExitUsage;
+    }
+    CaseRecord record;
+    record.name.clear();
+    record.province = kUnknownProvince;
+    record.city = 0;
+    record.note = std::string(cases::kNoteStart);
+    const std::vector<std::string> choices = book.ClassChoices();
+    record.category = choices.empty() ? std::string(cases::kDefaultCategory) : choices.front();
+    if (const std::string* category = a.Value("--class")) record.category = *category;
+    bool coordinatesChanged = false;
+    std::string error;
+    if (!ApplyBirthOptions(a, folder, record, coordinatesChanged, error)) {
+        err << error << "\n";
+        return kExitRefused;
+    }
+    std::optional<std::string> report;
+    if (const std::string* file = a.Value("--report")) {
+        std::string bytes;
+        if (!text::ReadFileBytes(*file, kMaxReportBytes, bytes, &error)) {
+            err << error << "\n";
+            return kExitRefused;
+        }
+        report = std::move(bytes);
+    }
+    const BookResult result =
+        book.SaveNew(cases::InputFromRecord(record), record.category, record.note,
+                     report ? std::optional<std::string_view>(*report) : std::nullopt);
+    if (!result.ok) {
+        err << result.message << "\n";
+        return kExitRefused;
+    }
+    CaseRecord stored;
+    if (book.Store().Read(result.number, stored, &error) != cases::ReadStatus::Ok) {
+        err << error << "\n";
+        return kExitRefused;
+    }
+    if (a.Has("--json"))
+        out << CaseJson(stored, result.number, folder, book) << "\n";
+    else
+        out << result.number << "\t" << cases::CaseNodeText(stored, result.number) << "\n";
+    return kExitOk;
+}
+
+int RunShow(const CaseArgs& a, CaseBook& book, const fs::path& folder, std::int32_t n,
+            std::ostream& out, std::ostream& err) {
+    CaseRecord r;
+    std::string error;
+    switch (book.Store().Read(n, r, &error)) {
+        case cases::ReadStatus::Ok:
+            break;
+        case cases::ReadStatus::Missing:
+            err << "没有第" << n << "号命例。\n";
+            return kExitRefused;
+        default:
+            err << error << "\n";
+            return kExitRefused;
+    }
+    if (a.Has("--json")) {
+        out << CaseJson(r, n, folder, book) << "\n";
+        return kExitOk;
+    }
+    char coordinates[64];
+    std::snprintf(coordinates, sizeof coordinates, "%.4f, %.4f", static_cast<double>(r.longitude),
+                  static_cast<double>(r.latitude));
+    out << "编号: " << n << "\n"
+        << "姓名: " << r.name << "\n"
+        << "性别: " << (r.male ? "男" : "女") << "\n"
+        << "日期: " << (r.lunar ? (r.leap ? "农历闰月 " : "农历 ") : "公历 ") << ShownDate(r)
+        << "\n"
+        << "出生地: " << PlaceText(folder, r.province, r.city).value_or("") << "（省序号 "
+        << r.province << "，市序号 " << r.city << "）\n"
+        << "经纬度: " << coordinates << "\n"
+        << "类别: " << r.category << "\n"
+        << "附加信息:\n";
+    std::string_view note = r.note;
+    while (!note.empty()) {
+        const std::size_t end = note.find('\n');
+        std::string_view line = note.substr(0, end);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        out << "  " << line << "\n";
+        if (end == std::string_view::npos) break;
+        note.remove_prefix(end + 1);
+    }
+    std::error_code ec;
+    const fs::path report = book.ReportPath(n);
+    out << "命稿: " << (fs::is_regular_file(report, ec) ? report.string() : std::string("无"))
+        << "\n";
+    return kExitOk;
+}
+
+int RunEdit(const CaseArgs& a, CaseBook& book, const fs::path& folder, std::int32_t n,
+            std::ostream& out, std::ostream& err) {
+    CaseRecord record;
+    std::string error;
+    switch (book.Store().Read(n, record, &error)) {
+        case cases::ReadStatus::Ok:
+            break;
+        case cases::ReadStatus::Missing:
+            err << "没有第" << n << "号命例。\n";
+            return kExitRefused;
+        default:
+            err << error << "\n";
+            return kExitRefused;
+    }
+    bool coordinatesChanged = false;
+    if (!ApplyBirthOptions(a, folder, record, coordinatesChanged, error)) {
+        err << error << "\n";
+        return kExitRefused;
+    }
+    return Report(book.EditCase(n, record, !coordinatesChanged), out, err);
+}
+
+int RunSearch(const CaseArgs& a, CaseBook& book, const fs::path& folder, std::ostream& out,
+              std::ostream& err) {
+    cases::SearchForm form;
+    form.sex = a.Has("--male") ? 1 : a.Has("--female") ? 2 : 0;
+    if (const std::string* from = a.Value("--from")) form.yearFrom = *from;
+    if (const std::string* to = a.Value("--to")) form.yearTo = *to;
+    if (const std::string* province = a.Value("--province")) {
+        const auto p = Integer(*province);
+        if (!p || *p < 0 || *p >= kProvinceCount) {
+            err << "--province 应为0到" << kProvinceCount - 1 << "的省序号: " << *province << "\n";
+            return kExitRefused;
+        }
+        form.provinceItem = *p + 1;
+    }
+    if (const std::string* name = a.Value("--name")) form.name = *name;
+    if (const std::string* category = a.Value("--class")) form.category = *category;
+    form.nameExact = a.Has("--exact-name");
+    form.categoryExact = a.Has("--exact-class");
+    const cases::FormResult conditions = cases::CriteriaFromForm(form);
+    if (!conditions.ok) {
+        err << conditions.message << "\n";
+        return kExitRefused;
+    }
+    std::vector<std::int32_t> found;
+    const BookResult result = book.Find(conditions.criteria, found);
+    if (!result.ok) {
+        // An empty store or an empty result is an answer, not a failure.
+        if (result.message == cases::kNoRecordsMessage ||
+            result.message == cases::kNoneFoundMessage) {
+            if (a.Has("--json"))
+                out << "[]\n";
+            else
+                out << result.message << "\n";
+            return kExitOk;
+        }
+        err << result.message << "\n";
+        return kExitRefused;
+    }
+    return PrintCases(book, folder, found, a.Has("--json"), true, out, err);
+}
+
+int RunClasses(const CaseArgs& a, CaseBook& book, std::ostream& out, std::ostream& err) {
+    const auto& ops = a.operands;
+    if (ops.empty()) {
+        std::vector<std::string> names;
+        std::string error;
+        if (!book.AllCategories(names, &error)) {
+            err << error << "\n";
+            return kExitRefused;
+        }
+        for (const std::string& name : names) out << name << "\n";
+        return kExitOk;
+    }
+    if (ops[0] == "add" && ops.size() == 2) return Report(book.AddClass(ops[1]), out, err);
+    if (ops[0] == "rename" && ops.size() == 3)
+        return Report(book.RenameClass(ops[1], ops[2]), out, err);
+    if (ops[0] == "delete" && ops.size() == 2) {
+        if (!a.Has("--yes")) {
+            err << cases::DeleteClassQuestion(ops[1])
+                << "（它的命例和命稿都会删除；确认请加 --yes）\n";
+            return kExitRefused;
+        }
+        return Report(book.DeleteClass(ops[1]), out, err);
+    }
+    err << kCasesHelp;
+    return kExitUsage;
+}
+
+}  // namespace
+
+int RunCases(const Args& args, std::ostream& out, std::ostream& err) {
+    if (args.empty()) {
+        err << kCasesHelp;
+        return kExitUsage;
+    }
+    for (const std::string& a : args) {
+        if (a == "--help" || a == "-h") {
+            out << kCasesHelp;
+            return kExitOk;
+        }
+    }
+    const std::optional<CaseArgs> parsed = ParseCaseArgs(args);
+    if (!parsed) {
+        err << kCasesHelp;
+        return kExitUsage;
+    }
+    const CaseArgs& a = *parsed;
+    static const std::map<std::string, std::size_t> kOperands = {
+        {"list", 0},   {"show", 1},   {"add", 0},    {"edit", 1},   {"move", 2},
+        {"delete", 1}, {"search", 0}, {"export", 1}, {"import", 1}, {"clear", 0}};
+    const auto wanted = kOperands.find(a.command);
+    if (wanted != kOperands.end() && a.operands.size() != wanted->second) {
+        err << kCasesHelp;
+        return kExitUsage;
+    }
+    std::optional<std::int32_t> number;
+    if (a.command == "show" || a.command == "edit" || a.command == "move" ||
+        a.command == "delete") {
+        number = CaseNumber(a.operands[0]);
+        if (!number) {
+            err << "命例编号应为非负整数: " << a.operands[0] << "\n";
+            return kExitUsage;
+        }
+    }
+
+    // The program folder: --root DIR, else the program's own, prepared on first use.
+    fs::path folder;
+    std::string error;
+    if (const std::string* root = a.Value("--root")) {
+        folder = *root;
+    } else {
+        const shell::ProgramFolderResult choice =
+            shell::DecideProgramFolder(shell::CurrentProgramFolderInputs(std::nullopt));
+        if (!shell::PrepareProgramFolder(choice, &error)) {
+            err << error << "\n";
+            return kExitRefused;
+        }
+        folder = choice.folder;
+    }
+    CaseBook book;
+    if (!book.Open(folder, &error)) {
+        err << error << "\n";
+        return kExitRefused;
+    }
+
+    const std::string& command = a.command;
+    if (command == "list") {
+        std::vector<std::int32_t> all;
+        if (!book.Store().Search(cases::SearchCriteria{}, all, &error)) {
+            err << error << "\n";
+            return kExitRefused;
+        }
+        return PrintCases(book, folder, all, a.Has("--json"), false, out, err);
+    }
+    if (command == "show") return RunShow(a, book, folder, *number, out, err);
+    if (command == "add") return RunAdd(a, book, folder, out, err);
+    if (command == "edit") return RunEdit(a, book, folder, *number, out, err);
+    if (command == "move") return Report(book.MoveCase(*number, a.operands[1]), out, err);
+    if (command == "delete") {
+        const BookResult result = book.DeleteCase(*number);
+        if (result.ok) out << "已删除第" << *number << "号命例。\n";
+        return Report(result, out, err);
+    }
+    if (command == "search") return RunSearch(a, book, folder, out, err);
+    if (command == "classes") return RunClasses(a, book, out, err);
+    if (command == "export") return Report(book.ExportHistory(a.operands[0]), out, err);
+    if (command == "import") {
+        if (!a.Has("--yes")) {
+            err << cases::kImportQuestion << "（确认请加 --yes）\n";
+            return kExitRefused;
+        }
+        return Report(book.ImportHistory(a.operands[0]), out, err);
+    }
+    // clear
+    if (!a.Has("--yes")) {
+        err << cases::kClearQuestion << "（确认请加 --yes）\n";
+        return kExitRefused;
+    }
+    return Report(book.ClearHistory(), out, err);
+}
+
+}  // namespace bazi::cli

@@ -1,0 +1,154 @@
+// bazi cases ... on a store under --root.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "cli/Commands.h"
+#include "tests/cases/CaseTestSupport.h"
+#include "text/GbCodec.h"
+
+namespace bazi::cases::test {
+namespace {
+
+struct Outcome {
+    int status = 0;
+    std::string out;
+    std::string err;
+};
+
+class CaseCli : public ::testing::Test {
+  protected:
+    Outcome Run(cli::Args args) {
+        args.push_back("--root");
+        args.push_back(tmp.path().string());
+        std::ostringstream o;
+        std::ostringstream e;
+        Outcome outcome;
+        outcome.status = cli::RunCases(args, o, e);
+        outcome.out = o.str();
+        outcome.err = e.str();
+        return outcome;
+    }
+
+    TempFolder tmp;
+};
+
+TEST_F(CaseCli, ACaseThroughEveryCommand) {
+    TempFolder outside;
+    writeBytes(outside / "r.rtf", "{\\rtf1 report}");
+    const Outcome added =
+        Run({"add", "--name", "张三", "--date", "1984-05-06", "--time", "08:30", "--note",
+             "备注:一", "--class", "朋友", "--report", (outside / "r.rtf").string()});
+    ASSERT_EQ(added.status, 0) << added.err;
+    EXPECT_EQ(added.out, "0\t张三  公1984-5-6|0\n");
+    EXPECT_EQ(readBytes(tmp / "bazi_f" / "0.rtf"), "{\\rtf1 report}");
+
+    const Outcome ancient = Run({"add", "--name", "李四", "--female", "--date", "-120-03-01",
+                                 "--longitude", "87:36", "--latitude", "43.8"});
+    ASSERT_EQ(ancient.status, 0) << ancient.err;
+    EXPECT_EQ(ancient.out, "1\t李四  公-120-3-1|1\n");
+
+    EXPECT_EQ(Run({"list"}).out,
+              "命例\n  朋友\n    张三  公1984-5-6|0\n  临时保存\n    李四  公-120-3-1|1\n");
+
+    const Outcome shown = Run({"show", "1"});
+    EXPECT_EQ(shown.status, 0) << shown.err;
+    EXPECT_EQ(shown.out,
+              "编号: 1\n姓名: 李四\n性别: 女\n日期: 公历 -120-03-01 00:00\n"
+              "出生地: 未知（省序号 34，市序号 0）\n经纬度: 87.6000, 43.8000\n类别: 临时保存\n"
+              "附加信息:\n  备注:\n命稿: 无\n");
+
+    const Outcome found = Run({"search", "--from", "-120", "--to", "-1", "--json"});
+    EXPECT_EQ(found.status, 0) << found.err;
+    EXPECT_NE(found.out.find("\"number\":1,\"name\":\"李四\",\"male\":false"), std::string::npos)
+        << found.out;
+    EXPECT_EQ(found.out.find("张三"), std::string::npos);
+    EXPECT_EQ(Run({"search", "--name", "王"}).out, "没有找到符合条件的命例。\n");
+
+    ASSERT_EQ(Run({"edit", "1", "--name", "李五", "--note", "改过"}).status, 0);
+    ASSERT_EQ(Run({"move", "1", "朋友"}).status, 0);
+    EXPECT_EQ(Run({"list"}).out, "命例\n  朋友\n    张三  公1984-5-6|0\n    李五  公-120-3-1|1\n");
+    EXPECT_EQ(Run({"classes"}).out, "朋友\n");
+
+    const Outcome deleted = Run({"delete", "0"});
+    EXPECT_EQ(deleted.out, "已删除第0号命例。\n");
+    EXPECT_FALSE(fs::exists(tmp / "bazi_f" / "0.rtf"));
+    EXPECT_EQ(Run({"delete", "0"}).status, 1);
+}
+
+TEST_F(CaseCli, HistoryCommandsAskForConfirmation) {
+    ASSERT_EQ(Run({"add", "--name", "甲", "--date", "2000-01-01"}).status, 0);
+    TempFolder target;
+    const Outcome exported = Run({"export", target.path().string()});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    EXPECT_EQ(exported.out, "成功导出，已保存到" + target.path().string() + "/目录下\n");
+    EXPECT_EQ(FileBytes(target / "bazi0.dat"), FileBytes(DataFile(tmp.path(), 0)));
+
+    const Outcome refused = Run({"export", (tmp / "dat").string()});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err.rfind("不能导出到命例库自己的文件夹", 0), 0u) << refused.err;
+
+    EXPECT_EQ(Run({"clear"}).status, 1);
+    EXPECT_EQ(Run({"search"}).out.find("甲") != std::string::npos, true);
+    EXPECT_EQ(Run({"clear", "--yes"}).out, "清除完成,请重启软件。\n");
+    EXPECT_EQ(Run({"search"}).out, "没有记录，无从查找。\n");
+
+    EXPECT_EQ(Run({"import", target.path().string()}).status, 1);
+    EXPECT_EQ(Run({"import", target.path().string(), "--yes"}).out, "成功导入，请重启软件！\n");
+    EXPECT_EQ(Run({"list", "--json"}).out.find("\"name\":\"甲\"") != std::string::npos, true);
+}
+
+TEST_F(CaseCli, RefusalsAndUsage) {
+    struct Case {
+        cli::Args args;
+        int status;
+        std::string err;  // the start of stderr
+    };
+    const Case cases[] = {
+        {{"add", "--name", "甲"}, 2, "缺少出生日期"},
+        {{"add", "--date", "2000-01-01"}, 1, "姓名不能为空"},
+        {{"add", "--name", "张三李四王五", "--date", "2000-01-01"}, 1, "姓名最多10个字节"},
+        {{"add", "--name", "甲", "--date", "2000-02-30"}, 1, "不存在这个日期"},
+        {{"add", "--name", "甲", "--date", "2000-13-01"}, 1, "日期格式应为"},
+        {{"add", "--name", "甲", "--date", "2000-01-01", "--place", "火星-一城"},
+         1,
+         "地名表 dat/dili.ini 里没有这个出生地"},
+        {{"add", "--name", "甲", "--date", "2000-01-01", "--longitude", "200"},
+         1,
+         "经度在-180到180之间"},
+        {{"add", "--name", "甲", "--date", "2000-01-01", "--male", "--female"}, 2, "用法"},
+        {{"search", "--from", "1984"}, 1, "年份必须在-850到2100年之间"},
+        {{"search", "--from", "2000", "--to", "1999"}, 1, "结束年必须大于或等于起始年"},
+        {{"show", "5"}, 1, "没有第5号命例。"},
+        {{"show", "x"}, 2, "命例编号应为非负整数"},
+        {{"show"}, 2, "用法"},
+        {{"frobnicate"}, 2, "用法"},
+        {{"list", "--bogus"}, 2, "用法"},
+        {{"delete", "1", "--json"}, 2, "用法"},
+        {{"classes", "add", ""}, 1, "类别名不能为空，并且最多可以有6个汉字！"},
+    };
+    for (const Case& c : cases) {
+        const Outcome outcome = Run(c.args);
+        EXPECT_EQ(outcome.status, c.status) << c.args[0] << " " << outcome.err;
+        EXPECT_EQ(outcome.err.rfind(c.err, 0), 0u) << c.args[0] << ": " << outcome.err;
+    }
+    std::ostringstream o, e;
+    EXPECT_EQ(cli::RunCases({"--help"}, o, e), 0);
+    EXPECT_EQ(o.str().rfind("用法: bazi cases", 0), 0u);
+}
+
+TEST_F(CaseCli, APlaceGivesTheIndicesAndCoordinatesOfThePlacesTable) {
+    fs::create_directories(tmp / "dat");
+    writeBytes(tmp / "dat" / "dili.ini",
+               text::Utf8ToGb("[福建省]\r\n福州市=119:18*26:5\r\n厦门市=118:6*24:27\r\n").value());
+    const Outcome added =
+        Run({"add", "--name", "甲", "--date", "2000-01-01", "--place", "福建省-厦门市", "--json"});
+    ASSERT_EQ(added.status, 0) << added.err;
+    EXPECT_NE(added.out.find("\"province\":0,\"city\":1,\"place\":\"福建省-厦门市\","
+                             "\"longitude\":118.099998,\"latitude\":24.450001"),
+              std::string::npos)
+        << added.out;
+}
+
+}  // namespace
+}  // namespace bazi::cases::test
