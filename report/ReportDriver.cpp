@@ -2,7 +2,14 @@
 
 #include "calendar/Names.h"
 #include "chart/Strength.h"
+#include "report/Ancestry.h"
+#include "report/BoneWeight.h"
+#include "report/Choices.h"
+#include "report/Family.h"
+#include "report/Health.h"
 #include "report/LuckYears.h"
+#include "report/Personality.h"
+#include "report/TenGodPositions.h"
 #include "resources/Strings.h"
 #include "text/GbCodec.h"
 
@@ -41,23 +48,23 @@ const std::vector<ReportSection>& ReportSections() {
         {2, "命局生克制化", &WriteBalance, 901, {}},
         {3, "三命通会论断", &WriteSanMing, 902, {}},
         {4, "穷通宝鉴-调侯", &WriteQiongTong, 903, {}},
-        {5, "十神定位论断", nullptr, 904, {}},
-        {6, "八字重量", nullptr, 905, {}},
-        {7, "命宫寓意", nullptr, 0,
+        {5, "十神定位论断", &WriteTenGodPositions, 904, {}},
+        {6, "八字重量", &WriteBoneWeight, 905, {}},
+        {7, "命宫寓意", &WriteLifePalace, 0,
          "※《三命通会》说：“神无庙无所归，人无室无所栖，命无宫无所主。”命宫宜生旺不宜衰，宜与年命"
          "相生相合，不宜刑冲克害。※\r\n\r\n"},
-        {8, "性格特征", nullptr, 906, {}},
+        {8, "性格特征", &WritePersonality, 906, {}},
         {9, "职业财运", nullptr, 907, {}},
         {10, "功名官运", nullptr, 908, {}},
         {11, "婚姻择偶", nullptr, 909, {}},
-        {12, "祖业遗产", nullptr, 0,
+        {12, "祖业遗产", &WriteAncestry, 0,
          "※多从年、月上看祖业遗产，为喜用、财官、吉神则多得祖上遗荫，反之则靠自己白手起家。※\r\n\r"
          "\n"},
-        {13, "家庭子女", nullptr, 910,
+        {13, "家庭子女", &WriteFamily, 910,
          "▲双胞胎者，阳日阳时生者，兄胜弟；阴日阴时，弟强兄；阳命后生者难养或先死，阴命先生者难养"
          "或先死。\r\n"},
-        {14, "体质健康", nullptr, 911, {}},
-        {15, "有利选择", nullptr, 912, {}},
+        {14, "体质健康", &WriteHealth, 911, {}},
+        {15, "有利选择", &WriteFavourableChoices, 912, {}},
     };
     return sections;
 }
