@@ -4,10 +4,13 @@
 #include "chart/Strength.h"
 #include "report/Ancestry.h"
 #include "report/BoneWeight.h"
+#include "report/Career.h"
 #include "report/Choices.h"
 #include "report/Family.h"
 #include "report/Health.h"
 #include "report/LuckYears.h"
+#include "report/Marriage.h"
+#include "report/Office.h"
 #include "report/Personality.h"
 #include "report/TenGodPositions.h"
 #include "resources/Strings.h"
@@ -54,9 +57,9 @@ const std::vector<ReportSection>& ReportSections() {
          "※《三命通会》说：“神无庙无所归，人无室无所栖，命无宫无所主。”命宫宜生旺不宜衰，宜与年命"
          "相生相合，不宜刑冲克害。※\r\n\r\n"},
         {8, "性格特征", &WritePersonality, 906, {}},
-        {9, "职业财运", nullptr, 907, {}},
-        {10, "功名官运", nullptr, 908, {}},
-        {11, "婚姻择偶", nullptr, 909, {}},
+        {9, "职业财运", &WriteCareer, 907, {}},
+        {10, "功名官运", &WriteOffice, 908, {}},
+        {11, "婚姻择偶", &WriteMarriage, 909, {}},
         {12, "祖业遗产", &WriteAncestry, 0,
          "※多从年、月上看祖业遗产，为喜用、财官、吉神则多得祖上遗荫，反之则靠自己白手起家。※\r\n\r"
          "\n"},
