@@ -65,8 +65,9 @@ TEST(ChartCrossCheckTest, PillarsDirectionAndSpanAgreeWithAPeer) {
     // Every span within one day unit (twelve minutes of term difference), nearly all equal.
     EXPECT_EQ(spanNear, births);
     EXPECT_GE(spanAgree * 1000, births * 995);
-    std::printf("cross-check: %d births, pillars %d, direction %d, span %d equal, %d within a day\n",
-                births, pillarsAgree, directionAgree, spanAgree, spanNear);
+    std::printf(
+        "cross-check: %d births, pillars %d, direction %d, span %d equal, %d within a day\n",
+        births, pillarsAgree, directionAgree, spanAgree, spanNear);
 }
 
 }  // namespace

@@ -178,7 +178,8 @@ TEST_F(ChartEngineTest, HeaderLayouts) {
     CBaZiEx engine(folder_.path());
     ASSERT_TRUE(engine.Compute(Birth(1984, 2, 5, 10, 30)));
     const std::string& h = engine.ReportText();
-    EXPECT_EQ(LineStarting(h, "乾造"), "乾造  甲子        丙寅        己巳        己巳 (日空戌、亥)");
+    EXPECT_EQ(LineStarting(h, "乾造"),
+              "乾造  甲子        丙寅        己巳        己巳 (日空戌、亥)");
     EXPECT_EQ(LineStarting(h, "出生农历："), "出生农历：甲子年 正月 初四日 巳时。");
     EXPECT_EQ(LineStarting(h, "节气："),
               "节气：立春:1984年2月4日23时19分，惊蛰:1984年3月5日17时25分。");
@@ -223,7 +224,8 @@ TEST_F(ChartEngineTest, YearsBeforeOneAdPrintHistorically) {
     // Typed -6 is astronomical -5.
     ASSERT_TRUE(engine.Compute(Birth(-5, 6, 15, 12, 0)));
     const auto& r = engine.Record();
-    EXPECT_EQ(LineStarting(engine.ReportText(), "出生公历：").substr(0, 29), "出生公历：-6年6月15日");
+    EXPECT_EQ(LineStarting(engine.ReportText(), "出生公历：").substr(0, 29),
+              "出生公历：-6年6月15日");
     const int y0 = r.birthYear + r.startAge - 1;
     const std::string years = LineStarting(engine.ReportText(), "年份 ");
     auto historical = [](int y) { return std::to_string(y < 1 ? y - 1 : y); };
@@ -253,7 +255,8 @@ std::int16_t Cycle(const char* stem, const char* branch) {
 }
 
 TEST(ChartFactsTest, DayPillarStemHasNoTenGodButItsBranchHas) {
-    const auto r = Derived({Cycle("甲", "子"), Cycle("丙", "寅"), Cycle("己", "巳"), Cycle("己", "巳")});
+    const auto r =
+        Derived({Cycle("甲", "子"), Cycle("丙", "寅"), Cycle("己", "巳"), Cycle("己", "巳")});
     EXPECT_EQ(r.stemFacts[2].tenGod, kNone8);
     EXPECT_EQ(r.stemFacts[2].group, kNone8);
     EXPECT_NE(r.branchFacts[2].tenGod, kNone8);

@@ -64,8 +64,8 @@ TEST(PillarsTest, BoundariesOfYearMonthDayAndHour) {
     for (const auto& c : cases) {
         const auto p = ComputeFourPillars(Birth(c.date, true, c.zishi));
         EXPECT_EQ(PillarsText(p), c.pillars)
-            << c.date.year << "-" << c.date.month << "-" << c.date.day << " " << c.date.hour
-            << ":" << c.date.minute << " zishi " << c.zishi;
+            << c.date.year << "-" << c.date.month << "-" << c.date.day << " " << c.date.hour << ":"
+            << c.date.minute << " zishi " << c.zishi;
     }
 }
 
