@@ -57,6 +57,23 @@ constexpr std::array<std::string_view, 12> kWesternSigns = {
 constexpr std::array<std::string_view, 9> kPalaceNames = {"离", "坎", "坤", "震", "巽",
                                                           "中", "乾", "兑", "艮"};
 
+// The name tables and their one-text forms in the header name the same characters.
+template <std::size_t N>
+constexpr bool SameAsText(const std::array<std::string_view, N>& names, std::string_view text,
+                          std::size_t bytesEach) {
+    for (std::size_t i = 0; i < N; ++i) {
+        if (names[i] != text.substr(bytesEach * i, bytesEach)) return false;
+    }
+    return text.size() == bytesEach * N;
+}
+static_assert(SameAsText(kStemNames, kStemText, 3));
+static_assert(SameAsText(kBranchNames, kBranchText, 3));
+static_assert(SameAsText(kElementNames, kElementText, 3));
+static_assert(SameAsText(kTenGodShort, kTenGodShortText, 3));
+static_assert(SameAsText(kSeasonNames, kSeasonStateText, 3));
+static_assert(SameAsText(kTenGodNames, kTenGodText, 6));
+static_assert(SameAsText(kTenGodGroups, kTenGodGroupText, 6));
+
 constexpr std::array<int, 10> kStemElements = {0, 1, 1, 2, 2, 3, 3, 4, 4, 0};
 constexpr std::array<int, 10> kStemPolar = {0, 3, 2, 5, 4, 7, 6, 9, 8, 1};
 constexpr std::array<int, 10> kStemBirthBranch = {4, 0, 7, 3, 10, 3, 10, 6, 1, 9};
@@ -167,27 +184,25 @@ int StepCycle(int cycle, int delta) {
     return FloorMod(cycle + delta, kCycle);
 }
 
-int TenGodOf(int day, int other) {
-    const int a = day % 10;
-    int x = other % 10;
-    if (x < a) x += 10;
-    if (a % 2 == 0 && (x - a) % 2 == 1) x += 2;
-    return (x - a) % 10;
-}
-
-int StemOfTenGod(int day, int god) {
-    int r = (day % 10 + god) % 10;
-    if (day % 2 == 0 && god % 2 == 1) {
-        r -= 2;
-        if (r < 0) r += 10;
+namespace {
+// The stages of every stem in every branch: a yang stem counts forward from its
+// birth branch, a yin stem backward.
+constexpr auto kGrowthStages = [] {
+    std::array<std::array<signed char, kBranches>, kStems> stages{};
+    for (std::size_t stem = 0; stem < stages.size(); ++stem) {
+        const int p = kStemBirthBranch[stem];
+        for (int branch = 0; branch < kBranches; ++branch) {
+            const int stage = stem % 2 == 1 ? FloorMod(branch - p, 12) : FloorMod(p - branch, 12);
+            stages[stem][static_cast<std::size_t>(branch)] = static_cast<signed char>(stage);
+        }
     }
-    return r;
-}
+    return stages;
+}();
+}  // namespace
 
 int GrowthStage(int stem, int branch) {
-    const int p = BirthBranchOfStem(stem);
-    if (p < 0 || !Valid(branch)) return -1;
-    return IsYangStem(stem) ? FloorMod(branch - p, 12) : FloorMod(p - branch, 12);
+    if (stem < 0 || stem >= kStems || !Valid(branch)) return -1;
+    return kGrowthStages[static_cast<std::size_t>(stem)][static_cast<std::size_t>(branch)];
 }
 
 int NayinOf(int cycle) {
@@ -243,19 +258,31 @@ int HalfCombination(int b1, int b2) {
     return element * 10 + ((IsEarthStorage(b1) || IsEarthStorage(b2)) ? 5 : 0);
 }
 
+namespace {
+// The set of the branches given, bit b for branch b; the sets below are compared
+// with it instead of sorting the branches.
+template <class... B>
+constexpr unsigned BranchSet(B... branches) {
+    return ((1u << branches) | ...);
+}
+}  // namespace
+
 int ThreeMeeting(int b1, int b2, int b3) {
     if (!Valid(b1) || !Valid(b2) || !Valid(b3)) return -1;
-    std::array<int, 3> s = {b1, b2, b3};
-    std::sort(s.begin(), s.end());
-    if (s[0] % 3 != 0 || s[1] != s[0] + 1 || s[2] != s[0] + 2) return -1;
+    // Three consecutive branches from 亥, 寅, 巳 or 申.
     static constexpr std::array<int, 4> kMeetingElement = {0, 1, 2, 4};
-    return kMeetingElement[static_cast<std::size_t>(s[0] / 3)];
+    const unsigned set = BranchSet(b1, b2, b3);
+    for (int k = 0; k < 4; ++k) {
+        if (set == BranchSet(3 * k, 3 * k + 1, 3 * k + 2)) {
+            return kMeetingElement[static_cast<std::size_t>(k)];
+        }
+    }
+    return -1;
 }
 
 int EarthMeeting(int b1, int b2, int b3, int b4) {
-    std::array<int, 4> s = {b1, b2, b3, b4};
-    std::sort(s.begin(), s.end());
-    return s == std::array<int, 4>{2, 5, 8, 11} ? 3 : -1;
+    if (!Valid(b1) || !Valid(b2) || !Valid(b3) || !Valid(b4)) return -1;
+    return BranchSet(b1, b2, b3, b4) == BranchSet(2, 5, 8, 11) ? 3 : -1;
 }
 
 int Punishment(int b1, int b2) {
@@ -267,10 +294,9 @@ int Punishment(int b1, int b2) {
 
 int ThreePunishment(int b1, int b2, int b3) {
     if (!Valid(b1) || !Valid(b2) || !Valid(b3)) return -1;
-    std::array<int, 3> s = {b1, b2, b3};
-    std::sort(s.begin(), s.end());
-    if (s == std::array<int, 3>{2, 8, 11}) return 2;
-    if (s == std::array<int, 3>{3, 6, 9}) return 3;
+    const unsigned set = BranchSet(b1, b2, b3);
+    if (set == BranchSet(2, 8, 11)) return 2;
+    if (set == BranchSet(3, 6, 9)) return 3;
     return -1;
 }
 

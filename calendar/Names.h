@@ -7,6 +7,7 @@
 // Index conventions: StemIndex 0..9 with 癸 = 0, 甲 = 1; BranchIndex 0..11 with
 // 亥 = 0, 子 = 1; CycleNumber 0..59 with stem n % 10 and branch n % 12 (0 = 癸亥,
 // 1 = 甲子); ElementIndex 0 水 1 木 2 火 3 土 4 金 (generating order).
+#include <array>
 #include <string_view>
 
 namespace bazi::calendar {
@@ -33,6 +34,17 @@ std::string_view WesternSignName(int sign);   // [0, 11] 白羊 ..
 std::string_view MansionName(int mansion);    // [0, 27], one character
 std::string_view SolarTermName(int index);    // [0, 23], 0 = 小寒
 std::string_view PalaceName(int palace);      // [0, 8] the nine palaces, 离 ..
+
+// The tables whose names are all one character long (three UTF-8 bytes) as one text
+// each, in index order: StemName(i) is kStemText.substr(3 * i, 3).
+inline constexpr std::string_view kStemText = "癸甲乙丙丁戊己庚辛壬";
+inline constexpr std::string_view kBranchText = "亥子丑寅卯辰巳午未申酉戌";
+inline constexpr std::string_view kElementText = "水木火土金";
+inline constexpr std::string_view kTenGodShortText = "比劫食伤才财杀官枭印";
+inline constexpr std::string_view kSeasonStateText = "旺相休囚死";
+// And those of two characters (six bytes): TenGodName(i) is kTenGodText.substr(6 * i, 6).
+inline constexpr std::string_view kTenGodText = "比肩劫财食神伤官偏财正财七杀正官偏印正印";
+inline constexpr std::string_view kTenGodGroupText = "比劫食伤财星官杀印枭";
 
 // The 28 mansions as one text of 28 characters, index 0..27.
 inline constexpr std::string_view kMansionText =
@@ -73,10 +85,43 @@ inline int CycleBranch(int cycle) {
 int CycleOf(int stem, int branch);
 // Steps a pair by `delta`, wrapping in 0..59.
 int StepCycle(int cycle, int delta);
+namespace detail {
+constexpr int TenGodByRule(int day, int other) {
+    const int a = day % 10;
+    int x = other % 10;
+    if (x < a) x += 10;
+    if (a % 2 == 0 && (x - a) % 2 == 1) x += 2;
+    return (x - a) % 10;
+}
+// The rule for every pair of stems, looked up without the rule's branches.
+inline constexpr auto kTenGods = [] {
+    std::array<std::array<signed char, kStems>, kStems> gods{};
+    for (int day = 0; day < kStems; ++day) {
+        for (int other = 0; other < kStems; ++other) {
+            gods[static_cast<std::size_t>(day)][static_cast<std::size_t>(other)] =
+                static_cast<signed char>(TenGodByRule(day, other));
+        }
+    }
+    return gods;
+}();
+}  // namespace detail
+
 // Ten god of `other` seen from day stem `day`.
-int TenGodOf(int day, int other);
+inline int TenGodOf(int day, int other) {
+    if (day < 0 || day >= kStems || other < 0 || other >= kStems) {
+        return detail::TenGodByRule(day, other);
+    }
+    return detail::kTenGods[static_cast<std::size_t>(day)][static_cast<std::size_t>(other)];
+}
 // Stem that is ten god `god` for day stem `day`.
-int StemOfTenGod(int day, int god);
+inline int StemOfTenGod(int day, int god) {
+    int r = (day % 10 + god) % 10;
+    if (day % 2 == 0 && god % 2 == 1) {
+        r -= 2;
+        if (r < 0) r += 10;
+    }
+    return r;
+}
 inline int TenGodGroup(int god) {
     return god / 2;
 }

@@ -20,6 +20,9 @@ using calendar::CYiDate;
 namespace nm = calendar;
 
 constexpr int kBalanceHint = 901;
+// Bytes reserved for a report: the chart engine's sections take some five thousand,
+// the report writer's sections may take more.
+constexpr std::size_t kReportReserve = 16384;
 
 std::uint8_t U8(int v) {
     return static_cast<std::uint8_t>(v);
@@ -229,7 +232,12 @@ bool CBaZiEx::Compute(const BirthInput& input) {
     r.startAge = pillars.startAge;
     DeriveChartFacts(r, pillars);
 
-    std::string text = ComposeHeader(r, pillars);
+    // Nothing is refused from here on: the base text is written in place, into the
+    // buffer the previous chart's text leaves.
+    std::string& text = baseReportText_;
+    text.clear();
+    text.reserve(kReportReserve);
+    AppendHeader(r, pillars, text);
     if (r.settings.SectionOn(0)) {
         AppendLifelongHexagram(r.pillars, r.lunarDate, r.settings.selgua, text);
     }
@@ -238,8 +246,8 @@ bool CBaZiEx::Compute(const BirthInput& input) {
     record_ = std::move(r);
     pillarResult_ = pillars;
     autoMode_ = true;
-    reportText_ = std::move(text);
-    baseReportText_ = reportText_;
+    reportText_.reserve(kReportReserve);
+    reportText_ = baseReportText_;
     hasChart_ = true;
     if (reportWriter_) reportWriter_(*this);
     return true;
@@ -333,6 +341,15 @@ script::ScriptChartData CBaZiEx::CopyScriptData() const {
     d.minorLuckScore = r.fortune.minorLuckScore;
     d.actualScore = r.fortune.actualScore;
     return d;
+}
+
+calendar::CalendarDate CBaZiEx::LocalNow() const {
+    if (localNow_) return localNow_();
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    return calendar::MakeCalendarDate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour,
+                                      tm.tm_min);
 }
 
 YearMonth CBaZiEx::CurrentOrBirthMonth() const {

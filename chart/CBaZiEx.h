@@ -66,6 +66,11 @@ class CBaZiEx {
     void SetReportWriter(ReportWriter writer) { reportWriter_ = std::move(writer); }
     void SetSettingOverrides(SettingOverrides overrides) { overrides_ = std::move(overrides); }
     void SetUtcClock(Clock clock) { utcNow_ = std::move(clock); }
+    // The local civil time now (the report's month verses are placed by it); the
+    // system clock unless replaced.
+    void SetLocalClock(Clock clock) { localNow_ = std::move(clock); }
+    calendar::CalendarDate LocalNow() const;
+    const std::filesystem::path& ProgramFolder() const { return programFolder_; }
 
     // ---- the strength steps, on the current chart ------------------------------------
     void ComputeStrengths();
@@ -100,6 +105,7 @@ class CBaZiEx {
     ReportWriter reportWriter_;
     SettingOverrides overrides_;
     Clock utcNow_;
+    Clock localNow_;
 };
 
 // The facts of the derivation that need only the pillars, the sex and the
@@ -110,5 +116,7 @@ void DeriveChartFacts(ChartRecord& record, const PillarResult& pillars);
 // The header text of the report (who, where, when, pillar table, terms, luck and
 // yearly tables, womb pillar and life palace).
 std::string ComposeHeader(const ChartRecord& record, const PillarResult& pillars);
+// The same header, appended to `text`.
+void AppendHeader(const ChartRecord& record, const PillarResult& pillars, std::string& text);
 
 }  // namespace bazi::chart

@@ -5,6 +5,7 @@
 
 #include "calendar/Names.h"
 #include "chart/ChartFacts.h"
+#include "chart/TextWriter.h"
 #include "resources/Strings.h"
 #include "text/GbText.h"
 
@@ -13,7 +14,6 @@ namespace bazi::chart {
 namespace {
 
 namespace cal = bazi::calendar;
-using bazi::text::Align;
 using bazi::text::padGb;
 
 constexpr std::array<std::string_view, kTrigrams> kTrigramNames = {"乾", "兑", "离", "震",
@@ -27,9 +27,9 @@ constexpr std::array<int, kTrigrams> kFirstBranch = {1, 6, 4, 1, 2, 3, 5, 8};
 constexpr std::array<int, kTrigrams> kBranchStep = {1, -1, -1, 1, -1, 1, 1, -1};
 constexpr std::array<int, kTrigrams> kPalaceElement = {4, 4, 2, 1, 1, 0, 3, 3};
 
-constexpr std::array<std::string_view, 5> kRelativeNames = {"兄弟", "子孙", "妻财", "官鬼", "父母"};
-constexpr std::array<std::string_view, 6> kSpiritNames = {"玄武", "青龙", "朱雀",
-                                                          "勾陈", "腾蛇", "白虎"};
+// The six relatives and the six spirits, two characters each.
+constexpr std::string_view kRelativeNames = "兄弟子孙妻财官鬼父母";
+constexpr std::string_view kSpiritNames = "玄武青龙朱雀勾陈腾蛇白虎";
 // Spirit of the top line by day stem (StemIndex 癸 0 .. 壬 9).
 constexpr std::array<int, cal::kStems> kTopSpirit = {5, 0, 0, 1, 1, 2, 3, 4, 4, 5};
 
@@ -37,26 +37,28 @@ constexpr std::string_view kHiddenNone = "          ";  // a row without hidden 
 constexpr std::string_view kNoHiddenAtAll = "    ";     // no hidden line in the hexagram
 
 constexpr std::size_t kNameWidth = 8;  // GB bytes of one hexagram name slot
+// Bytes the block 终身卦 takes.
+constexpr std::size_t kLifelongHexagramBytes = 1024;
 
-int Mod(int a, int m) {
+constexpr int Mod(int a, int m) {
     const int r = a % m;
     return r < 0 ? r + m : r;
 }
 
-std::size_t Index(int i) {
+constexpr std::size_t Index(int i) {
     return static_cast<std::size_t>(i);
 }
 
-char Plain(char c) {
+constexpr char Plain(char c) {
     return c == '3' ? '1' : c == '4' ? '2' : c;
 }
 
-char Opposite(char c) {
+constexpr char Opposite(char c) {
     return Plain(c) == '1' ? '2' : '1';
 }
 
 // Character of line 1..6 (from the bottom) in a six-character hexagram.
-std::size_t CharOfLine(int line) {
+constexpr std::size_t CharOfLine(int line) {
     return Index(kHexagramLines - line);
 }
 
@@ -68,25 +70,30 @@ bool IsHexagram(const std::string& lines) {
     return true;
 }
 
-std::string PlainLines(const std::string& lines) {
-    std::string plain = lines;
-    for (char& c : plain) c = Plain(c);
-    return plain;
-}
-
-// Trigram index of three plain line characters, -1 when there is none.
+// Trigram index of three line characters ('1' to '4', moving lines read as plain):
+// the trigram whose lines are the bits of 7 - t, top line first.
 int TrigramOf(std::string_view three) {
-    for (int t = 0; t < kTrigrams; ++t) {
-        if (kTrigramLines[Index(t)] == three) return t;
+    int bits = 0;
+    for (std::size_t k = 0; k < 3; ++k) {
+        if (Plain(three[k]) == '1') bits |= 1 << k;
     }
-    return -1;
+    return kTrigrams - 1 - bits;
 }
 
-// The eight hexagrams of a palace, position 1 first.
-std::array<std::string, kPalacePositions> PalaceHexagrams(int palace) {
-    const std::string own(kTrigramLines[Index(palace)]);
-    std::array<std::string, kPalacePositions> out;
-    std::string h = own + own;
+// The six plain lines of a hexagram, upper trigram first.
+using Lines = std::array<char, kHexagramLines>;
+
+constexpr Lines Doubled(int trigram) {
+    const std::string_view own = kTrigramLines[Index(trigram)];
+    return {own[0], own[1], own[2], own[0], own[1], own[2]};
+}
+
+// The eight hexagrams of a palace, position 1 first: the doubled trigram, lines 1 to 5
+// changed one after another, line 4 changed back (游魂), and the lower trigram
+// restored (归魂).
+constexpr std::array<Lines, kPalacePositions> PalaceHexagrams(int palace) {
+    std::array<Lines, kPalacePositions> out{};
+    Lines h = Doubled(palace);
     out[0] = h;
     for (int line = 1; line <= 5; ++line) {
         h[CharOfLine(line)] = Opposite(h[CharOfLine(line)]);
@@ -94,8 +101,53 @@ std::array<std::string, kPalacePositions> PalaceHexagrams(int palace) {
     }
     h[CharOfLine(4)] = Opposite(h[CharOfLine(4)]);
     out[6] = h;
-    h.replace(3, 3, own);
+    const Lines own = Doubled(palace);
+    for (std::size_t k = 3; k < 6; ++k) h[k] = own[k];
     out[7] = h;
+    return out;
+}
+
+// Where a hexagram stands: its palace and position, or palace -1.
+struct Place {
+    int palace = -1;
+    int position = 0;
+};
+
+// The hexagram of an upper and a lower trigram is looked for in the palace of its
+// upper trigram and in the three palaces two, four and six after it.
+constexpr Place SearchPlace(int upper, int lower) {
+    const std::string_view u = kTrigramLines[Index(upper)];
+    const std::string_view l = kTrigramLines[Index(lower)];
+    const Lines wanted = {u[0], u[1], u[2], l[0], l[1], l[2]};
+    for (int k = 0; k < 4; ++k) {
+        const int p = (upper + 2 * k) % kTrigrams;
+        const auto hexagrams = PalaceHexagrams(p);
+        for (int i = 0; i < kPalacePositions; ++i) {
+            if (hexagrams[Index(i)] == wanted) return {p, i + 1};
+        }
+    }
+    return {};
+}
+
+// The places of the 64 hexagrams by upper and lower trigram.
+constexpr auto kPlaces = [] {
+    std::array<std::array<Place, kTrigrams>, kTrigrams> places{};
+    for (int upper = 0; upper < kTrigrams; ++upper) {
+        for (int lower = 0; lower < kTrigrams; ++lower) {
+            places[Index(upper)][Index(lower)] = SearchPlace(upper, lower);
+        }
+    }
+    return places;
+}();
+
+// Branches of the six lines of the hexagram of two trigrams, row 0 the bottom line.
+std::array<int, kHexagramLines> BranchesOf(int upper, int lower) {
+    std::array<int, kHexagramLines> out{};
+    for (int row = 0; row < kHexagramLines; ++row) {
+        const int t = row < 3 ? lower : upper;
+        out[Index(row)] =
+            Mod(kFirstBranch[Index(t)] + 2 * kBranchStep[Index(t)] * row, cal::kBranches);
+    }
     return out;
 }
 
@@ -115,29 +167,22 @@ const std::vector<std::string>& NameSlots() {
     return slots;
 }
 
-const std::string& NameSlot(int palace, int position) {
-    return NameSlots()[Index(palace * kPalacePositions + position - 1)];
+const std::string& NameSlot(const std::vector<std::string>& slots, int palace, int position) {
+    return slots[Index(palace * kPalacePositions + position - 1)];
 }
+
+// A name slot without its padding.
+std::string_view Trimmed(std::string_view slot) {
+    const std::size_t first = slot.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return slot.substr(first, slot.find_last_not_of(' ') + 1 - first);
+}
+
+// The picture of a line: yang, yin, moving yang, moving yin (any other character).
+constexpr std::array<std::string_view, 4> kPictures = {"━━━  ", "━　━  ", "━━━○", "━　━×"};
 
 std::string_view Picture(char line) {
-    switch (line) {
-        case '1':
-            return "━━━  ";
-        case '2':
-            return "━　━  ";
-        case '3':
-            return "━━━○";
-        default:
-            return "━　━×";
-    }
-}
-
-// "世" on the world row, "应" on the response row, padded with blanks to `width` bytes.
-std::string WorldMark(int row, int world, std::size_t width) {
-    const std::string_view mark = row == world                          ? "世"
-                                  : row == (world + 3) % kHexagramLines ? "应"
-                                                                        : "";
-    return padGb(mark, width);
+    return kPictures[line >= '1' && line <= '3' ? Index(line - '1') : 3];
 }
 
 }  // namespace
@@ -163,35 +208,21 @@ int WorldLineOfPosition(int position) {
 
 bool FindHexagramPalace(const std::string& lines, int& palace, int& position) {
     if (!IsHexagram(lines)) return false;
-    const std::string plain = PlainLines(lines);
-    const int upper = TrigramOf(std::string_view(plain).substr(0, 3));
-    for (int k = 0; k < 4; ++k) {
-        const int p = (upper + 2 * k) % kTrigrams;
-        const auto hexagrams = PalaceHexagrams(p);
-        for (int i = 0; i < kPalacePositions; ++i) {
-            if (hexagrams[Index(i)] == plain) {
-                palace = p;
-                position = i + 1;
-                return true;
-            }
-        }
-    }
-    return false;
+    const std::string_view all(lines);
+    const Place place =
+        kPlaces[Index(TrigramOf(all.substr(0, 3)))][Index(TrigramOf(all.substr(3)))];
+    if (place.palace < 0) return false;
+    palace = place.palace;
+    position = place.position;
+    return true;
 }
 
 std::array<int, kHexagramLines> HexagramBranches(const std::string& lines) {
     std::array<int, kHexagramLines> out;
     out.fill(-1);
     if (!IsHexagram(lines)) return out;
-    const std::string plain = PlainLines(lines);
-    const int upper = TrigramOf(std::string_view(plain).substr(0, 3));
-    const int lower = TrigramOf(std::string_view(plain).substr(3, 3));
-    for (int row = 0; row < kHexagramLines; ++row) {
-        const int t = row < 3 ? lower : upper;
-        out[Index(row)] =
-            Mod(kFirstBranch[Index(t)] + 2 * kBranchStep[Index(t)] * row, cal::kBranches);
-    }
-    return out;
+    const std::string_view all(lines);
+    return BranchesOf(TrigramOf(all.substr(0, 3)), TrigramOf(all.substr(3)));
 }
 
 std::array<int, kHexagramLines> LineSpirits(int dayStem) {
@@ -204,14 +235,11 @@ std::array<int, kHexagramLines> LineSpirits(int dayStem) {
 }
 
 std::string HexagramName(int palace, int position) {
-    const std::string& slot = NameSlot(palace, position);
-    const std::size_t first = slot.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return slot.substr(first, slot.find_last_not_of(' ') + 1 - first);
+    return std::string(Trimmed(NameSlot(NameSlots(), palace, position)));
 }
 
-void CLiuYaomp::Compute(const std::array<std::int16_t, 4>& pillars,
-                        const calendar::CalendarDate& lunar, int selgua) {
+void CLiuYaomp::Raise(const std::array<std::int16_t, 4>& pillars,
+                      const calendar::CalendarDate& lunar, int selgua) {
     const int yearStem = cal::CycleStem(pillars[0]);
     const int yearBranch = cal::CycleBranch(pillars[0]);
     // The year counted 甲 1 .. 癸 10, or 子 1 .. 亥 12.
@@ -229,103 +257,122 @@ void CLiuYaomp::Compute(const std::array<std::int16_t, 4>& pillars,
     moving_ = Mod(s2, kHexagramLines);
     if (moving_ == 0) moving_ = kHexagramLines;
 
-    lines_[0] = std::string(TrigramLines(upper)) + std::string(TrigramLines(lower));
+    lines_[0].assign(TrigramLines(upper)).append(TrigramLines(lower));
     lines_[1] = lines_[0];
     const std::size_t m = CharOfLine(moving_);
     lines_[0][m] = lines_[0][m] == '1' ? '3' : '4';
     lines_[1][m] = Opposite(lines_[1][m]);
 
     for (std::size_t k = 0; k < 2; ++k) {
-        palace_[k] = 0;
-        position_[k] = 1;
-        FindHexagramPalace(lines_[k], palace_[k], position_[k]);
+        const std::string_view all(lines_[k]);
+        const int u = TrigramOf(all.substr(0, 3));
+        const int l = TrigramOf(all.substr(3));
+        const Place place = kPlaces[Index(u)][Index(l)];
+        palace_[k] = place.palace < 0 ? 0 : place.palace;
+        position_[k] = place.palace < 0 ? 1 : place.position;
         world_[k] = WorldLineOfPosition(position_[k]);
-        branches_[k] = HexagramBranches(lines_[k]);
+        branches_[k] = BranchesOf(u, l);
     }
 
-    // Relatives count from the main palace's element, for both hexagrams.
-    const int element = PalaceElement(palace_[0]);
-    const auto relative = [element](int branch) {
-        return Mod(cal::BranchElement(branch) - element, cal::kElements);
-    };
+    // The hidden lines: the lines of the palace's own doubled trigram whose relative
+    // the main hexagram lacks.
     std::array<bool, cal::kElements> present{};
-    for (const int b : branches_[0]) present[Index(relative(b))] = true;
-    const std::string own(TrigramLines(palace_[0]));
-    const auto ownBranches = HexagramBranches(own + own);
+    for (const int b : branches_[0]) present[Index(RelativeOf(b))] = true;
+    const auto ownBranches = BranchesOf(palace_[0], palace_[0]);
     hidden_.fill(-1);
-    bool anyHidden = false;
+    anyHidden_ = false;
     for (int row = 0; row < kHexagramLines; ++row) {
         const int b = ownBranches[Index(row)];
-        if (!present[Index(relative(b))]) {
+        if (!present[Index(RelativeOf(b))]) {
             hidden_[Index(row)] = b;
-            anyHidden = true;
+            anyHidden_ = true;
         }
     }
     spirits_ = LineSpirits(cal::CycleStem(pillars[2]));
+}
 
+// Relatives count from the main palace's element, for both hexagrams.
+int CLiuYaomp::RelativeOf(int branch) const {
+    return Mod(cal::BranchElement(branch) - PalaceElement(palace_[0]), cal::kElements);
+}
+
+void CLiuYaomp::WriteText(const std::array<std::int16_t, 4>& pillars, TextWriter& t) const {
     const auto lineText = [&](int branch) {
-        std::string s(kRelativeNames[Index(relative(branch))]);
-        s += cal::BranchName(branch);
-        s += cal::ElementName(cal::BranchElement(branch));
-        return s;
+        t << FixedName<2>{kRelativeNames, RelativeOf(branch)} << name::Branch(branch)
+          << name::Element(cal::BranchElement(branch));
+    };
+    // "世" on the world row, "应" on the response row, padded with blanks to `width` bytes.
+    const auto worldMark = [&](int row, int world, std::size_t width) {
+        t.Padded(width, [&](TextWriter& w) {
+            if (row == world) {
+                w << "世";
+            } else if (row == (world + 3) % kHexagramLines) {
+                w << "应";
+            }
+        });
     };
 
-    std::string& t = text_;
-    t = "干支：";
-    constexpr std::array<std::string_view, 4> kPillarSuffix = {"年", "月", "日", "时"};
-    for (std::size_t i = 0; i < 4; ++i) {
-        t += padGb(cal::StemName(cal::CycleStem(pillars[i])), 4, Align::Right);
-        t += cal::BranchName(cal::CycleBranch(pillars[i]));
-        t += kPillarSuffix[i];
+    t << "干支：";
+    constexpr std::string_view kPillarSuffix = "年月日时";
+    for (int i = 0; i < 4; ++i) {
+        t.RightAligned(4, cal::StemName(cal::CycleStem(pillars[Index(i)])));
+        t << name::Branch(cal::CycleBranch(pillars[Index(i)])) << FixedName<1>{kPillarSuffix, i};
     }
-    t += "\n\n";
+    t << "\n\n";
 
-    t += "主变卦    ";
-    t += HexagramName(palace_[0], position_[0]);
-    t += "(";
-    t += TrigramName(palace_[0]);
-    t += "宫";
-    t += position_[0] == 7 ? "-游魂)" : position_[0] == 8 ? "-归魂)" : ")";
-    t += "  之  ";
+    const auto& slots = NameSlots();
+    t << "主变卦    " << Trimmed(NameSlot(slots, palace_[0], position_[0])) << "("
+      << TrigramName(palace_[0]) << "宫"
+      << (position_[0] == 7   ? "-游魂)"
+          : position_[0] == 8 ? "-归魂)"
+                              : ")");
     // The changed hexagram's name is printed in its full slot, padding included.
-    t += NameSlot(palace_[1], position_[1]);
-    t += "(";
-    t += TrigramName(palace_[1]);
-    t += "宫)";
+    t << "  之  " << NameSlot(slots, palace_[1], position_[1]) << "(" << TrigramName(palace_[1])
+      << "宫)";
     const auto voids = DayVoidBranches(pillars[2]);
-    t += "  [空亡:";
-    t += cal::BranchName(voids[0]);
-    t += "、";
-    t += cal::BranchName(voids[1]);
-    t += "]\n\n";
+    t << "  [空亡:" << name::Branch(voids[0]) << "、" << name::Branch(voids[1]) << "]\n\n";
 
     for (int row = kHexagramLines - 1; row >= 0; --row) {
         const std::size_t r = Index(row);
         const std::size_t c = Index(kHexagramLines - 1 - row);
-        t += kSpiritNames[Index(spirits_[r])];
+        t << FixedName<2>{kSpiritNames, spirits_[r]};
         if (hidden_[r] >= 0) {
-            t += " " + lineText(hidden_[r]) + " ";
+            t << " ";
+            lineText(hidden_[r]);
+            t << " ";
         } else {
-            t += anyHidden ? kHiddenNone : kNoHiddenAtAll;
+            t << (anyHidden_ ? kHiddenNone : kNoHiddenAtAll);
         }
-        t += Picture(lines_[0][c]);
-        t += lineText(branches_[0][r]) + " ";
-        t += WorldMark(row, world_[0], 5);
-        t += Picture(lines_[1][c]);
-        t += lineText(branches_[1][r]) + " ";
-        t += WorldMark(row, world_[1], 3);
-        t += "\n\n";
+        t << Picture(lines_[0][c]);
+        lineText(branches_[0][r]);
+        t << " ";
+        worldMark(row, world_[0], 5);
+        t << Picture(lines_[1][c]);
+        lineText(branches_[1][r]);
+        t << " ";
+        worldMark(row, world_[1], 3);
+        t << "\n\n";
     }
 }
 
-void AppendLifelongHexagram(const std::array<std::int16_t, 4>& pillars,
-                            const calendar::CalendarDate& lunar, int selgua, std::string& text) {
+void CLiuYaomp::Compute(const std::array<std::int16_t, 4>& pillars,
+                        const calendar::CalendarDate& lunar, int selgua) {
+    Raise(pillars, lunar, selgua);
+    text_.clear();
+    TextWriter t(text_);
+    WriteText(pillars, t);
+}
+
+// Flattened, as a writer of a whole section (see TextWriter).
+[[gnu::flatten]] void AppendLifelongHexagram(const std::array<std::int16_t, 4>& pillars,
+                                             const calendar::CalendarDate& lunar, int selgua,
+                                             std::string& text) {
     CLiuYaomp hexagram;
-    hexagram.Compute(pillars, lunar, selgua);
-    text += "终身卦：";
-    text += selgua == 0 ? "(用年干起)\r\n" : "(用年支起)\r\n";
-    text += hexagram.Text();
-    text += "\r\n";
+    hexagram.Raise(pillars, lunar, selgua);
+    TextWriter t(text, kLifelongHexagramBytes);
+    t << "终身卦：" << (selgua == 0 ? "(用年干起)\r\n" : "(用年支起)\r\n");
+    hexagram.WriteText(pillars, t);
+    t << "\r\n";
 }
 
 }  // namespace bazi::chart

@@ -16,6 +16,8 @@
 
 namespace bazi::chart {
 
+class TextWriter;
+
 inline constexpr int kTrigrams = 8;            // 乾 兑 离 震 巽 坎 艮 坤, index [0, 7]
 inline constexpr int kHexagramLines = 6;       // line rows [0, 5] from the bottom
 inline constexpr int kPalacePositions = 8;     // positions [1, 8] within a palace
@@ -54,6 +56,17 @@ class CLiuYaomp {
     const std::array<int, kHexagramLines>& Spirits() const { return spirits_; }
 
   private:
+    friend void AppendLifelongHexagram(const std::array<std::int16_t, 4>& pillars,
+                                       const calendar::CalendarDate& lunar, int selgua,
+                                       std::string& text);
+    // The facts of the hexagram, without its text.
+    void Raise(const std::array<std::int16_t, 4>& pillars, const calendar::CalendarDate& lunar,
+               int selgua);
+    // Writes the laid-out text of the raised hexagram.
+    void WriteText(const std::array<std::int16_t, 4>& pillars, TextWriter& t) const;
+    // Relative 0..4 (兄弟 子孙 妻财 官鬼 父母) of a branch from the main palace's element.
+    int RelativeOf(int branch) const;
+
     std::string text_;
     std::array<std::string, 2> lines_;
     std::array<int, 2> palace_{};
@@ -63,6 +76,7 @@ class CLiuYaomp {
     std::array<int, kHexagramLines> hidden_{};
     std::array<int, kHexagramLines> spirits_{};
     int moving_ = 0;
+    bool anyHidden_ = false;
 };
 
 // Finds the palace 0..7 and position 1..8 of six line characters (moving marks read

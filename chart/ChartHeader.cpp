@@ -10,7 +10,7 @@
 #include "calendar/Names.h"
 #include "chart/CBaZiEx.h"
 #include "chart/ChartFacts.h"
-#include "text/GbText.h"
+#include "chart/TextWriter.h"
 
 namespace bazi::chart {
 
@@ -20,68 +20,67 @@ using calendar::CalendarDate;
 using calendar::CYiDate;
 namespace nm = calendar;
 
-// Appends pieces to the header without building temporary strings: the header is
-// some two hundred pieces, written for every chart.
-class Writer {
-  public:
-    explicit Writer(std::string& out) : out_(out) {}
-    Writer& operator<<(std::string_view s) {
-        out_.append(s);
-        return *this;
-    }
-    Writer& operator<<(int v) {
-        char buf[16];
-        const auto r = std::to_chars(buf, buf + sizeof buf, v);
-        out_.append(buf, r.ptr);
-        return *this;
-    }
-    Writer& Blanks(std::size_t n) {
-        out_.append(n, ' ');
-        return *this;
-    }
-    // Appends what `write` writes, then blanks until it is `width` GB bytes wide.
-    template <class F>
-    Writer& Padded(std::size_t width, F write) {
-        const std::size_t start = out_.size();
-        write(*this);
-        const std::size_t have = text::gbWidth(std::string_view(out_).substr(start));
-        if (have < width) out_.append(width - have, ' ');
-        return *this;
-    }
-    Writer& Pair(int cycle) {
-        return *this << nm::StemName(nm::CycleStem(cycle))
-                     << nm::BranchName(nm::CycleBranch(cycle));
-    }
-    // A year in historical numbering.
-    Writer& Year(int astronomical) {
-        return *this << calendar::AstronomicalToHistorical(astronomical);
-    }
-    // "%d年%d月%d日%d时%d分"
-    Writer& Moment(const CalendarDate& d) {
-        return Year(d.year) << "年" << int{d.month} << "月" << int{d.day} << "日" << int{d.hour}
-                            << "时" << int{d.minute} << "分";
-    }
-    // Degrees and minutes of an angle; a minute tie rounds down.
-    Writer& DegreesMinutes(float value) {
-        const double v = static_cast<double>(value);
-        const double whole = std::floor(v);
-        const int minutes = static_cast<int>(std::ceil((v - whole) * 60.0 - 0.5));
-        return *this << static_cast<int>(whole) << "度" << minutes << "分";
-    }
+// Bytes a header usually takes, with a name and a place.
+constexpr std::size_t kHeaderBytes = 3072;
 
-  private:
-    std::string& out_;
+// The header's moments and angles, written in place out of line: a header has four or
+// five moments.
+constexpr std::size_t kMomentBytes = 5 * 11 + 5 * 3;  // five numbers, five characters
+
+// "%d年%d月%d日%d时%d分", the year in historical numbering.
+[[gnu::noinline]] char* WriteMoment(char* at, const CalendarDate& d) {
+    at = TextWriter::PutNumber(at, calendar::AstronomicalToHistorical(d.year));
+    at = TextWriter::Put(at, "年");
+    at = TextWriter::PutNumber(at, d.month);
+    at = TextWriter::Put(at, "月");
+    at = TextWriter::PutNumber(at, d.day);
+    at = TextWriter::Put(at, "日");
+    at = TextWriter::PutNumber(at, d.hour);
+    at = TextWriter::Put(at, "时");
+    at = TextWriter::PutNumber(at, d.minute);
+    return TextWriter::Put(at, "分");
+}
+
+// Degrees and minutes of an angle, "%d度%d分"; a minute tie rounds down.
+[[gnu::noinline]] char* WriteDegreesMinutes(char* at, float value) {
+    const double v = static_cast<double>(value);
+    const double whole = std::floor(v);
+    const int minutes = static_cast<int>(std::ceil((v - whole) * 60.0 - 0.5));
+    at = TextWriter::PutNumber(at, static_cast<int>(whole));
+    at = TextWriter::Put(at, "度");
+    at = TextWriter::PutNumber(at, minutes);
+    return TextWriter::Put(at, "分");
+}
+
+class HeaderWriter : public TextWriter {
+  public:
+    using TextWriter::TextWriter;
+    HeaderWriter& Moment(const CalendarDate& d) {
+        Formatted(kMomentBytes, [&d](char* at) { return WriteMoment(at, d); });
+        return *this;
+    }
+    HeaderWriter& DegreesMinutes(float value) {
+        Formatted(2 * 11 + 2 * 3, [value](char* at) { return WriteDegreesMinutes(at, value); });
+        return *this;
+    }
 };
 
 }  // namespace
 
 std::string ComposeHeader(const ChartRecord& r, const PillarResult& pr) {
+    std::string text;
+    text.reserve(4096);
+    AppendHeader(r, pr, text);
+    return text;
+}
+
+// Flattened, as a writer of a whole section (see TextWriter).
+[[gnu::flatten]] void AppendHeader(const ChartRecord& r, const PillarResult& pr,
+                                   std::string& text) {
     const auto& in = r.birthInput;
     const auto& set = r.settings;
     const int d = nm::CycleStem(r.pillars[2]);
-    std::string text;
-    text.reserve(4096);
-    Writer h(text);
+    HeaderWriter h(text, kHeaderBytes);
 
     // 1-2. Who, where and when.
     h << "命主姓名:" << in.name << "  出生地:";
@@ -110,7 +109,7 @@ std::string ComposeHeader(const ChartRecord& r, const PillarResult& pr) {
     h << CYiDate::LunarDayText(r.lunarDate.day) << "日";
     int hour = r.lunarDate.hour;
     if (hour % 2 == 1) hour = (hour + 1) % 24;
-    h << " " << nm::BranchName((hour / 2 + 1) % 12) << "时。\r\n\r\n";
+    h << " " << name::Branch((hour / 2 + 1) % 12) << "时。\r\n\r\n";
 
     // 4-5. The ten gods of the stems.
     h.Blanks(6);
@@ -119,7 +118,7 @@ std::string ComposeHeader(const ChartRecord& r, const PillarResult& pr) {
             h << "日元";
             h.Blanks(8);
         } else {
-            h << nm::TenGodShortName(r.stemFacts[i].tenGod);
+            h << name::TenGodShort(r.stemFacts[i].tenGod);
             h.Blanks(10);
         }
     }
@@ -127,19 +126,19 @@ std::string ComposeHeader(const ChartRecord& r, const PillarResult& pr) {
     // 6. The pillars.
     const auto voids = DayVoidBranches(r.pillars[2]);
     auto voidText = [&] {
-        h << " (日空" << nm::BranchName(voids[0]) << "、" << nm::BranchName(voids[1]) << ")\r\n";
+        h << " (日空" << name::Branch(voids[0]) << "、" << name::Branch(voids[1]) << ")\r\n";
     };
     h << "\r\n" << (in.male ? "乾造  " : "坤造  ");
     if (set.pai == 1) {
         for (std::size_t i = 0; i < 4; ++i) {
             if (i > 0) h.Blanks(10);
-            h << nm::StemName(nm::CycleStem(r.pillars[i]));
+            h << name::Stem(nm::CycleStem(r.pillars[i]));
         }
         voidText();
         h.Blanks(6);
         for (std::size_t i = 0; i < 4; ++i) {
             if (i > 0) h.Blanks(10);
-            h << nm::BranchName(nm::CycleBranch(r.pillars[i]));
+            h << name::Branch(nm::CycleBranch(r.pillars[i]));
         }
         h << "\r\n";
     } else {
@@ -153,31 +152,27 @@ std::string ComposeHeader(const ChartRecord& r, const PillarResult& pr) {
     // 7-9. Hidden stems with their ten gods, growth stages, sound elements.
     h << "藏干  ";
     for (std::size_t i = 0; i < 4; ++i) {
-        h.Padded(12, [&](Writer& w) {
+        h.Padded(12, [&](TextWriter& w) {
             for (const char c : nm::HiddenStems(nm::CycleBranch(r.pillars[i]))) {
-                w << nm::StemName(c - '0');
+                w << name::Stem(c - '0');
             }
         });
     }
     h << "\r\n";
     h.Blanks(6);
     for (std::size_t i = 0; i < 4; ++i) {
-        h.Padded(12, [&](Writer& w) {
+        h.Padded(12, [&](TextWriter& w) {
             for (const auto god : r.branchFacts[i].hiddenGod) {
-                if (god != kNone8) w << nm::TenGodShortName(god);
+                if (god != kNone8) w << name::TenGodShort(god);
             }
         });
     }
     h << "\r\n地势  ";
     for (std::size_t i = 0; i < 4; ++i) {
-        h.Padded(12, [&](Writer& w) {
-            w << nm::StageName(nm::GrowthStage(d, nm::CycleBranch(r.pillars[i])));
-        });
+        h.PaddedText(12, nm::StageName(nm::GrowthStage(d, nm::CycleBranch(r.pillars[i]))));
     }
     h << "\r\n纳音  ";
-    for (std::size_t i = 0; i < 4; ++i) {
-        h.Padded(12, [&](Writer& w) { w << nm::NayinName(nm::NayinOf(r.pillars[i])); });
-    }
+    for (std::size_t i = 0; i < 4; ++i) h.PaddedText(12, nm::NayinName(nm::NayinOf(r.pillars[i])));
     h << "\r\n\r\n";
 
     // 10. The sectional terms around the birth, named from the month branch.
@@ -204,27 +199,23 @@ std::string ComposeHeader(const ChartRecord& r, const PillarResult& pr) {
     h << "排大运：\r\n";
     h.Blanks(5);
     for (const int p : luck) {
-        h << nm::TenGodShortName(nm::TenGodOf(d, nm::CycleStem(p)));
+        h << name::TenGodShort(nm::TenGodOf(d, nm::CycleStem(p)));
         h.Blanks(4);
     }
     h << "\r\n大运 ";
-    for (const int p : luck) {
-        h.Pair(p);
-        h.Blanks(2);
-    }
+    h.PairCells<8>(luck[0], pr.direction);
     h << "\r\n";
     h.Blanks(5);
-    for (const int p : luck) {
-        h.Padded(6, [&](Writer& w) { w << nm::StageName(nm::GrowthStage(d, nm::CycleBranch(p))); });
-    }
+    for (const int p : luck) h.PaddedText(6, nm::StageName(nm::GrowthStage(d, nm::CycleBranch(p))));
     h << "\r\n岁数 ";
-    for (int k = 0; k < 8; ++k) h.Padded(6, [&](Writer& w) { w << startAge + 10 * k; });
+    for (int k = 0; k < 8; ++k) h.PaddedNumber(6, startAge + 10 * k);
     h << "\r\n年份 ";
     const int y0 = r.birthYear + startAge - 1;
-    for (int k = 0; k < 8; ++k) h.Padded(6, [&](Writer& w) { w.Year(y0 + 10 * k); });
+    for (int k = 0; k < 8; ++k) h.PaddedNumber(6, calendar::AstronomicalToHistorical(y0 + 10 * k));
     h << "\r\n排流年：\r\n";
 
-    // 14. The yearly pillars, ten rows of eight columns and the closing row.
+    // 14. The yearly pillars, ten rows of eight columns ten years apart, and the
+    // closing row.
     for (int row = 0; row < 10; ++row) {
         if (row == 0) {
             h << "始于 ";
@@ -232,20 +223,18 @@ std::string ComposeHeader(const ChartRecord& r, const PillarResult& pr) {
             h << row;
             h.Blanks(4);
         }
-        for (int k = 0; k < 8; ++k) {
-            h.Pair(YearPillarOf(y0 + row + 10 * k));
-            h.Blanks(2);
-        }
+        h.DecadeRow(YearPillarOf(y0 + row));
         h << "\r\n";
     }
     h << "止于 ";
-    for (int k = 0; k < 8; ++k) h.Padded(6, [&](Writer& w) { w.Year(y0 + 10 * k + 9); });
+    for (int k = 0; k < 8; ++k) {
+        h.PaddedNumber(6, calendar::AstronomicalToHistorical(y0 + 10 * k + 9));
+    }
 
     // 15. Womb pillar and life palace.
     h << "\r\n\r\n※胎元：";
     h.Pair(r.wombPillar) << "(" << nm::NayinName(nm::NayinOf(r.wombPillar)) << ")  命宫：";
     h.Pair(r.lifePalace) << "(" << nm::NayinName(nm::NayinOf(r.lifePalace)) << ")\r\n\r\n";
-    return text;
 }
 
 }  // namespace bazi::chart

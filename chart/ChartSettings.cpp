@@ -101,7 +101,7 @@ ChartSettings LoadChartSettings(const std::filesystem::path& programFolder,
 ChartSettingsFile::ChartSettingsFile(const std::filesystem::path& programFolder)
     : path_(SettingsFilePath(programFolder)), folder_(programFolder) {}
 
-ChartSettings ChartSettingsFile::Read(const SettingOverrides& overrides) {
+const ChartSettings& ChartSettingsFile::Read(const SettingOverrides& overrides) {
     Stamp now;
     struct stat st {};
     if (::stat(path_.c_str(), &st) == 0) {

@@ -36,7 +36,8 @@ ChartSettings LoadChartSettings(const std::filesystem::path& programFolder,
 class ChartSettingsFile {
   public:
     explicit ChartSettingsFile(const std::filesystem::path& programFolder);
-    ChartSettings Read(const SettingOverrides& overrides);
+    // The settings now; the answer stays valid until the next Read.
+    const ChartSettings& Read(const SettingOverrides& overrides);
 
   private:
     struct Stamp {

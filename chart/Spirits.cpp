@@ -9,6 +9,7 @@
 #include "calendar/CYiDate.h"
 #include "calendar/Names.h"
 #include "chart/ChartFacts.h"
+#include "chart/TextWriter.h"
 #include "resources/Strings.h"
 
 namespace bazi::chart {
@@ -19,6 +20,8 @@ namespace cal = bazi::calendar;
 
 inline constexpr int kHintSpirits = 900;  // string resource: the closing hint of the block
 inline constexpr int kNotCounted = -1;    // a spirit that is printed but has no slot
+// Bytes the block 吉神凶煞 usually takes.
+constexpr std::size_t kSpiritsBlockBytes = 512;
 
 constexpr int FloorMod(int a, int m) {
     const int r = a % m;
@@ -30,23 +33,94 @@ const T& At(const std::array<T, N>& table, int index) {
     return table[static_cast<std::size_t>(index)];
 }
 
-// True when `name` (one or two characters) is among the names of `list`. Lists hold
-// single names or stem-branch pairs, so a match never straddles two entries.
-bool Listed(std::string_view list, std::string_view name) {
-    return !name.empty() && list.find(name) != std::string_view::npos;
-}
+// ---- names as sets ----------------------------------------------------------------
+// The tables below are written with the names of stems, branches and pairs; they are
+// read into bit sets when the program is compiled, so that a rule tests one bit: bit
+// i of a StemSet is StemIndex i, of a BranchSet BranchIndex i, of a PairSet CycleNumber
+// i. Every name is one or two characters of three UTF-8 bytes; blanks part names.
+using StemSet = std::uint16_t;
+using BranchSet = std::uint16_t;
+using PairSet = std::uint64_t;
 
-int BranchOf(std::string_view name) {
-    for (int b = 0; b < cal::kBranches; ++b) {
-        if (cal::BranchName(b) == name) return b;
+// Index of the one-character name `name` in a text of one-character names.
+consteval int IndexIn(std::string_view names, std::string_view name) {
+    for (std::size_t i = 0; i + 3 <= names.size(); i += 3) {
+        if (names.substr(i, 3) == name) return static_cast<int>(i / 3);
     }
-    return 0;
+    throw "a name that the table does not know";
 }
 
-std::string PillarName(int cycle) {
-    std::string name(cal::StemName(cal::CycleStem(cycle)));
-    name += cal::BranchName(cal::CycleBranch(cycle));
-    return name;
+consteval int StemIndex(std::string_view name) {
+    return IndexIn(cal::kStemText, name);
+}
+consteval int BranchIndex(std::string_view name) {
+    return IndexIn(cal::kBranchText, name);
+}
+// CycleNumber of a pair name, "甲子".
+consteval int PairIndex(std::string_view name) {
+    if (name.size() != 6) throw "not a pair name";
+    const int stem = StemIndex(name.substr(0, 3));
+    const int branch = BranchIndex(name.substr(3));
+    if ((stem - branch) % 2 != 0) throw "a stem and a branch that form no pair";
+    return stem + 10 * (FloorMod(stem - branch, 12) / 2);
+}
+
+// The names of `list`, each of `bytes` bytes, blanks skipped.
+template <class Set, class Index>
+consteval Set SetOf(std::string_view list, std::size_t bytes, Index index) {
+    Set set = 0;
+    for (std::size_t i = 0; i < list.size();) {
+        if (list[i] == ' ') {
+            ++i;
+            continue;
+        }
+        set = static_cast<Set>(set | Set{1} << index(list.substr(i, bytes)));
+        i += bytes;
+    }
+    return set;
+}
+consteval StemSet Stems(std::string_view list) {
+    return SetOf<StemSet>(list, 3, StemIndex);
+}
+consteval BranchSet Branches(std::string_view list) {
+    return SetOf<BranchSet>(list, 3, BranchIndex);
+}
+consteval PairSet Pairs(std::string_view list) {
+    return SetOf<PairSet>(list, 6, PairIndex);
+}
+
+// A table of name lists as a table of sets.
+template <std::size_t N>
+consteval std::array<StemSet, N> Stems(const std::array<std::string_view, N>& lists) {
+    std::array<StemSet, N> sets{};
+    for (std::size_t i = 0; i < N; ++i) sets[i] = Stems(lists[i]);
+    return sets;
+}
+template <std::size_t N>
+consteval std::array<BranchSet, N> Branches(const std::array<std::string_view, N>& lists) {
+    std::array<BranchSet, N> sets{};
+    for (std::size_t i = 0; i < N; ++i) sets[i] = Branches(lists[i]);
+    return sets;
+}
+template <std::size_t N>
+consteval std::array<PairSet, N> Pairs(const std::array<std::string_view, N>& lists) {
+    std::array<PairSet, N> sets{};
+    for (std::size_t i = 0; i < N; ++i) sets[i] = Pairs(lists[i]);
+    return sets;
+}
+// A table of single branch names as BranchIndex values.
+template <std::size_t N>
+consteval std::array<int, N> BranchIndices(const std::array<std::string_view, N>& names) {
+    std::array<int, N> indices{};
+    for (std::size_t i = 0; i < N; ++i) indices[i] = BranchIndex(names[i]);
+    return indices;
+}
+
+// Bit `index` of a set. The bit is taken with `&`, not `&&`: whether it is set is what
+// the rules test, at random, and it is read without a jump of its own.
+constexpr bool Has(std::uint64_t set, int index) {
+    const bool inSet = index >= 0 && index < 64;
+    return inSet & (((set >> (index & 63)) & 1u) != 0);
 }
 
 // The season of a branch: 0 亥子丑, 1 寅卯辰, 2 巳午未, 3 申酉戌.
@@ -54,124 +128,149 @@ constexpr int SeasonOf(int branch) {
     return branch / 3;
 }
 
+using ByStem = std::array<std::string_view, cal::kStems>;
+using ByTrine = std::array<std::string_view, 4>;
+using BySeason = std::array<std::string_view, 4>;
+using ByElement = std::array<std::string_view, cal::kElements>;
+
 // The trine (三合局) of a branch: 0 申子辰, 1 亥卯未, 2 寅午戌, 3 巳酉丑.
-constexpr std::array<std::string_view, 4> kTrines = {"申子辰", "亥卯未", "寅午戌", "巳酉丑"};
+constexpr auto kTrines = Branches(ByTrine{"申子辰", "亥卯未", "寅午戌", "巳酉丑"});
 
 int TrineOf(int branch) {
     for (int t = 0; t < 4; ++t) {
-        if (Listed(At(kTrines, t), cal::BranchName(branch))) return t;
+        if (Has(At(kTrines, t), branch)) return t;
     }
     return 0;
 }
 
 // ---- tables by day stem (癸 甲 乙 丙 丁 戊 己 庚 辛 壬) --------------------------------
-using ByStem = std::array<std::string_view, cal::kStems>;
-
-constexpr ByStem kTianYiByStem = {"卯巳", "丑未", "子申", "亥酉", "亥酉",
-                                  "丑未", "子申", "寅午", "寅午", "卯巳"};
-constexpr ByStem kTaiJiByStem = {"巳申",     "子午",     "子午", "酉卯", "酉卯",
-                                 "丑辰未戌", "丑辰未戌", "寅亥", "寅亥", "巳申"};
-constexpr ByStem kFuXingByStem = {"丑卯", "子寅", "丑卯", "子寅", "亥",
-                                  "申",   "未",   "午",   "巳",   "辰"};
-constexpr ByStem kWenChangByStem = {"卯", "巳午", "巳午", "申", "酉", "申", "酉", "亥", "子", "寅"};
-constexpr ByStem kGuoYinByStem = {"申", "戌", "亥", "丑", "寅", "丑", "寅", "辰", "巳", "未"};
-constexpr ByStem kLuShenByStem = {"子", "寅", "卯", "巳", "午", "巳", "午", "申", "酉", "亥"};
-constexpr ByStem kYangRenByStem = {"亥", "卯", "寅", "午", "巳", "午", "巳", "酉", "申", "子"};
-constexpr ByStem kCiGuanByStem = {"壬戌", "庚寅", "辛卯", "乙巳", "戊午",
-                                  "丁巳", "庚午", "壬申", "癸酉", "癸亥"};
+constexpr auto kTianYiByStem = Branches(
+    ByStem{"卯巳", "丑未", "子申", "亥酉", "亥酉", "丑未", "子申", "寅午", "寅午", "卯巳"});
+constexpr auto kTaiJiByStem = Branches(
+    ByStem{"巳申", "子午", "子午", "酉卯", "酉卯", "丑辰未戌", "丑辰未戌", "寅亥", "寅亥", "巳申"});
+constexpr auto kFuXingByStem =
+    Branches(ByStem{"丑卯", "子寅", "丑卯", "子寅", "亥", "申", "未", "午", "巳", "辰"});
+constexpr auto kWenChangByStem =
+    Branches(ByStem{"卯", "巳午", "巳午", "申", "酉", "申", "酉", "亥", "子", "寅"});
+constexpr auto kGuoYinByStem =
+    Branches(ByStem{"申", "戌", "亥", "丑", "寅", "丑", "寅", "辰", "巳", "未"});
+constexpr auto kLuShenByStem =
+    BranchIndices(ByStem{"子", "寅", "卯", "巳", "午", "巳", "午", "申", "酉", "亥"});
+constexpr auto kYangRenByStem =
+    BranchIndices(ByStem{"亥", "卯", "寅", "午", "巳", "午", "巳", "酉", "申", "子"});
+constexpr auto kCiGuanByStem =
+    Pairs(ByStem{"壬戌", "庚寅", "辛卯", "乙巳", "戊午", "丁巳", "庚午", "壬申", "癸酉", "癸亥"});
 
 // ---- tables by month ---------------------------------------------------------------
 // 天德, from the 寅 month to the 丑 month: a stem or a branch.
-constexpr std::array<std::string_view, 12> kTianDeByMonth = {"丁", "申", "壬", "辛", "亥", "甲",
-                                                             "癸", "寅", "丙", "乙", "巳", "庚"};
+struct StemOrBranch {
+    StemSet stems = 0;
+    BranchSet branches = 0;
+};
+template <std::size_t N>
+consteval std::array<StemOrBranch, N> StemsOrBranches(
+    const std::array<std::string_view, N>& names) {
+    std::array<StemOrBranch, N> sets{};
+    for (std::size_t i = 0; i < N; ++i) {
+        const bool stem = cal::kStemText.find(names[i]) != std::string_view::npos;
+        sets[i] = stem ? StemOrBranch{Stems(names[i]), 0} : StemOrBranch{0, Branches(names[i])};
+    }
+    return sets;
+}
+constexpr auto kTianDeByMonth = StemsOrBranches(std::array<std::string_view, 12>{
+    "丁", "申", "壬", "辛", "亥", "甲", "癸", "寅", "丙", "乙", "巳", "庚"});
 // 月德 by the trine of the month branch: 申子辰 亥卯未 寅午戌 巳酉丑.
-constexpr std::array<std::string_view, 4> kYueDeByTrine = {"壬", "甲", "丙", "庚"};
+constexpr auto kYueDeByTrine = Stems(ByTrine{"壬", "甲", "丙", "庚"});
 
 // ---- the seven group spirits -------------------------------------------------------
 struct GroupSpirit {
     std::string_view name;
     int slot;
-    std::array<std::string_view, 4> branch;  // by trine: 申子辰 亥卯未 寅午戌 巳酉丑
+    std::array<int, 4> branch;  // by trine: 申子辰 亥卯未 寅午戌 巳酉丑
 };
 
 constexpr std::array<GroupSpirit, 7> kGroupSpirits = {{
-    {"驿马", kYiMa, {"寅", "巳", "申", "亥"}},
-    {"华盖", kHuaGai, {"辰", "未", "戌", "丑"}},
-    {"将星", kJiangXing, {"子", "卯", "午", "酉"}},
-    {"桃花", kTaoHua, {"酉", "子", "卯", "午"}},
-    {"劫煞", kJieSha, {"巳", "申", "亥", "寅"}},
-    {"灾煞", kZaiSha, {"午", "酉", "子", "卯"}},
-    {"亡神", kWangShen, {"亥", "寅", "巳", "申"}},
+    {"驿马", kYiMa, BranchIndices(ByTrine{"寅", "巳", "申", "亥"})},
+    {"华盖", kHuaGai, BranchIndices(ByTrine{"辰", "未", "戌", "丑"})},
+    {"将星", kJiangXing, BranchIndices(ByTrine{"子", "卯", "午", "酉"})},
+    {"桃花", kTaoHua, BranchIndices(ByTrine{"酉", "子", "卯", "午"})},
+    {"劫煞", kJieSha, BranchIndices(ByTrine{"巳", "申", "亥", "寅"})},
+    {"灾煞", kZaiSha, BranchIndices(ByTrine{"午", "酉", "子", "卯"})},
+    {"亡神", kWangShen, BranchIndices(ByTrine{"亥", "寅", "巳", "申"})},
 }};
 
 // The group spirit that branch `branch` carries seen from `reference`, or null.
 const GroupSpirit* GroupSpiritOf(int reference, int branch) {
     const int trine = TrineOf(reference);
     for (const GroupSpirit& spirit : kGroupSpirits) {
-        if (At(spirit.branch, trine) == cal::BranchName(branch)) return &spirit;
+        if (At(spirit.branch, trine) == branch) return &spirit;
     }
     return nullptr;
 }
 
 // ---- tables by season (亥子丑 寅卯辰 巳午未 申酉戌) -------------------------------------
-using BySeason = std::array<std::string_view, 4>;
-
-constexpr BySeason kGuChenBySeason = {"寅", "巳", "申", "亥"};  // by the year branch
-constexpr BySeason kGuaSuBySeason = {"戌", "丑", "辰", "未"};
-constexpr BySeason kTianSheBySeason = {"甲子", "戊寅", "甲午", "戊申"};  // by the month branch
-constexpr BySeason kSiFeiBySeason = {"丙午 丁巳", "庚申 辛酉", "壬子 癸亥", "甲寅 乙卯"};
+constexpr auto kGuChenBySeason = BranchIndices(BySeason{"寅", "巳", "申", "亥"});  // year branch
+constexpr auto kGuaSuBySeason = BranchIndices(BySeason{"戌", "丑", "辰", "未"});
+constexpr auto kTianSheBySeason = Pairs(BySeason{"甲子", "戊寅", "甲午", "戊申"});  // month branch
+constexpr auto kSiFeiBySeason = Pairs(BySeason{"丙午 丁巳", "庚申 辛酉", "壬子 癸亥", "甲寅 乙卯"});
 
 // 童子 by the month branch: 子寅 in spring and autumn, 卯辰未 in winter and summer.
-constexpr BySeason kTongZiByMonth = {"卯辰未", "子寅", "卯辰未", "子寅"};
+constexpr auto kTongZiByMonth = Branches(BySeason{"卯辰未", "子寅", "卯辰未", "子寅"});
 // 童子 by the element of the year pillar's sound element: 水 木 火 土 金.
-constexpr std::array<std::string_view, cal::kElements> kTongZiBySound = {"酉戌", "卯午", "酉戌",
-                                                                         "辰巳", "卯午"};
+constexpr auto kTongZiBySound = Branches(ByElement{"酉戌", "卯午", "酉戌", "辰巳", "卯午"});
 
 // 学堂 by the element of the day stem: 水 木 火 土 金.
-constexpr std::array<std::string_view, cal::kElements> kXueTangByElement = {"甲申", "己亥", "丙寅",
-                                                                            "戊申", "辛巳"};
+constexpr auto kXueTangByElement = Pairs(ByElement{"甲申", "己亥", "丙寅", "戊申", "辛巳"});
 
 // ---- day signs -----------------------------------------------------------------------
-constexpr std::string_view kKuiGangDays = "壬辰 庚戌 戊戌 庚辰";
-constexpr std::string_view kJinShenDays = "乙丑 己巳 癸酉";
-constexpr std::string_view kYinYangChaCuoDays =
-    "丙子 丙午 丁丑 丁未 戊寅 戊申 辛卯 辛酉 壬辰 壬戌 癸巳 癸亥";
-constexpr std::string_view kShiEDaBaiDays = "甲辰 乙巳 壬申 丙申 丁亥 庚辰 戊戌 辛巳 己丑 癸亥";
-constexpr std::string_view kGuLuanPillars = "乙巳 丁巳 辛亥 戊申 壬寅 戊午 壬子 丙午";
+constexpr PairSet kKuiGangDays = Pairs("壬辰 庚戌 戊戌 庚辰");
+constexpr PairSet kJinShenDays = Pairs("乙丑 己巳 癸酉");
+constexpr PairSet kYinYangChaCuoDays =
+    Pairs("丙子 丙午 丁丑 丁未 戊寅 戊申 辛卯 辛酉 壬辰 壬戌 癸巳 癸亥");
+constexpr PairSet kShiEDaBaiDays = Pairs("甲辰 乙巳 壬申 丙申 丁亥 庚辰 戊戌 辛巳 己丑 癸亥");
+constexpr PairSet kGuLuanPillars = Pairs("乙巳 丁巳 辛亥 戊申 壬寅 戊午 壬子 丙午");
 
 // ---- the three wonders, 德秀 and 拱禄 ------------------------------------------------
 struct Wonder {
-    std::string_view stems;  // three stems in pillar order
+    std::array<int, 3> stems;  // three stems in pillar order
     std::string_view line;
 };
+consteval std::array<int, 3> StemsInOrder(std::string_view three) {
+    return {StemIndex(three.substr(0, 3)), StemIndex(three.substr(3, 3)),
+            StemIndex(three.substr(6, 3))};
+}
 constexpr std::array<Wonder, 3> kWonders = {{
-    {"甲戊庚", "  ☆命带天上三奇\r\n"},
-    {"乙丙丁", "  ☆命带地下三奇\r\n"},
-    {"壬癸辛", "  ☆命带人中三奇\r\n"},
+    {StemsInOrder("甲戊庚"), "  ☆命带天上三奇\r\n"},
+    {StemsInOrder("乙丙丁"), "  ☆命带地下三奇\r\n"},
+    {StemsInOrder("壬癸辛"), "  ☆命带人中三奇\r\n"},
 }};
 
 // 德秀 by the month branch: one 德 stem of `de` and both 秀 stems of `xiu` among the
 // four stems. The months of 申子辰 have two ways.
 struct DeXiuWay {
-    std::string_view months;
-    std::string_view de;   // either of two stems
-    std::string_view xiu;  // both of two stems
+    BranchSet months;
+    StemSet de;   // either of two stems
+    StemSet xiu;  // both of two stems
 };
 constexpr std::array<DeXiuWay, 5> kDeXiuWays = {{
-    {"申子辰", "壬癸", "丙辛"},
-    {"申子辰", "戊己", "甲己"},
-    {"亥卯未", "甲乙", "丁壬"},
-    {"寅午戌", "丙丁", "戊癸"},
-    {"巳酉丑", "庚辛", "乙庚"},
+    {Branches("申子辰"), Stems("壬癸"), Stems("丙辛")},
+    {Branches("申子辰"), Stems("戊己"), Stems("甲己")},
+    {Branches("亥卯未"), Stems("甲乙"), Stems("丁壬")},
+    {Branches("寅午戌"), Stems("丙丁"), Stems("戊癸")},
+    {Branches("巳酉丑"), Stems("庚辛"), Stems("乙庚")},
 }};
 
 // 拱禄: day and hour pillars that enclose the day stem's 禄.
-constexpr std::array<std::array<std::string_view, 2>, 5> kGongLuPairs = {{
-    {"癸亥", "癸丑"},
-    {"癸丑", "癸亥"},
-    {"丁巳", "丁未"},
-    {"己未", "己巳"},
-    {"戊辰", "戊午"},
+struct DayAndHour {
+    int day;
+    int hour;
+};
+constexpr std::array<DayAndHour, 5> kGongLuPairs = {{
+    {PairIndex("癸亥"), PairIndex("癸丑")},
+    {PairIndex("癸丑"), PairIndex("癸亥")},
+    {PairIndex("丁巳"), PairIndex("丁未")},
+    {PairIndex("己未"), PairIndex("己巳")},
+    {PairIndex("戊辰"), PairIndex("戊午")},
 }};
 
 // ---- the chart as the rules see it ---------------------------------------------------
@@ -189,29 +288,29 @@ struct Chart {
 
 enum PillarIndex : int { kYear = 0, kMonth = 1, kDay = 2, kHour = 3 };
 
-// One pillar as the rules walk it, with the list they write into.
+// One pillar as the rules walk it, with the line of the block they write into: each
+// spirit found is appended with a blank after it.
 class Pillar {
   public:
-    Pillar(int index, int cycle, std::array<std::uint8_t, kSpiritSlots>& count)
+    Pillar(int index, int cycle, std::array<std::uint8_t, kSpiritSlots>& count, TextWriter& line)
         : index_(index),
+          cycle_(cycle),
           stem_(cal::CycleStem(cycle)),
           branch_(cal::CycleBranch(cycle)),
-          name_(PillarName(cycle)),
-          count_(count) {}
+          count_(count),
+          line_(line) {}
 
     int index() const { return index_; }
     int branch() const { return branch_; }
-    std::string_view stemName() const { return cal::StemName(stem_); }
-    std::string_view branchName() const { return cal::BranchName(branch_); }
-    const std::string& name() const { return name_; }
-    const std::string& list() const { return list_; }
 
-    // The branch is among the names of `list`.
-    bool BranchIn(std::string_view list) const { return Listed(list, branchName()); }
+    bool BranchIn(BranchSet set) const { return Has(set, branch_); }
+    bool StemIn(StemSet set) const { return Has(set, stem_); }
+    bool In(StemOrBranch set) const { return StemIn(set.stems) || BranchIn(set.branches); }
+    // The whole pillar is among the pairs of `set`.
+    bool PairIn(PairSet set) const { return Has(set, cycle_); }
 
     void Add(std::string_view spirit, int slot) {
-        list_ += spirit;
-        list_ += ' ';
+        line_ << spirit << ' ';
         if (slot != kNotCounted) ++count_[static_cast<std::size_t>(slot)];
     }
     void AddWhen(bool holds, std::string_view spirit, int slot) {
@@ -220,11 +319,11 @@ class Pillar {
 
   private:
     int index_;
+    int cycle_;
     int stem_;
     int branch_;
-    std::string name_;
-    std::string list_;
     std::array<std::uint8_t, kSpiritSlots>& count_;
+    TextWriter& line_;
 };
 
 // 天乙, 太极: branches by the day stem.
@@ -235,9 +334,8 @@ void NoblesByDayStem(const Chart& c, Pillar& p) {
 
 // 月德, 天德: by the month branch.
 void VirtuesOfMonth(const Chart& c, Pillar& p) {
-    p.AddWhen(At(kYueDeByTrine, TrineOf(c.monthBranch)) == p.stemName(), "月德", kYueDe);
-    const std::string_view tianDe = At(kTianDeByMonth, FloorMod(c.monthBranch - 3, 12));
-    p.AddWhen(tianDe == p.branchName() || tianDe == p.stemName(), "天德", kTianDe);
+    p.AddWhen(p.StemIn(At(kYueDeByTrine, TrineOf(c.monthBranch))), "月德", kYueDe);
+    p.AddWhen(p.In(At(kTianDeByMonth, FloorMod(c.monthBranch - 3, 12))), "天德", kTianDe);
 }
 
 // 福星, 文昌, 国印: branches by the day stem.
@@ -281,14 +379,15 @@ void ChildSpirit(const Chart& c, Pillar& p) {
 
 // 天罗, 地网: by the element of the day stem.
 void NetsOfHeavenAndEarth(const Chart& c, Pillar& p) {
-    p.AddWhen(c.dayElement == 2 && p.BranchIn("戌亥"), "天罗", kNotCounted);
-    p.AddWhen((c.dayElement == 0 || c.dayElement == 3) && p.BranchIn("辰巳"), "地网", kNotCounted);
+    p.AddWhen(c.dayElement == 2 && p.BranchIn(Branches("戌亥")), "天罗", kNotCounted);
+    p.AddWhen((c.dayElement == 0 || c.dayElement == 3) && p.BranchIn(Branches("辰巳")), "地网",
+              kNotCounted);
 }
 
 // 学堂, 词馆: whole pillars by the day stem's element and the day stem.
 void Learning(const Chart& c, Pillar& p) {
-    p.AddWhen(At(kXueTangByElement, c.dayElement) == p.name(), "学堂", kXueTang);
-    p.AddWhen(At(kCiGuanByStem, c.dayStem) == p.name(), "词馆", kCiGuan);
+    p.AddWhen(p.PairIn(At(kXueTangByElement, c.dayElement)), "学堂", kXueTang);
+    p.AddWhen(p.PairIn(At(kCiGuanByStem, c.dayStem)), "词馆", kCiGuan);
 }
 
 // 天医: the branch before the month branch.
@@ -298,17 +397,17 @@ void Physician(const Chart& c, Pillar& p) {
 
 // 禄神, 金舆 (two branches after the 禄), 羊刃: by the day stem.
 void EmolumentAndBlade(const Chart& c, Pillar& p) {
-    const std::string_view lu = At(kLuShenByStem, c.dayStem);
-    p.AddWhen(p.branchName() == lu, "禄神", kLuShen);
-    p.AddWhen(p.branch() == (BranchOf(lu) + 2) % 12, "金舆", kNotCounted);
-    p.AddWhen(p.branchName() == At(kYangRenByStem, c.dayStem), "羊刃", kYangRen);
+    const int lu = At(kLuShenByStem, c.dayStem);
+    p.AddWhen(p.branch() == lu, "禄神", kLuShen);
+    p.AddWhen(p.branch() == (lu + 2) % 12, "金舆", kNotCounted);
+    p.AddWhen(p.branch() == At(kYangRenByStem, c.dayStem), "羊刃", kYangRen);
 }
 
 // 孤辰, 寡宿: by the season of the year branch.
 void Solitude(const Chart& c, Pillar& p) {
     const int season = SeasonOf(c.yearBranch);
-    p.AddWhen(p.branchName() == At(kGuChenBySeason, season), "孤辰", kGuChen);
-    p.AddWhen(p.branchName() == At(kGuaSuBySeason, season), "寡宿", kGuaSu);
+    p.AddWhen(p.branch() == At(kGuChenBySeason, season), "孤辰", kGuChen);
+    p.AddWhen(p.branch() == At(kGuaSuBySeason, season), "寡宿", kGuaSu);
 }
 
 // 空亡: the day pillar's two void branches.
@@ -335,24 +434,23 @@ void PillarSpirits(const Chart& c, Pillar& p) {
 
 // The signs of the day pillar itself, after its spirits.
 void DaySigns(const Chart& c, Pillar& day) {
-    const std::string& name = day.name();
     const int season = SeasonOf(c.monthBranch);
-    day.AddWhen(Listed(kKuiGangDays, name), "魁罡", kKuiGang);
-    day.AddWhen(Listed(kJinShenDays, name), "金神", kJinShen);
-    day.AddWhen(Listed(kYinYangChaCuoDays, name), "阴阳差错", kNotCounted);
-    day.AddWhen(At(kTianSheBySeason, season) == name, "天赦", kNotCounted);
-    day.AddWhen(Listed(kShiEDaBaiDays, name), "十恶大败", kShiEDaBai);
-    day.AddWhen(Listed(At(kSiFeiBySeason, season), name), "四废", kSiFei);
-    day.AddWhen(Listed(kGuLuanPillars, name), "孤鸾", kGuLuan);
+    day.AddWhen(day.PairIn(kKuiGangDays), "魁罡", kKuiGang);
+    day.AddWhen(day.PairIn(kJinShenDays), "金神", kJinShen);
+    day.AddWhen(day.PairIn(kYinYangChaCuoDays), "阴阳差错", kNotCounted);
+    day.AddWhen(day.PairIn(At(kTianSheBySeason, season)), "天赦", kNotCounted);
+    day.AddWhen(day.PairIn(kShiEDaBaiDays), "十恶大败", kShiEDaBai);
+    day.AddWhen(day.PairIn(At(kSiFeiBySeason, season)), "四废", kSiFei);
+    day.AddWhen(day.PairIn(kGuLuanPillars), "孤鸾", kGuLuan);
 }
 
 // The three-wonders line, or empty: year-month-day or month-day-hour stems in order.
 std::string_view ThreeWonders(const Chart& c) {
-    std::string first;
-    std::string last;
-    for (int k = 0; k < 3; ++k) {
-        first += cal::StemName(cal::CycleStem(At(c.cycle, k)));
-        last += cal::StemName(cal::CycleStem(At(c.cycle, k + 1)));
+    std::array<int, 3> first{};
+    std::array<int, 3> last{};
+    for (std::size_t k = 0; k < 3; ++k) {
+        first[k] = cal::CycleStem(c.cycle[k]);
+        last[k] = cal::CycleStem(c.cycle[k + 1]);
     }
     for (const Wonder& wonder : kWonders) {
         if (wonder.stems == first || wonder.stems == last) return wonder.line;
@@ -360,31 +458,20 @@ std::string_view ThreeWonders(const Chart& c) {
     return {};
 }
 
-// Each stem name is one character, three UTF-8 bytes.
-std::string_view FirstOf(std::string_view two) {
-    return two.substr(0, 3);
-}
-std::string_view SecondOf(std::string_view two) {
-    return two.substr(3);
-}
-
 bool HasDeXiu(const Chart& c) {
-    std::string stems;
-    for (int cycle : c.cycle) stems += cal::StemName(cal::CycleStem(cycle));
-    auto has = [&stems](std::string_view stem) { return Listed(stems, stem); };
+    StemSet stems = 0;
+    for (const int cycle : c.cycle)
+        stems = static_cast<StemSet>(stems | 1u << cal::CycleStem(cycle));
     for (const DeXiuWay& way : kDeXiuWays) {
-        if (!Listed(way.months, cal::BranchName(c.monthBranch))) continue;
-        const bool de = has(FirstOf(way.de)) || has(SecondOf(way.de));
-        if (de && has(FirstOf(way.xiu)) && has(SecondOf(way.xiu))) return true;
+        if (!Has(way.months, c.monthBranch)) continue;
+        if ((stems & way.de) != 0 && (stems & way.xiu) == way.xiu) return true;
     }
     return false;
 }
 
 bool HasGongLu(const Chart& c) {
-    const std::string day = PillarName(c.cycle[kDay]);
-    const std::string hour = PillarName(c.cycle[kHour]);
     for (const auto& pair : kGongLuPairs) {
-        if (pair[0] == day && pair[1] == hour) return true;
+        if (pair.day == c.cycle[kDay] && pair.hour == c.cycle[kHour]) return true;
     }
     return false;
 }
@@ -417,7 +504,8 @@ bool IsEasternPalace(int palace) {
 
 }  // namespace
 
-void AppendSpiritsBlock(ChartRecord& record, std::string& text) {
+// Flattened, as a writer of a whole section (see TextWriter).
+[[gnu::flatten]] void AppendSpiritsBlock(ChartRecord& record, std::string& text) {
     Chart c;
     for (int k = 0; k < 4; ++k) {
         c.cycle[static_cast<std::size_t>(k)] =
@@ -433,53 +521,44 @@ void AppendSpiritsBlock(ChartRecord& record, std::string& text) {
     c.voidBranches = DayVoidBranches(c.cycle[kDay]);
 
     for (auto& counts : record.spiritCount) counts.fill(0);
-    auto pillar = [&](int k) {
+    TextWriter t(text, kSpiritsBlockBytes);
+    t << "吉神凶煞：\r\n";
+    // Each pillar's line is written as its rules find the spirits; the day pillar
+    // adds its own signs and the hour pillar 孤鸾 after the common rules.
+    static constexpr std::array<std::string_view, 4> kLeads = {"  年柱 ", "  月柱 ", "  日柱 ",
+                                                               "  时柱 "};
+    for (int k = kYear; k <= kHour; ++k) {
         const auto i = static_cast<std::size_t>(k);
-        return Pillar(k, c.cycle[i], record.spiritCount[i]);
-    };
-    Pillar year = pillar(kYear);
-    Pillar month = pillar(kMonth);
-    Pillar day = pillar(kDay);
-    Pillar hour = pillar(kHour);
-    for (Pillar* p : {&year, &month, &day, &hour}) PillarSpirits(c, *p);
-    DaySigns(c, day);
-    hour.AddWhen(Listed(kGuLuanPillars, hour.name()), "孤鸾", kGuLuan);
-
-    text += "吉神凶煞：\r\n";
-    text += "  年柱 " + year.list() + "\r\n";
-    text += "  月柱 " + month.list() + "\r\n";
-    text += "  日柱 " + day.list() + "\r\n";
-    text += "  时柱 " + hour.list() + "\r\n";
-    text += ThreeWonders(c);
-
-    std::string marks;
-    if (HasDeXiu(c)) {
-        marks += "德秀 ";
-        record.spiritCount[kYear][kDeXiu] = 1;
+        t << kLeads[i];
+        Pillar p(k, c.cycle[i], record.spiritCount[i], t);
+        PillarSpirits(c, p);
+        if (k == kDay) DaySigns(c, p);
+        if (k == kHour) p.AddWhen(p.PairIn(kGuLuanPillars), "孤鸾", kGuLuan);
+        t << "\r\n";
     }
-    if (HasGongLu(c)) {
-        marks += "拱禄 ";
+    t << ThreeWonders(c);
+
+    const bool deXiu = HasDeXiu(c);
+    const bool gongLu = HasGongLu(c);
+    if (deXiu) record.spiritCount[kYear][kDeXiu] = 1;
+    if (gongLu) {
         record.spiritCount[kDay][kGongLu] = 1;
         record.spiritCount[kHour][kGongLu] = 1;
     }
-    if (!marks.empty()) text += "  ☆" + marks + "\r\n";
+    if (deXiu || gongLu) {
+        t << "  ☆" << (deXiu ? "德秀 " : "") << (gongLu ? "拱禄 " : "") << "\r\n";
+    }
 
     record.westernSign = static_cast<std::uint8_t>(WesternSignOf(record.birthMoment));
     const int palace =
         BirthPalaceOf(record.solarDate.year, c.cycle[kYear], record.birthInput.male != 0);
-    text += "\r\n☆星座：";
-    text += cal::WesternSignName(record.westernSign);
-    text += "座。 生肖：";
-    text += cal::ZodiacName(c.yearBranch);
-    text += "。  二十八宿：";
-    text += cal::MansionName(cal::CYiDate::MansionOf(record.solarDate));
-    text += "。\r\n☆命主福元：";
-    text += cal::PalaceName(palace);
-    text += IsEasternPalace(palace) ? "宫，属东四命。\r\n\r\n" : "宫，属西四命。\r\n\r\n";
+    t << "\r\n☆星座：" << cal::WesternSignName(record.westernSign) << "座。 生肖："
+      << cal::ZodiacName(c.yearBranch) << "。  二十八宿："
+      << cal::MansionName(cal::CYiDate::MansionOf(record.solarDate)) << "。\r\n☆命主福元："
+      << cal::PalaceName(palace)
+      << (IsEasternPalace(palace) ? "宫，属东四命。\r\n\r\n" : "宫，属西四命。\r\n\r\n");
 
-    text += "※";
-    text += resources::StringResource(kHintSpirits);
-    text += "※\r\n\r\n";
+    t << "※" << resources::StringResource(kHintSpirits) << "※\r\n\r\n";
 }
 
 }  // namespace bazi::chart

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <initializer_list>
 
 #include "calendar/Names.h"
+#include "chart/TextWriter.h"
 #include "resources/Strings.h"
 
 namespace bazi::chart {
@@ -32,6 +32,9 @@ std::string_view Pick(const std::array<std::string_view, N>& table, int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= N) return {};
     return table[static_cast<std::size_t>(index)];
 }
+
+// Bytes the section 命局生克制化 takes.
+constexpr std::size_t kBalanceSectionBytes = 1536;
 
 constexpr int kYear = 0, kMonth = 1, kDay = 2, kHour = 3;  // pillar positions
 
@@ -140,15 +143,23 @@ std::uint8_t ToU8(int v) {
 }
 
 // Selection with exchange: for each position the first smallest of the rest is
-// swapped in, index and value together.
+// swapped in, index and value together. The search keeps the smallest value and its
+// place as selections rather than jumps: the strengths are in no order a branch
+// could learn.
 template <std::size_t N>
 void RankAscending(const std::array<std::int16_t, N>& values, std::array<std::uint8_t, N>& rank) {
-    std::array<std::int16_t, N> v = values;
-    for (std::size_t i = 0; i < N; ++i) rank[i] = static_cast<std::uint8_t>(i);
+    std::array<int, N> v{};
+    for (std::size_t i = 0; i < N; ++i) {
+        v[i] = values[i];
+        rank[i] = static_cast<std::uint8_t>(i);
+    }
     for (std::size_t i = 0; i + 1 < N; ++i) {
         std::size_t m = i;
+        int smallest = v[i];
         for (std::size_t k = i + 1; k < N; ++k) {
-            if (v[k] < v[m]) m = k;
+            const bool smaller = v[k] < smallest;
+            m = smaller ? k : m;
+            smallest = smaller ? v[k] : smallest;
         }
         std::swap(v[i], v[m]);
         std::swap(rank[i], rank[m]);
@@ -160,40 +171,70 @@ void RankAscending(const std::array<std::int16_t, N>& values, std::array<std::ui
 // The texts of numbers are formed with to_chars, which gives the same digits as
 // printf ("%d", "%03d", "%.1f": the exactly rounded decimal of the binary value)
 // without printf's cost; a report writes some sixty of them.
-std::string Int(int v) {
-    char buf[16];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
 
-// At least three characters, zero-filled after the sign ("%03d").
-std::string Int3(int v) {
-    std::string digits = Int(v < 0 ? -v : v);
+// The two formats below are written in place by functions that take no writer and
+// are kept out of line: a section writes them some fifty times.
+
+// At least three characters, zero-filled after the sign ("%03d"), at `at`; returns
+// the end (at most 12 bytes).
+[[gnu::noinline]] char* WriteInt3(char* at, int v) {
+    const int magnitude = v < 0 ? -v : v;
     const std::size_t width = v < 0 ? 2 : 3;
-    if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
-    return v < 0 ? "-" + digits : digits;
+    if (v < 0) *at++ = '-';
+    if (magnitude < 1000) {  // the usual strengths: the zeros needed come by count
+        const std::size_t digits = 1u + (magnitude >= 10 ? 1u : 0u) + (magnitude >= 100 ? 1u : 0u);
+        for (std::size_t k = digits; k < width; ++k) *at++ = '0';
+    }
+    return std::to_chars(at, at + 11, magnitude).ptr;
 }
 
-// A percentage as "%2.1f" followed by a literal percent sign. The float times ten is
-// exact in double, so rounding it to an integer (ties to even, as printf rounds an
-// exact tie) gives printf's digits.
-std::string Percent(float p) {
-    const double tenths = std::nearbyint(static_cast<double>(p) * 10.0);
+// The integer nearest to `x`, ties to even, as std::nearbyint rounds in the default
+// rounding mode, without the call: below 2^52, adding and taking away 2^52 leaves x
+// rounded to a whole number; from 2^52 on every double is one. The sign is kept, so
+// that -0.3 gives -0.0.
+double RoundToEven(double x) {
+    constexpr double kShift = 4503599627370496.0;  // 2^52
+    if (!(std::fabs(x) < kShift)) return x;
+    return std::signbit(x) ? -((-x + kShift) - kShift) : (x + kShift) - kShift;
+}
+
+// A percentage as "%2.1f" followed by a literal percent sign, at `at`; returns the
+// end (at most 66 bytes). The float times ten is exact in double, so rounding it to an
+// integer (ties to even, as printf rounds an exact tie) gives printf's digits.
+[[gnu::noinline]] char* WritePercent(char* at, float p) {
+    const double tenths = RoundToEven(static_cast<double>(p) * 10.0);
     if (!(std::fabs(tenths) < 1e15)) {
-        char buf[64];
-        const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<double>(p),
-                                     std::chars_format::fixed, 1);
-        return std::string(buf, r.ptr) + "%";
+        at = std::to_chars(at, at + 64, static_cast<double>(p), std::chars_format::fixed, 1).ptr;
+        *at++ = '%';
+        return at;
     }
     const long long n = static_cast<long long>(tenths);
-    const long long whole = (n < 0 ? -n : n) / 10;
-    std::string out = (n < 0 || std::signbit(tenths)) ? "-" : "";
-    char digits[24];
-    out.append(digits, std::to_chars(digits, digits + sizeof digits, whole).ptr);
-    out += '.';
-    out += static_cast<char>('0' + (n < 0 ? -n : n) % 10);
-    out += '%';
-    return out;
+    const long long magnitude = n < 0 ? -n : n;
+    if (n < 0 || std::signbit(tenths)) *at++ = '-';
+    const long long whole = magnitude / 10;
+    if (whole < 100) {  // the usual shares, 0.0% .. 99.9%
+        at = TextWriter::WriteSmallNumber(at, static_cast<int>(whole));
+    } else {
+        at = std::to_chars(at, at + 20, whole).ptr;
+    }
+    *at++ = '.';
+    *at++ = static_cast<char>('0' + magnitude % 10);
+    *at++ = '%';
+    return at;
+}
+
+struct Int3 {
+    int value;
+};
+TextWriter& operator<<(TextWriter& w, Int3 n) {
+    return w.Formatted(12, [v = n.value](char* at) { return WriteInt3(at, v); });
+}
+
+struct Percent {
+    float value;
+};
+TextWriter& operator<<(TextWriter& w, Percent percent) {
+    return w.Formatted(66, [p = percent.value](char* at) { return WritePercent(at, p); });
 }
 
 // 100 × part / whole in single precision; 0 for an empty whole.
@@ -202,16 +243,10 @@ float Share(int part, int whole) {
     return 100.0f * static_cast<float>(part) / static_cast<float>(whole);
 }
 
-// Replaces the last character (a UTF-8 "，" or "。", three bytes) by `with`.
-void ReplaceLastChar(std::string& s, std::string_view with) {
-    if (s.size() >= 3) s.resize(s.size() - 3);
-    s += with;
-}
+constexpr std::string_view kPillarNames = "年月日时";
 
-constexpr std::array<std::string_view, 4> kPillarNames = {"年", "月", "日", "时"};
-
-std::string_view PillarName(int pillar) {
-    return At(kPillarNames, pillar);
+FixedName<1> PillarName(int pillar) {
+    return {kPillarNames, pillar};
 }
 
 bool IsFourStorehouses(const std::array<int, 4>& b) {
@@ -673,11 +708,11 @@ void ClassifyPillars(ChartRecord& record) {
 
 namespace {
 
-void AppendRelations(const ChartRecord& record, std::string& text) {
+void AppendRelations(const ChartRecord& record, TextWriter& t) {
     const std::array<int, 4> b = Branches(record);
 
-    std::string stems = "※天干有";
-    bool anyStem = false;
+    t << "※天干有";
+    const std::size_t stemsStart = t.size();
     struct StemPair {
         int product, sum;
         std::string_view word;
@@ -694,53 +729,44 @@ void AppendRelations(const ChartRecord& record, std::string& text) {
             const int si = StemOf(record, i), sj = StemOf(record, j);
             for (const auto& pair : kStemPairs) {
                 if (si * sj == pair.product && si + sj == pair.sum) {
-                    stems += cal::StemName(si);
-                    stems += cal::StemName(sj);
-                    stems += PillarName(i);
-                    stems += PillarName(j);
-                    stems += pair.word;
-                    anyStem = true;
+                    t << name::Stem(si) << name::Stem(sj) << PillarName(i) << PillarName(j)
+                      << pair.word;
                 }
             }
         }
     }
-    if (anyStem) {
-        ReplaceLastChar(stems, "。");
+    if (t.size() != stemsStart) {
+        t.ReplaceLastChar("。");
     } else {
-        stems = "※天干无合。";
+        t.Truncate(stemsStart - std::string_view("※天干有").size()) << "※天干无合。";
     }
 
-    std::string branches = "地支有";
-    const std::size_t start = branches.size();
+    t << "地支有";
+    const std::size_t branchesStart = t.size();
     auto pairHead = [&](int i, int j) {
-        branches += cal::BranchName(At(b, i));
-        branches += cal::BranchName(At(b, j));
-        branches += PillarName(i);
-        branches += PillarName(j);
+        t << name::Branch(At(b, i)) << name::Branch(At(b, j)) << PillarName(i) << PillarName(j);
     };
     for (int i = 0; i < 4; ++i) {
         for (int j = i + 1; j < 4; ++j) {
             const int bi = At(b, i), bj = At(b, j);
             if (bi == bj && (bi == 5 || bi == 7 || bi == 10 || bi == 0)) {
                 pairHead(i, j);
-                branches += "自刑，";
+                t << "自刑，";
             } else if (cal::SixClash(bi, bj) >= 0) {
                 pairHead(i, j);
-                branches += "相冲，";
+                t << "相冲，";
             } else if (cal::SixCombination(bi, bj) >= 0) {
                 pairHead(i, j);
-                branches += "六合，";
+                t << "六合，";
             } else if (cal::SixHarm(bi, bj) >= 0) {
                 pairHead(i, j);
-                branches += "相害，";
+                t << "相害，";
             } else if (const int half = cal::HalfCombination(bi, bj); half >= 0) {
                 pairHead(i, j);
-                branches += "半三合";
-                branches += cal::ElementName(half / 10);
-                branches += "局，";
+                t << "半三合" << name::Element(half / 10) << "局，";
             } else if ((bi == 1 && bj == 4) || (bi == 4 && bj == 1)) {
                 pairHead(i, j);
-                branches += "无礼之刑，";
+                t << "无礼之刑，";
             }
         }
     }
@@ -765,169 +791,126 @@ void AppendRelations(const ChartRecord& record, std::string& text) {
             for (int k = j + 1; k < 4; ++k) {
                 const int ni = BranchNumber(At(b, i)), nj = BranchNumber(At(b, j)),
                           nk = BranchNumber(At(b, k));
-                for (const auto& t : kTriples) {
-                    if (ni * nj * nk != t.product || ni + nj + nk != t.sum) continue;
-                    branches += cal::BranchName(At(b, i));
-                    branches += cal::BranchName(At(b, j));
-                    branches += cal::BranchName(At(b, k));
-                    branches += PillarName(i);
-                    branches += PillarName(j);
-                    branches += PillarName(k);
-                    branches += t.word;
-                    branches += "，";
+                for (const auto& triple : kTriples) {
+                    if (ni * nj * nk != triple.product || ni + nj + nk != triple.sum) continue;
+                    t << name::Branch(At(b, i)) << name::Branch(At(b, j)) << name::Branch(At(b, k))
+                      << PillarName(i) << PillarName(j) << PillarName(k) << triple.word << "，";
                 }
             }
         }
     }
-    if (IsFourStorehouses(b)) branches += "辰戌丑未四库全。";
-    if (branches.size() == start) {
-        branches = "地支无刑冲害合。\r\n\r\n";
+    if (IsFourStorehouses(b)) t << "辰戌丑未四库全。";
+    if (t.size() == branchesStart) {
+        t.Truncate(branchesStart - std::string_view("地支有").size()) << "地支无刑冲害合。\r\n\r\n";
     } else {
-        ReplaceLastChar(branches, "。\r\n\r\n");
+        t.ReplaceLastChar("。\r\n\r\n");
     }
-
-    text += stems;
-    text += branches;
 }
 
 }  // namespace
 
-void WriteBalanceSection(const ChartRecord& record, std::string& text) {
+// Flattened, as a writer of a whole section (see TextWriter).
+[[gnu::flatten]] void WriteBalanceSection(const ChartRecord& record, std::string& text) {
     const int d = DayStem(record);
     const int de = cal::StemElement(d);
     const int monthBranch = BranchOf(record, kMonth);
     const int m = cal::BranchElement(monthBranch);
-    auto stateName = [m](int element) {
-        return cal::SeasonStateName(cal::SeasonStateOf(element, m));
-    };
+    auto stateName = [m](int element) { return name::SeasonState(cal::SeasonStateOf(element, m)); };
     int total = 0;
     for (const auto v : record.elementStrength) total += v;
 
-    std::string s;
-    s += "命局生克制化：\r\n";
+    TextWriter t(text, kBalanceSectionBytes);
+    t << "命局生克制化：\r\n";
 
-    s += "※五行个数(计入藏干)：";
+    t << "※五行个数(计入藏干)：";
     for (int e = 0; e < 5; ++e) {
-        s += " " + Int(At(record.elementCountHidden, e));
-        s += stateName(e);
-        s += cal::ElementName(e);
+        t << " " << int{At(record.elementCountHidden, e)} << stateName(e) << name::Element(e);
     }
-    s += "\r\n  五行个数(不计藏干)：";
+    t << "\r\n  五行个数(不计藏干)：";
     for (int e = 0; e < 5; ++e) {
-        s += " " + Int(At(record.elementCount, e));
-        s += stateName(e);
-        s += cal::ElementName(e);
+        t << " " << int{At(record.elementCount, e)} << stateName(e) << name::Element(e);
     }
-    s += "\r\n  五行力量：";
+    t << "\r\n  五行力量：";
     for (int e = 0; e < 5; ++e) {
         const int v = At(record.elementStrength, e);
-        s += cal::ElementName(e);
-        s += Int(v) + "(" + Percent(Share(v, total)) + ")  ";
+        t << name::Element(e) << v << "(" << Percent{Share(v, total)} << ")  ";
     }
-    s += "\r\n";
+    t << "\r\n";
 
     const auto& gs = record.groupStrength;
     const int help = gs[kBiJie] + gs[kYinXiao];
     const int drain = gs[kShiShang] + gs[kCaiXing] + gs[kGuanSha];
     const float helpShare = Share(help, help + drain);
-    s += "  己生助力量:" + Int(help) + "(" + Percent(helpShare) + ")";
-    s += "  克泄耗力量:" + Int(drain) + "(" + Percent(100.0f - helpShare) + ")。";
+    t << "  己生助力量:" << help << "(" << Percent{helpShare} << ")";
+    t << "  克泄耗力量:" << drain << "(" << Percent{100.0f - helpShare} << ")。";
     const float yinShare = Share(record.yinStrength, record.yinStrength + record.yangStrength);
-    s += "  阴气:" + Int(record.yinStrength) + "(" + Percent(yinShare) + ")";
-    s += "  阳气:" + Int(record.yangStrength) + "(" + Percent(100.0f - yinShare) + ")。\r\n\r\n";
+    t << "  阴气:" << int{record.yinStrength} << "(" << Percent{yinShare} << ")";
+    t << "  阳气:" << int{record.yangStrength} << "(" << Percent{100.0f - yinShare}
+      << ")。\r\n\r\n";
 
-    s += "※日主综合得分：" + Int(record.dayScore) + "。 ";
+    t << "※日主综合得分：" << int{record.dayScore} << "。 ";
     const int level = record.yongLevel;
     const bool byPattern = record.specialPattern >= 0 && record.settings.biange;
     if (level >= 1 && level <= 5) {
-        s += "日元";
-        s += YongLevelName(level);
-        s += "，";
+        t << "日元" << YongLevelName(level) << "，";
     } else if (level == 0) {
-        s += byPattern ? "日元极旺，" : "日元极旺，以从旺看，";
+        t << (byPattern ? "日元极旺，" : "日元极旺，以从旺看，");
     } else {
-        s += byPattern ? "日元极弱，" : "日元极弱，以从弱看，";
+        t << (byPattern ? "日元极弱，" : "日元极弱，以从弱看，");
     }
-    if (byPattern) {
-        s += "命局入";
-        s += SpecialPatternName(record.specialPattern);
-        s += "(以变格论命)，";
-    }
-    auto rolePair = [&](const char* head, int first, int second) {
-        s += head;
-        s += cal::ElementName(At(record.roleElement, first));
-        s += "，";
-        s += cal::ElementName(At(record.roleElement, second));
-        s += "(";
-        s += cal::TenGodGroupName(At(record.roleGroup, first));
-        s += "、";
-        s += cal::TenGodGroupName(At(record.roleGroup, second));
-        s += ")。";
+    if (byPattern) t << "命局入" << SpecialPatternName(record.specialPattern) << "(以变格论命)，";
+    auto rolePair = [&](std::string_view head, int first, int second) {
+        t << head << name::Element(At(record.roleElement, first)) << "，"
+          << name::Element(At(record.roleElement, second)) << "("
+          << name::TenGodGroup(At(record.roleGroup, first)) << "、"
+          << name::TenGodGroup(At(record.roleGroup, second)) << ")。";
     };
     rolePair("喜用", kYong, kXi);
     rolePair("忌仇", kJi, kChou);
-    s += "\r\n";
+    t << "\r\n";
 
-    s += "  ";
-    s += cal::StemName(d);
-    s += cal::ElementName(de);
-    s += "生于";
-    s += cal::BranchName(monthBranch);
-    s += "月，";
-    s += cal::ElementName(m);
-    s += "旺、";
-    s += cal::ElementName((m + 1) % 5);
-    s += "相、";
-    s += cal::ElementName((m + 4) % 5);
-    s += "休、";
-    s += cal::ElementName((m + 3) % 5);
-    s += "囚、";
-    s += cal::ElementName((m + 2) % 5);
-    s += "死。";
+    t << "  " << name::Stem(d) << name::Element(de) << "生于" << name::Branch(monthBranch) << "月，"
+      << name::Element(m) << "旺、" << name::Element((m + 1) % 5) << "相、"
+      << name::Element((m + 4) % 5) << "休、" << name::Element((m + 3) % 5) << "囚、"
+      << name::Element((m + 2) % 5) << "死。";
     if (monthBranch == 0 || monthBranch == 1 || monthBranch == 2) {
-        s += "   生于寒冷冬季，八字可适当借火调候。";
+        t << "   生于寒冷冬季，八字可适当借火调候。";
     } else if (monthBranch == 6 || monthBranch == 7 || monthBranch == 8) {
-        s += "   生于炎热夏季，八字可适当借水调候。";
+        t << "   生于炎热夏季，八字可适当借水调候。";
     }
-    s += "\r\n  调候用神：";
-    s += resources::StringResource(ClimateTextId(d, monthBranch));
-    s += "\r\n\r\n";
+    t << "\r\n  调候用神：" << resources::StringResource(ClimateTextId(d, monthBranch))
+      << "\r\n\r\n";
 
     if (record.monthPatterns[0] < 0) {
-        s += "※此命局未入正格。";
+        t << "※此命局未入正格。";
     } else {
-        s += "※此命局入";
+        t << "※此命局入";
         for (const auto code : record.monthPatterns) {
             if (code < 0) break;
-            s += MonthPatternName(code);
-            s += "格、";
+            t << MonthPatternName(code) << "格、";
         }
-        ReplaceLastChar(s, "。");
+        t.ReplaceLastChar("。");
     }
     if (record.specialPattern >= 0) {
-        s += "入";
-        s += SpecialPatternName(record.specialPattern);
-        s += "（变格）。";
+        t << "入" << SpecialPatternName(record.specialPattern) << "（变格）。";
     }
-    s += "\r\n";
+    t << "\r\n";
 
     for (int g = 0; g < 10; ++g) {
-        if (g % 2 == 0) s += "  ";
+        if (g % 2 == 0) t << "  ";
         const int stem = cal::StemOfTenGod(d, g);
         const int v = At(record.tenGodStrength, g);
-        s += cal::TenGodName(g);
-        s += " " + Int(At(record.polarCountHidden, cal::StemPolarElement(stem))) + "位";
-        s += stateName(cal::StemElement(stem));
-        s += "(" + Int3(v) + "," + Percent(Share(v, total)) + ")，";
+        t << name::TenGod(g) << " " << int{At(record.polarCountHidden, cal::StemPolarElement(stem))}
+          << "位" << stateName(cal::StemElement(stem)) << "(" << Int3{v} << ","
+          << Percent{Share(v, total)} << ")，";
         if (g % 2 == 1) {
             const int sum = At(gs, g / 2);
-            s += "合计力量(" + Int3(sum) + "," + Percent(Share(sum, total)) + ")\r\n";
+            t << "合计力量(" << Int3{sum} << "," << Percent{Share(sum, total)} << ")\r\n";
         }
     }
-    s += "\r\n";
+    t << "\r\n";
 
-    text += s;
-    AppendRelations(record, text);
+    AppendRelations(record, t);
 }
 
 // ---- the useful-god override --------------------------------------------------------

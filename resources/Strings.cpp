@@ -1,18 +1,25 @@
 #include "resources/Strings.h"
 
-#include <algorithm>
-
 #include "resources/StringTableData.h"
 
 namespace bazi::resources {
 
 namespace {
 
+// The entry of a number by binary search. The halves are chosen by selection rather
+// than by jumps, which the numbers a report asks for, in no order, would mislead.
 const detail::StringEntry* Find(int id) {
-    const auto* begin = detail::kStringEntries;
-    const auto* end = begin + detail::kStringEntryCount;
-    const auto* it = std::lower_bound(
-        begin, end, id, [](const detail::StringEntry& e, int key) { return e.id < key; });
+    const detail::StringEntry* base = detail::kStringEntries;
+    std::size_t n = detail::kStringEntryCount;
+    if (n == 0) return nullptr;
+    while (n > 1) {
+        const std::size_t half = n / 2;
+        base = base[half].id < id ? base + half : base;
+        n -= half;
+    }
+    // `base` is the last entry below `id`, or the first entry.
+    const auto* it = base + (base->id < id ? 1 : 0);
+    const auto* end = detail::kStringEntries + detail::kStringEntryCount;
     return it != end && it->id == id ? it : nullptr;
 }
 

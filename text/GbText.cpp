@@ -17,9 +17,10 @@ std::size_t widthOf(const Utf8Char& c) {
 
 }  // namespace
 
-std::size_t gbWidth(std::string_view utf8) {
-    std::size_t width = 0;
-    for (std::size_t pos = 0; pos < utf8.size();) {
+namespace detail {
+
+std::size_t gbWidthFrom(std::string_view utf8, std::size_t pos, std::size_t width) {
+    while (pos < utf8.size()) {
         const auto lead = static_cast<unsigned char>(utf8[pos]);
         if (lead < 0x80) {  // ASCII: one byte
             ++width;
@@ -46,6 +47,8 @@ std::size_t gbWidth(std::string_view utf8) {
     }
     return width;
 }
+
+}  // namespace detail
 
 std::string padGb(std::string_view utf8, std::size_t width, Align align) {
     const std::size_t have = gbWidth(utf8);

@@ -19,8 +19,35 @@ enum class Align {
     Right,  // blanks first, text after (like %12s)
 };
 
-// Bytes the text takes in GB18030.
-std::size_t gbWidth(std::string_view utf8);
+namespace detail {
+// gbWidth of the text from byte `pos` on, plus `width`.
+std::size_t gbWidthFrom(std::string_view utf8, std::size_t pos, std::size_t width);
+}  // namespace detail
+
+// Bytes the text takes in GB18030. ASCII and the CJK ideographs U+4E00..U+9FA5 (three
+// UTF-8 bytes, two GB bytes), nearly all of what the reports measure, are counted
+// here; the first other character hands the rest to the full count.
+inline std::size_t gbWidth(std::string_view utf8) {
+    std::size_t width = 0;
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        const auto lead = static_cast<unsigned char>(utf8[pos]);
+        if (lead < 0x80) {
+            ++width;
+            ++pos;
+            continue;
+        }
+        if (lead < 0xE4 || lead > 0xE9 || pos + 2 >= utf8.size()) break;
+        const auto b1 = static_cast<unsigned char>(utf8[pos + 1]);
+        const auto b2 = static_cast<unsigned char>(utf8[pos + 2]);
+        if ((b1 & 0xC0) != 0x80 || (b2 & 0xC0) != 0x80) break;
+        const unsigned cp = ((lead & 0x0Fu) << 12) | ((b1 & 0x3Fu) << 6) | (b2 & 0x3Fu);
+        if (cp < 0x4E00 || cp > 0x9FA5) break;
+        width += 2;
+        pos += 3;
+    }
+    return pos < utf8.size() ? detail::gbWidthFrom(utf8, pos, width) : width;
+}
 
 // The text with ASCII blanks added until its GB width is `width`. Text already as
 // wide or wider comes back unchanged: padding never truncates.
