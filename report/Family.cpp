@@ -255,8 +255,10 @@ void AppendRules(const R& r, std::span<const Rule> rules, std::string& text) {
                 tryLines([&](const Test& t) { return t.pillar(r, p); });
             }
         } else {
-            for (const auto& [a, b] : kStemPairs) {
-                tryLines([&](const Test& t) { return t.pair(r, a, b); });
+            for (const auto& pair : kStemPairs) {
+                // The pair is named whole: some compilers refuse a lambda that
+                // captures a structured binding.
+                tryLines([&](const Test& t) { return t.pair(r, pair[0], pair[1]); });
             }
         }
         i = end;
