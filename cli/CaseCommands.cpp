@@ -54,14 +54,8 @@ constexpr const char* kCasesHelp =
     "  --male | --female  --place 省-市（在 dat/dili.ini 中查省市序号和经纬度）\n"
     "  --province N --city N（省市序号）  --longitude DEG  --latitude DEG\n";
 
-// The provinces of the birth-data panel, in its order; the last one stands for an
-// unknown birthplace and has no cities in the places table.
-constexpr std::string_view kProvinces[] = {
-    "福建省", "北京市", "天津市", "河北省", "山西省", "内蒙古", "辽宁省", "吉林省", "黑龙江省",
-    "上海市", "江苏省", "浙江省", "安徽省", "江西省", "山东省", "河南省", "湖北省", "湖南省",
-    "广东省", "广西",   "海南省", "四川省", "重庆市", "贵州省", "云南省", "西藏",   "陕西省",
-    "甘肃省", "青海省", "宁夏",   "新疆",   "台湾省", "香港",   "澳门",   "未知地"};
-constexpr int kProvinceCount = static_cast<int>(std::size(kProvinces));
+using shell::kProvinceCount;
+using shell::kProvinces;
 constexpr std::int16_t kUnknownProvince = kProvinceCount - 1;
 
 constexpr std::uintmax_t kMaxReportBytes = 64u << 20;  // bytes of a report file given to add

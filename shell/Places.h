@@ -3,6 +3,7 @@
 // county, the value "D1:M1*D2:M2" (longitude degrees and minutes, latitude degrees
 // and minutes; east and north positive).
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,15 @@ struct Coordinates {
     float longitude = 120.0f;  // degrees east
     float latitude = 30.0f;    // degrees north
 };
+
+// The provinces of the birth-data panel, in its order; the last entry stands for an
+// unknown birthplace and has no cities in the places table.
+inline constexpr std::string_view kProvinces[] = {
+    "福建省", "北京市", "天津市", "河北省", "山西省", "内蒙古", "辽宁省", "吉林省", "黑龙江省",
+    "上海市", "江苏省", "浙江省", "安徽省", "江西省", "山东省", "河南省", "湖北省", "湖南省",
+    "广东省", "广西",   "海南省", "四川省", "重庆市", "贵州省", "云南省", "西藏",   "陕西省",
+    "甘肃省", "青海省", "宁夏",   "新疆",   "台湾省", "香港",   "澳门",   "未知地"};
+inline constexpr int kProvinceCount = static_cast<int>(std::size(kProvinces));
 
 // Value of a key with no value, and the place text of an unknown birthplace.
 inline constexpr std::string_view kDefaultPlaceValue = "120:0*30:0";
