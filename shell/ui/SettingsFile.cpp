@@ -1,0 +1,113 @@
+#include "shell/ui/SettingsFile.h"
+
+#include <algorithm>
+
+#include "chart/ChartSettings.h"
+
+namespace bazi::shell::ui {
+
+namespace {
+constexpr const char* kWindow = "window";
+constexpr const char* kMinggao = "minggao";
+}  // namespace
+
+text::IniFile SettingsFile::OpenOrEmpty(const std::filesystem::path& path, std::string& error) {
+    if (auto ini = text::IniFile::Open(path, &error)) return std::move(*ini);
+    // Unreadable: start from an empty file at the same place, so that the program
+    // still runs with the defaults.
+    return *text::IniFile::FromBytes({}, path);
+}
+
+SettingsFile::SettingsFile(const std::filesystem::path& programFolder)
+    : ini_(OpenOrEmpty(chart::SettingsFilePath(programFolder), loadError_)) {}
+
+WindowSettings SettingsFile::ReadWindow() const {
+    WindowSettings w;
+    w.sheng = ini_.ReadInteger(kWindow, "sheng", w.sheng);
+    w.shi = ini_.ReadInteger(kWindow, "shi", w.shi);
+    w.skined = ini_.ReadBool(kWindow, "skined", w.skined);
+    w.skinname = ini_.ReadString(kWindow, "skinname", w.skinname);
+    w.left = ini_.ReadInteger(kWindow, "left", w.left);
+    w.top = ini_.ReadInteger(kWindow, "top", w.top);
+    w.width = ini_.ReadInteger(kWindow, "width", w.width);
+    w.height = ini_.ReadInteger(kWindow, "height", w.height);
+    w.state = ini_.ReadInteger(kWindow, "state", w.state);
+    w.treewid = std::max(kMinTreeWidth, ini_.ReadInteger(kWindow, "treewid", w.treewid));
+    return w;
+}
+
+bool SettingsFile::WriteWindow(const WindowSettings& w, bool withGeometry, std::string* error) {
+    return ini_.Update(
+        [&](text::IniFile& ini) {
+            if (withGeometry) {
+                ini.WriteInteger(kWindow, "left", w.left);
+                ini.WriteInteger(kWindow, "top", w.top);
+                ini.WriteInteger(kWindow, "width", w.width);
+                ini.WriteInteger(kWindow, "height", w.height);
+            }
+            ini.WriteInteger(kWindow, "treewid", w.treewid);
+            ini.WriteInteger(kWindow, "state", w.state);
+            ini.WriteInteger(kWindow, "sheng", w.sheng);
+            ini.WriteInteger(kWindow, "shi", w.shi);
+        },
+        error);
+}
+
+bool SettingsFile::WriteSkin(bool on, const std::string& name, std::string* error) {
+    return ini_.Update(
+        [&](text::IniFile& ini) {
+            if (on) ini.WriteString(kWindow, "skinname", name);
+            ini.WriteBool(kWindow, "skined", on);
+        },
+        error);
+}
+
+ReportFontSettings SettingsFile::ReadReportFont() const {
+    ReportFontSettings f;
+    f.fname = ini_.ReadString(kMinggao, "fname", f.fname);
+    f.fsize = ini_.ReadInteger(kMinggao, "fsize", f.fsize);
+    f.bcolor = ini_.ReadInteger(kMinggao, "bcolor", f.bcolor);
+    return f;
+}
+
+bool SettingsFile::WriteReportFont(const ReportFontSettings& f, std::string* error) {
+    return ini_.Update(
+        [&](text::IniFile& ini) {
+            ini.WriteString(kMinggao, "fname", f.fname);
+            ini.WriteInteger(kMinggao, "fsize", f.fsize);
+            ini.WriteInteger(kMinggao, "bcolor", f.bcolor);
+        },
+        error);
+}
+
+chart::ChartSettings SettingsFile::ReadPrediction() const {
+    return chart::ReadChartSettings(&ini_);
+}
+
+bool SettingsFile::WritePrediction(const chart::ChartSettings& s, std::string* error) {
+    const std::string& flags = s.sectionFlags;
+    auto part = [&](std::size_t from, std::size_t count) {
+        return from < flags.size() ? flags.substr(from, count) : std::string();
+    };
+    return ini_.Update(
+        [&](text::IniFile& ini) {
+            const char* set = chart::kSettingsSection;
+            ini.WriteBool(set, "zishi", s.zishi);
+            ini.WriteBool(set, "biange", s.biange);
+            ini.WriteInteger(set, "mgong", s.mgong);
+            ini.WriteBool(set, "endinfo", s.endinfo);
+            ini.WriteString(set, "jp1", part(0, 8));
+            ini.WriteString(set, "jp2", part(8, 8));
+            ini.WriteString(set, "jp3", part(16, 9));
+            ini.WriteInteger(set, "pai", s.pai);
+            ini.WriteInteger(set, "zhong", s.zhong);
+            ini.WriteInteger(set, "selgua", s.selgua);
+            ini.WriteInteger(set, "idate", s.idate);
+            ini.WriteInteger(set, "yundate", s.yundate);
+            ini.WriteBool(set, "save", s.save);
+            ini.WriteInteger(set, "leftpos", s.leftpos);
+        },
+        error);
+}
+
+}  // namespace bazi::shell::ui

@@ -1,0 +1,686 @@
+#include "shell/ui/UntMain.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDate>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "report/ReportDriver.h"
+#include "shell/Places.h"
+#include "text/GbText.h"
+#include "text/IniFile.h"
+
+namespace bazi::shell::ui {
+
+namespace {
+
+// Messages of the request.
+const char* const kYearMessage =
+    "年份必须在-850到2100年之间，并且没有公元0年\r\n注意：公元前用负数，比如公元前120年，就输入-"
+    "120";
+const char* const kEditedCaseQuestion = "当前命例文本已改变，要保存吗？";
+const char* const kNotAvailable = "尚未提供，敬请期待。";
+const char* const kPageNotAvailable = "此页的功能尚未提供。";
+
+constexpr int kMinYear = -850;           // typed year, lowest
+constexpr int kMaxYear = 2100;           // typed year, highest
+constexpr int kUnparsableYear = -1000;   // what an unreadable year box counts as
+constexpr std::size_t kNameBytes = 10;   // GB bytes the name box takes
+constexpr std::size_t kPlaceBytes = 31;  // GB bytes of the place text
+
+QString Q(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+std::string U(const QString& text) {
+    return text.toUtf8().toStdString();
+}
+
+// 0x00BBGGRR as a colour.
+QColor ColourOf(int bgr) {
+    const auto v = static_cast<unsigned>(bgr);
+    return QColor(static_cast<int>(v & 0xFFu), static_cast<int>((v >> 8) & 0xFFu),
+                  static_cast<int>((v >> 16) & 0xFFu));
+}
+
+int BgrOf(const QColor& c) {
+    return c.red() | (c.green() << 8) | (c.blue() << 16);
+}
+
+QComboBox* List(QWidget* parent, int x, int y, int w, int h, int lines, bool bold) {
+    auto* box = new QComboBox(parent);
+    box->setGeometry(x, y, w, h);
+    box->setMaxVisibleItems(lines);
+    if (bold) {
+        QFont f = box->font();
+        f.setBold(true);
+        box->setFont(f);
+    }
+    return box;
+}
+
+}  // namespace
+
+// ---- the message seam ------------------------------------------------------------------
+
+void QtMessageBoxes::Show(QWidget* parent, const QString& title, const QString& text, Icon icon) {
+    switch (icon) {
+        case Icon::Information:
+            QMessageBox::information(parent, title, text);
+            break;
+        case Icon::Warning:
+            QMessageBox::warning(parent, title, text);
+            break;
+        case Icon::Error:
+            QMessageBox::critical(parent, title, text);
+            break;
+    }
+}
+
+bool QtMessageBoxes::Ask(QWidget* parent, const QString& title, const QString& text) {
+    return QMessageBox::warning(parent, title, text, QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
+}
+
+// ---- helpers -------------------------------------------------------------------------------
+
+QString HourItem(int h) {
+    // Branches with 亥 at index 0.
+    static const char* const kBranches[12] = {"亥", "子", "丑", "寅", "卯", "辰",
+                                              "巳", "午", "未", "申", "酉", "戌"};
+    const int hh = (h % 2 == 1) ? (h + 1) % 24 : h;
+    const int branch = (hh / 2 + 1) % 12;
+    return QString::number(h) + QStringLiteral("时") + QString::fromUtf8(kBranches[branch]);
+}
+
+int YearOfUpDownPosition(int p) {
+    return p > 0 ? p : p - 1;
+}
+
+void ShowStyledReport(QTextEdit& pane, const std::string& report,
+                      const report::ReportStyle& style) {
+    // Offsets: GB bytes -> UTF-16 units of the report -> positions in the document,
+    // where every "\r\n" is one block separator.
+    const text::GbOffsetMap map(report);
+    const QString full = Q(report);
+    std::vector<int> removedBefore(static_cast<std::size_t>(full.size()) + 1, 0);
+    int removed = 0;
+    for (qsizetype i = 0; i < full.size(); ++i) {
+        removedBefore[static_cast<std::size_t>(i)] = removed;
+        if (full[i] == QLatin1Char('\r') && i + 1 < full.size() && full[i + 1] == QLatin1Char('\n'))
+            ++removed;
+    }
+    removedBefore.back() = removed;
+    QString shown = full;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    auto docPos = [&](std::size_t gb) {
+        const std::size_t u16 = map.utf16OffsetOfGbOffset(gb);
+        return static_cast<int>(u16) - removedBefore[std::min(u16, removedBefore.size() - 1)];
+    };
+
+    const QFont base = pane.font();
+    QTextCharFormat plain;
+    plain.setFont(base);
+    plain.setForeground(Qt::black);
+    pane.clear();
+    pane.setCurrentCharFormat(plain);
+    pane.setPlainText(shown);
+
+    QTextCursor cursor(pane.document());
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    QTextBlockFormat block;
+    block.setAlignment(Qt::AlignLeft);
+    block.setTextIndent(style.firstLineIndent * pane.logicalDpiX() / 72.0);
+    cursor.mergeBlockFormat(block);
+    cursor.setCharFormat(plain);
+    const double baseSize = base.pointSizeF() > 0 ? base.pointSizeF() : 12.0;
+    for (const report::StyleSpan& span : style.spans) {
+        const int from = docPos(span.start);
+        const int to = docPos(span.start + span.length);
+        if (to <= from) continue;
+        cursor.setPosition(from);
+        cursor.setPosition(to, QTextCursor::KeepAnchor);
+        QTextCharFormat f;
+        if (span.colour) f.setForeground(QColor(span.rgb.red, span.rgb.green, span.rgb.blue));
+        if (span.bold) f.setFontWeight(QFont::Bold);
+        if (span.sizeDelta != 0) f.setFontPointSize(baseSize + span.sizeDelta);
+        cursor.mergeCharFormat(f);
+    }
+    cursor.endEditBlock();
+    pane.document()->clearUndoRedoStacks();
+    pane.document()->setModified(false);
+    pane.moveCursor(QTextCursor::Start);
+}
+
+// ---- the window ----------------------------------------------------------------------------
+
+TFrmMain::TFrmMain(std::filesystem::path programFolder, MessageBoxes* messages, QWidget* parent)
+    : QMainWindow(parent), programFolder_(std::move(programFolder)), messages_(messages) {
+    if (!messages_) {
+        ownMessages_ = std::make_unique<QtMessageBoxes>();
+        messages_ = ownMessages_.get();
+    }
+    setWindowTitle(QStringLiteral("Morvane八字v6.9"));
+    QFont windowFont(QStringLiteral("宋体"), 9);
+    setFont(windowFont);
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    Splitter = new QSplitter(Qt::Horizontal, central);
+    Tree = new QTreeWidget(Splitter);
+    Tree->setHeaderHidden(true);
+    Pagebazi = new QTabWidget(Splitter);
+    Splitter->setStretchFactor(1, 1);
+    layout->addWidget(Splitter, 1);
+    auto* panel = new QWidget(central);
+    panel->setObjectName(QStringLiteral("Panel2"));
+    panel->setFixedHeight(56);
+    panel->setMinimumWidth(830);
+    layout->addWidget(panel);
+    setCentralWidget(central);
+
+    BuildPanel(panel);
+    BuildPages();
+    BuildMenus();
+    FormShow();
+}
+
+TFrmMain::~TFrmMain() {
+    FormClose();
+}
+
+void TFrmMain::BuildPanel(QWidget* panel) {
+    EdtYear = new QLineEdit(panel);
+    EdtYear->setGeometry(8, 6, 45, 20);
+    EdtYear->setMaxLength(4);
+    EdtYear->setToolTip(QStringLiteral("年份在-850至2100"));
+    QFont bold = EdtYear->font();
+    bold.setBold(true);
+    EdtYear->setFont(bold);
+    UpDyear = new QSpinBox(panel);
+    UpDyear->setGeometry(53, 3, 17, 25);
+    UpDyear->setRange(kMinYear + 1, kMaxYear);
+    UpDyear->setWrapping(false);
+    connect(UpDyear, &QSpinBox::valueChanged, this, &TFrmMain::UpDyearClick);
+
+    cbom = List(panel, 78, 6, 75, 20, 12, true);
+    cbod = List(panel, 160, 6, 75, 20, 31, true);
+    cbos = List(panel, 248, 6, 75, 20, 24, true);
+    cbomin = List(panel, 328, 6, 75, 20, 30, true);
+
+    Rdogl = new QRadioButton(QStringLiteral("公历"), panel);
+    Rdogl->move(72, 35);
+    Rdogl->setChecked(true);
+    Rdonl = new QRadioButton(QStringLiteral("农历"), panel);
+    Rdonl->move(120, 35);
+    Chkrun = new QCheckBox(QStringLiteral("农历闰月"), panel);
+    Chkrun->move(173, 35);
+
+    cbodiZ = List(panel, 247, 30, 75, 20, 35, false);
+    cbodiZ->setToolTip(QStringLiteral("真太阳时可在菜单\"选项->八字预测设置\"里设定"));
+    connect(cbodiZ, &QComboBox::activated, this, [this] { cbodiZClick(); });
+    cbodiC = List(panel, 329, 30, 75, 20, 50, false);
+    cbodiC->setToolTip(QStringLiteral("选择邻近城市"));
+
+    auto* sexPanel = new QWidget(panel);
+    sexPanel->setObjectName(QStringLiteral("Panel1"));
+    sexPanel->setGeometry(408, 1, 70, 54);
+    auto* sexLabel = new QLabel(QStringLiteral("性别"), sexPanel);
+    sexLabel->move(4, 2);
+    Rdona = new QRadioButton(QStringLiteral("男"), sexPanel);
+    Rdona->move(4, 18);
+    Rdona->setChecked(true);
+    Rdonv = new QRadioButton(QStringLiteral("女"), sexPanel);
+    Rdonv->move(4, 36);
+
+    auto* nameLabel = new QLabel(QStringLiteral("姓名"), panel);
+    nameLabel->move(480, 12);
+    Edtname = new QLineEdit(QStringLiteral("某人"), panel);
+    Edtname->setGeometry(480, 28, 65, 20);
+    Edtname->setMaxLength(static_cast<int>(kNameBytes));
+
+    auto speed = [&](const QString& caption, const QString& hint, int x, int y) {
+        auto* b = new QToolButton(panel);
+        b->setAutoRaise(true);
+        b->setText(caption);
+        b->setToolTip(hint);
+        b->move(x, y);
+        return b;
+    };
+    SbtoSave = speed(QStringLiteral("存新"), QStringLiteral("保存八字"), 511, 3);
+    SbtoSet = speed(QStringLiteral("用神"), QStringLiteral("设定用神"), 552, 2);
+    SbtoYunShi = speed(QStringLiteral("运势"), QStringLiteral("运势曲线"), 584, 2);
+    connect(SbtoSave, &QToolButton::clicked, this,
+            [this] { NotAvailable(QStringLiteral("保存八字")); });
+    connect(SbtoSet, &QToolButton::clicked, this,
+            [this] { NotAvailable(QStringLiteral("设定用神")); });
+    connect(SbtoYunShi, &QToolButton::clicked, this, [this] {
+        if (!chartValid_) {
+            Show(QStringLiteral("排盘"), QStringLiteral("请先排一个正确的盘"),
+                 MessageBoxes::Icon::Information);
+            return;
+        }
+        NotAvailable(QStringLiteral("运势曲线"));
+    });
+
+    BtnPai = new QPushButton(QStringLiteral("排八字"), panel);
+    BtnPai->setGeometry(552, 25, 65, 25);
+    connect(BtnPai, &QPushButton::clicked, this, &TFrmMain::BtnPaiClick);
+
+    auto* label1 = new QLabel(QStringLiteral("快速查看"), panel);
+    label1->move(630, 6);
+    Lstpind = List(panel, 688, 3, 137, 20, 40, false);
+    QPalette blue = Lstpind->palette();
+    blue.setColor(QPalette::ButtonText, Qt::blue);
+    blue.setColor(QPalette::Text, Qt::blue);
+    Lstpind->setPalette(blue);
+    Lstpind->setCursor(Qt::PointingHandCursor);
+    connect(Lstpind, &QComboBox::activated, this,
+            [this] { NotAvailable(QStringLiteral("快速查看")); });
+    auto* label4 = new QLabel(QStringLiteral("更多信息"), panel);
+    label4->move(630, 31);
+    CboExOther = List(panel, 688, 28, 137, 22, 8, false);
+    CboExOther->setCursor(Qt::PointingHandCursor);
+    connect(CboExOther, &QComboBox::activated, this,
+            [this] { NotAvailable(QStringLiteral("更多信息")); });
+
+    BtoNew = new QPushButton(QStringLiteral("新建"), panel);
+    BtoNew->setGeometry(3, 30, 65, 23);
+    BtoNew->setToolTip(QStringLiteral("新建命例"));
+    connect(BtoNew, &QPushButton::clicked, this,
+            [this] { NotAvailable(QStringLiteral("新建命例")); });
+}
+
+void TFrmMain::BuildPages() {
+    Redtbazi = new QTextEdit(Pagebazi);
+    Redtbazi->setObjectName(QStringLiteral("Redtbazi"));
+    Redtbazi->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Redtbazi->setAcceptRichText(true);
+    Redtbazi->setTabChangesFocus(false);
+    Pagebazi->addTab(Redtbazi, QStringLiteral("八字分析"));
+    for (const char* caption : {"图解八字", "十二宫神煞", "解释程序"}) {
+        auto* page = new QLabel(QString::fromUtf8(kPageNotAvailable), Pagebazi);
+        page->setAlignment(Qt::AlignCenter);
+        Pagebazi->addTab(page, QString::fromUtf8(caption));
+    }
+}
+
+void TFrmMain::BuildMenus() {
+    QMenuBar* bar = menuBar();
+    auto item = [this](QMenu* menu, const QString& caption) {
+        QAction* a = menu->addAction(caption);
+        connect(a, &QAction::triggered, this, [this, caption] { NotAvailable(caption); });
+        return a;
+    };
+
+    QMenu* file = bar->addMenu(QStringLiteral("文件(&F)"));
+    item(file, QStringLiteral("保存八字"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
+    file->addSeparator();
+    item(file, QStringLiteral("导入历史记录"));
+    item(file, QStringLiteral("导出历史记录"));
+    item(file, QStringLiteral("清除历史记录"));
+    file->addSeparator();
+    connect(file->addAction(QStringLiteral("退出")), &QAction::triggered, this, &QWidget::close);
+
+    QMenu* knowledge = bar->addMenu(QStringLiteral("命理知识(&S)"));
+    item(knowledge, QStringLiteral("八字断语"));
+    item(knowledge, QStringLiteral("河洛图像"));
+    connect(knowledge->addAction(QStringLiteral("相关知识")), &QAction::triggered, this,
+            [this] { OpenHelpFile("bzzs.chm"); });
+    connect(knowledge->addAction(QStringLiteral("解释语言")), &QAction::triggered, this,
+            [this] { OpenHelpFile("解释语言.chm"); });
+
+    QMenu* tools = bar->addMenu(QStringLiteral("辅助工具(&T)"));
+    item(tools, QStringLiteral("反推八字"));
+    item(tools, QStringLiteral("测怀孕"));
+    item(tools, QStringLiteral("巧猜姓氏"));
+    item(tools, QStringLiteral("经纬度设置"));
+    item(tools, QStringLiteral("万年历"));
+
+    QMenu* options = bar->addMenu(QStringLiteral("选项(&O)"));
+    QMenu* pane = options->addMenu(QStringLiteral("命稿设置"));
+    item(pane, QStringLiteral("默认"));
+    item(pane, QStringLiteral("字体设置"));
+    item(pane, QStringLiteral("背景色设置"));
+    item(options, QStringLiteral("预测设置"));
+    item(options, QStringLiteral("命稿结尾信息"));
+    Opt_Skin = options->addMenu(QStringLiteral("界面风格"));
+
+    QMenu* help = bar->addMenu(QStringLiteral("帮助(&H)"));
+    connect(help->addAction(QStringLiteral("软件帮助")), &QAction::triggered, this,
+            [this] { OpenHelpFile("Help.chm"); });
+}
+
+void TFrmMain::FormShow() {
+    Redtbazi->clear();
+    for (const char* name : {"年月日时断命", "八字简盘", "鬼谷子两头钳", "六十甲子性格断",
+                             "小儿关煞", "李氏四柱量化", "其他四柱量化"})
+        CboExOther->addItem(QString::fromUtf8(name));
+    CboExOther->setCurrentIndex(0);
+    Lstpind->addItem(QStringLiteral("八字命盘"));
+    for (const char* name :
+         {"终身卦", "吉神凶煞", "命局生克制化", "三命通会论断", "穷通宝鉴-调侯用神参考",
+          "十神定位论断", "八字重量", "命宫寓意", " ", "性格特征", "职业财运", "功名官运",
+          "婚姻择偶", "祖业遗产", "家庭子女", "体质健康", "有利选择", " ", "未交大运前的运势"})
+        Lstpind->addItem(QString::fromUtf8(name));
+    for (const char* numeral : {"一", "二", "三", "四", "五", "六", "七", "八"})
+        Lstpind->addItem(QStringLiteral("第%1步大运").arg(QString::fromUtf8(numeral)));
+    Lstpind->setCurrentIndex(0);
+
+    for (int m = 1; m <= 12; ++m) cbom->addItem(QString::number(m) + QStringLiteral("月"));
+    for (int d = 1; d <= 31; ++d) cbod->addItem(QString::number(d) + QStringLiteral("日"));
+    for (int m = 0; m < 60; ++m) cbomin->addItem(QString::number(m) + QStringLiteral("分"));
+    for (int h = 0; h < 24; ++h) cbos->addItem(HourItem(h));
+    for (std::string_view province : kProvinces) cbodiZ->addItem(Q(province));
+    cbodiC->addItem(QStringLiteral("未知地"));
+
+    settings_ = std::make_unique<SettingsFile>(programFolder_);
+
+    const QDateTime now = QDateTime::currentDateTime();
+    const int year = now.date().year() > kMaxYear ? 2050 : now.date().year();
+    {
+        const QSignalBlocker block(UpDyear);
+        UpDyear->setValue(year);
+    }
+    EdtYear->setText(QString::number(year));
+    cbom->setCurrentIndex(now.date().month() - 1);
+    cbod->setCurrentIndex(now.date().day() - 1);
+    cbos->setCurrentIndex(now.time().hour());
+    cbomin->setCurrentIndex(now.time().minute());
+
+    const WindowSettings window = settings_->ReadWindow();
+    cityCoordinates_.assign(1, {120.0f, 30.0f});
+    cbodiZ->setCurrentIndex(window.sheng >= 0 && window.sheng < cbodiZ->count() ? window.sheng
+                                                                                : kDefaultProvince);
+    cbodiZClick();
+    cbodiC->setCurrentIndex(window.shi >= 0 && window.shi < cbodiC->count() ? window.shi : 0);
+
+    engine_ = std::make_unique<chart::CBaZiEx>(programFolder_);
+    report::InstallReportWriter(*engine_);
+
+    BuildSkinMenu();
+    if (window.skined) {
+        bool found = false;
+        for (QAction* a : Opt_Skin->actions()) {
+            if (!a->isSeparator() && a->text() == Q(window.skinname) && ApplySkinFile(a->text())) {
+                a->setChecked(true);
+                found = true;
+            }
+        }
+        (void)found;
+    } else if (Opt_Skin->actions().size() > 1) {
+        Opt_Skin->actions().back()->setChecked(true);
+    }
+
+    RestoreGeometry(window);
+    ApplyPaneFont(settings_->ReadReportFont());
+}
+
+void TFrmMain::RestoreGeometry(const WindowSettings& window) {
+    QRect rect(window.left, window.top, std::max(window.width, 100), std::max(window.height, 100));
+    // Keep the window on a visible screen.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        bool visible = false;
+        for (QScreen* s : QGuiApplication::screens())
+            if (s->availableGeometry().intersects(rect)) visible = true;
+        if (!visible || !area.contains(rect.topLeft())) {
+            rect.setSize(rect.size().boundedTo(area.size()));
+            rect.moveLeft(std::clamp(rect.left(), area.left(), area.right() - rect.width() + 1));
+            rect.moveTop(std::clamp(rect.top(), area.top(), area.bottom() - rect.height() + 1));
+        }
+    }
+    move(rect.topLeft());
+    resize(rect.size());
+    if (window.state == 2)
+        setWindowState(Qt::WindowMaximized);
+    else if (window.state == 1)
+        setWindowState(Qt::WindowMinimized);
+    Splitter->setSizes({window.treewid, std::max(1, rect.width() - window.treewid)});
+}
+
+void TFrmMain::ApplyPaneFont(const ReportFontSettings& font) {
+    QFont f(Q(font.fname));
+    f.setPointSize(font.fsize > 0 ? font.fsize : 12);
+    Redtbazi->setFont(f);
+    Redtbazi->document()->setDefaultFont(f);
+    QPalette p = Redtbazi->palette();
+    p.setColor(QPalette::Base, ColourOf(font.bcolor));
+    Redtbazi->setPalette(p);
+}
+
+void TFrmMain::BuildSkinMenu() {
+    Opt_Skin->clear();
+    auto* group = new QActionGroup(Opt_Skin);
+    const QDir skins(QString::fromStdString((programFolder_ / "skins").string()));
+    const QStringList files = skins.entryList({QStringLiteral("*.skn")}, QDir::Files, QDir::NoSort);
+    for (const QString& file : files) {
+        QAction* a = Opt_Skin->addAction(file.section(QLatin1Char('.'), 0, 0));
+        a->setCheckable(true);
+        group->addAction(a);
+        connect(a, &QAction::triggered, this, [this, a] { ChooseSkin(a); });
+    }
+    if (!files.isEmpty()) {
+        Opt_Skin->addSeparator();
+        QAction* off = Opt_Skin->addAction(QStringLiteral("系统默认"));
+        off->setCheckable(true);
+        group->addAction(off);
+        connect(off, &QAction::triggered, this, [this] {
+            qApp->setStyleSheet(QString());
+            settings_->WriteSkin(false, {});
+        });
+    }
+}
+
+bool TFrmMain::ApplySkinFile(const QString& name) {
+    QFile file(QString::fromStdString((programFolder_ / "skins").string()) + QLatin1Char('/') +
+               name + QStringLiteral(".skn"));
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    qApp->setStyleSheet(QString::fromUtf8(file.readAll()));
+    return true;
+}
+
+void TFrmMain::ChooseSkin(QAction* item) {
+    if (!ApplySkinFile(item->text())) {
+        Show(QStringLiteral("提示"),
+             QStringLiteral("对应的皮肤文件已经丢失，请关闭软件，再重新打开软件！"),
+             MessageBoxes::Icon::Warning);
+        return;
+    }
+    settings_->WriteSkin(true, U(item->text()));
+}
+
+void TFrmMain::OpenHelpFile(const char* fileName) {
+    const auto path = programFolder_ / "dat" / std::filesystem::u8path(fileName);
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return;
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path.string())));
+}
+
+void TFrmMain::Show(const QString& title, const QString& text, MessageBoxes::Icon icon) {
+    messages_->Show(this, title, text, icon);
+}
+
+void TFrmMain::NotAvailable(const QString& what) {
+    Show(QStringLiteral("提示"), what + QStringLiteral("：") + QString::fromUtf8(kNotAvailable),
+         MessageBoxes::Icon::Information);
+}
+
+// ---- places -----------------------------------------------------------------------------
+
+void TFrmMain::cbodiZClick() {
+    const int province = cbodiZ->currentIndex();
+    if (province < 0) return;
+    cityCoordinates_.clear();
+    cbodiC->clear();
+    if (province == cbodiZ->count() - 1) {
+        cbodiC->addItem(QStringLiteral("未知地"));
+        cbodiC->setCurrentIndex(0);
+        cityCoordinates_.push_back({120.0f, 30.0f});
+        return;
+    }
+    const auto ini = text::IniFile::Open(programFolder_ / "dat" / "dili.ini");
+    if (!ini) return;
+    for (const auto& [key, value] :
+         ini->ReadSectionValues(kProvinces[static_cast<std::size_t>(province)])) {
+        const Coordinates c = ParsePlaceValue(value.empty() ? kDefaultPlaceValue : value);
+        cbodiC->addItem(Q(key));
+        cityCoordinates_.push_back({c.longitude, c.latitude});
+    }
+    if (cbodiC->count() > 0) cbodiC->setCurrentIndex(0);
+}
+
+std::array<float, 2> TFrmMain::CityCoordinates() const {
+    const int city = cbodiC->currentIndex();
+    if (city < 0 || static_cast<std::size_t>(city) >= cityCoordinates_.size())
+        return {120.0f, 30.0f};
+    return cityCoordinates_[static_cast<std::size_t>(city)];
+}
+
+// ---- years ---------------------------------------------------------------------------------
+
+void TFrmMain::UpDyearClick(int position) {
+    EdtYear->setText(QString::number(YearOfUpDownPosition(position)));
+}
+
+// ---- 排八字 -------------------------------------------------------------------------------
+
+chart::BirthInput TFrmMain::GatherBirthInput(int typedYear) const {
+    chart::BirthInput in;
+    in.name = text::truncGb(U(Edtname->text()), kNameBytes);
+    in.year = static_cast<std::int16_t>(typedYear < 0 ? typedYear + 1 : typedYear);
+    in.month = static_cast<std::int16_t>(cbom->currentIndex() + 1);
+    in.day = static_cast<std::int16_t>(cbod->currentIndex() + 1);
+    in.hour = static_cast<std::int16_t>(cbos->currentIndex());
+    in.minute = static_cast<std::int16_t>(cbomin->currentIndex());
+    in.lunar = Rdonl->isChecked() ? 1 : 0;
+    in.leap = Chkrun->isChecked() ? 1 : 0;
+    in.male = Rdona->isChecked() ? 1 : 0;
+    in.province = static_cast<std::int16_t>(cbodiZ->currentIndex());
+    in.city = static_cast<std::int16_t>(cbodiC->currentIndex());
+    const auto coordinates = CityCoordinates();
+    in.longitude = coordinates[0];
+    in.latitude = coordinates[1];
+    if (cbodiZ->currentIndex() == cbodiZ->count() - 1)
+        in.place = std::string(kUnknownPlace);
+    else
+        in.place =
+            text::truncGb(U(cbodiZ->currentText()) + "-" + U(cbodiC->currentText()), kPlaceBytes);
+    return in;
+}
+
+void TFrmMain::BtnPaiClick() {
+    if (Edtname->text().isEmpty()) {
+        Show(QStringLiteral("提示"), QStringLiteral("姓名不能为空"),
+             MessageBoxes::Icon::Information);
+        return;
+    }
+    bool ok = false;
+    int year = EdtYear->text().trimmed().toInt(&ok);
+    if (!ok) year = kUnparsableYear;
+    if (year < kMinYear || year > kMaxYear || year == 0) {
+        Show(QStringLiteral("年份错误"), QString::fromUtf8(kYearMessage),
+             MessageBoxes::Icon::Warning);
+        EdtYear->setFocus();
+        return;
+    }
+    {
+        const QSignalBlocker block(UpDyear);
+        UpDyear->setValue(year > 0 ? year : year + 1);
+    }
+    if (currentCase_ && Redtbazi->document()->isModified() &&
+        messages_->Ask(this, QStringLiteral("提示"), QString::fromUtf8(kEditedCaseQuestion)))
+        NotAvailable(QStringLiteral("保存八字"));
+
+    chartValid_ = false;
+    Redtbazi->clear();
+    QTextCharFormat plain;
+    plain.setFont(Redtbazi->font());
+    plain.setForeground(Qt::black);
+    Redtbazi->setCurrentCharFormat(plain);
+    Redtbazi->setPlainText(QStringLiteral("排八字运算中.............."));
+    Redtbazi->repaint();
+
+    const chart::BirthInput input = GatherBirthInput(year);
+    BtnPai->setEnabled(false);
+    engine_->replaceReport = true;
+    if (!engine_->Compute(input)) {
+        Show(QStringLiteral("错误"), Q(engine_->ErrorText()), MessageBoxes::Icon::Error);
+        BtnPai->setEnabled(true);
+        return;
+    }
+    BtnPai->setEnabled(true);
+    const chart::ChartRecord& record = engine_->Record();
+    const std::string& report = engine_->ReportText();
+    ShowStyledReport(*Redtbazi, report,
+                     report::StyleReport(report, record.startAge, record.settings.leftpos));
+    pillars_ = engine_->PillarBytes();
+    Pagebazi->setCurrentIndex(0);
+    chartValid_ = true;
+    curveMonth_ = engine_->CurrentOrBirthMonth().month;
+    curveYear_ = engine_->CurrentOrBirthMonth().year;
+    if (engine_->SaveAfterCompute()) NotAvailable(QStringLiteral("保存八字"));
+}
+
+// ---- shut-down --------------------------------------------------------------------------
+
+void TFrmMain::closeEvent(QCloseEvent* event) {
+    if (currentCase_ && Redtbazi->document()->isModified() &&
+        messages_->Ask(this, QStringLiteral("提示"), QString::fromUtf8(kEditedCaseQuestion)))
+        NotAvailable(QStringLiteral("保存八字"));
+    FormClose();
+    event->accept();
+}
+
+void TFrmMain::FormClose() {
+    if (closed_ || !settings_) return;
+    closed_ = true;
+    cityCoordinates_.clear();
+    WindowSettings w;
+    const bool normal = !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized));
+    w.left = x();
+    w.top = y();
+    w.width = width();
+    w.height = height();
+    w.state = windowState() & Qt::WindowMaximized ? 2 : windowState() & Qt::WindowMinimized ? 1 : 0;
+    const QList<int> sizes = Splitter->sizes();
+    w.treewid = std::max(kMinTreeWidth, sizes.isEmpty() ? 180 : sizes.front());
+    w.sheng = cbodiZ->currentIndex();
+    w.shi = std::max(0, cbodiC->currentIndex());
+    settings_->WriteWindow(w, normal);
+    ReportFontSettings font;
+    font.fname = U(Redtbazi->font().family());
+    font.fsize = Redtbazi->font().pointSize();
+    font.bcolor = BgrOf(Redtbazi->palette().color(QPalette::Base));
+    settings_->WriteReportFont(font);
+}
+
+}  // namespace bazi::shell::ui

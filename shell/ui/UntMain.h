@@ -1,0 +1,155 @@
+#pragma once
+// The main window of the desktop program: the birth-input panel, the case tree, the
+// four pages (report, chart picture, twelve palaces, scripts), the menus and the
+// speed buttons. It owns the chart engine and the settings file for the whole run
+// and never computes itself: 排八字 gathers a BirthInput, lets the chart engine and
+// the report writer do the work and shows the styled report.
+#include <QMainWindow>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "chart/CBaZiEx.h"
+#include "report/ReportStyle.h"
+#include "shell/ui/SettingsFile.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QSplitter;
+class QTabWidget;
+class QTextEdit;
+class QToolButton;
+class QTreeWidget;
+class QWidget;
+
+namespace bazi::shell::ui {
+
+// Message boxes go through this seam so that tests answer them without a modal
+// dialog.
+class MessageBoxes {
+  public:
+    enum class Icon { Information, Warning, Error };
+    virtual ~MessageBoxes() = default;
+    virtual void Show(QWidget* parent, const QString& title, const QString& text, Icon icon) = 0;
+    // A question with Yes and No; true for Yes.
+    virtual bool Ask(QWidget* parent, const QString& title, const QString& text) = 0;
+};
+
+// The real boxes (QMessageBox).
+class QtMessageBoxes : public MessageBoxes {
+  public:
+    void Show(QWidget* parent, const QString& title, const QString& text, Icon icon) override;
+    bool Ask(QWidget* parent, const QString& title, const QString& text) override;
+};
+
+// The hour list's item for clock hour h, [0, 23]: "0时子", "1时丑", … "23时子".
+QString HourItem(int h);
+
+// The year shown in the year box for an up-down position p: positions up to 0 stand
+// for the years BC (0 shows -1), so year 0 never appears.
+int YearOfUpDownPosition(int p);
+
+// Puts a report (UTF-8, "\r\n" line ends) into a rich-text pane with its style
+// spans: font and size of the pane as the default, colours, bold and size changes of
+// the spans (positions in GB bytes), first-line indent `style.firstLineIndent` points.
+void ShowStyledReport(QTextEdit& pane, const std::string& report, const report::ReportStyle& style);
+
+class TFrmMain : public QMainWindow {
+    Q_OBJECT
+
+  public:
+    // `programFolder` holds dat/, bazi_f/, script/, skins/. `messages` (not owned;
+    // null: the real boxes) answers every message box of the window.
+    explicit TFrmMain(std::filesystem::path programFolder, MessageBoxes* messages = nullptr,
+                      QWidget* parent = nullptr);
+    ~TFrmMain() override;
+
+    // ---- the birth-input panel (Panel2) ------------------------------------------------
+    QLineEdit* EdtYear = nullptr;
+    QSpinBox* UpDyear = nullptr;
+    QComboBox* cbom = nullptr;
+    QComboBox* cbod = nullptr;
+    QComboBox* cbos = nullptr;
+    QComboBox* cbomin = nullptr;
+    QRadioButton* Rdogl = nullptr;
+    QRadioButton* Rdonl = nullptr;
+    QCheckBox* Chkrun = nullptr;
+    QComboBox* cbodiZ = nullptr;
+    QComboBox* cbodiC = nullptr;
+    QRadioButton* Rdona = nullptr;
+    QRadioButton* Rdonv = nullptr;
+    QLineEdit* Edtname = nullptr;
+    QToolButton* SbtoSave = nullptr;
+    QToolButton* SbtoSet = nullptr;
+    QToolButton* SbtoYunShi = nullptr;
+    QPushButton* BtnPai = nullptr;
+    QComboBox* Lstpind = nullptr;
+    QComboBox* CboExOther = nullptr;
+    QPushButton* BtoNew = nullptr;
+
+    // ---- the rest of the window ---------------------------------------------------------
+    QTreeWidget* Tree = nullptr;
+    QSplitter* Splitter = nullptr;
+    QTabWidget* Pagebazi = nullptr;
+    QTextEdit* Redtbazi = nullptr;
+    QMenu* Opt_Skin = nullptr;
+
+    // ---- state ----------------------------------------------------------------------------
+    bool ChartValid() const { return chartValid_; }
+    bool CurrentCase() const { return currentCase_; }
+    const chart::CBaZiEx& Engine() const { return *engine_; }
+    SettingsFile& Settings() { return *settings_; }
+    // Longitude and latitude of the selected city.
+    std::array<float, 2> CityCoordinates() const;
+    // The request the input panel describes (the year already checked).
+    chart::BirthInput GatherBirthInput(int typedYear) const;
+
+  public slots:
+    void BtnPaiClick();
+    void cbodiZClick();
+    void UpDyearClick(int position);
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void BuildPanel(QWidget* panel);
+    void BuildPages();
+    void BuildMenus();
+    void BuildSkinMenu();
+    void FormShow();
+    void FormClose();
+    void RestoreGeometry(const WindowSettings& window);
+    void ApplyPaneFont(const ReportFontSettings& font);
+    void NotAvailable(const QString& what);
+    void OpenHelpFile(const char* fileName);
+    void ChooseSkin(QAction* item);
+    bool ApplySkinFile(const QString& name);
+    void Show(const QString& title, const QString& text, MessageBoxes::Icon icon);
+
+    std::filesystem::path programFolder_;
+    std::unique_ptr<QtMessageBoxes> ownMessages_;
+    MessageBoxes* messages_ = nullptr;
+    std::unique_ptr<SettingsFile> settings_;
+    std::unique_ptr<chart::CBaZiEx> engine_;
+    bool chartValid_ = false;
+    bool currentCase_ = false;
+    int curveYear_ = 2006;                   // remembered daily-curve year
+    int curveMonth_ = 6;                     // remembered daily-curve month, [1, 12]
+    std::array<std::uint8_t, 4> pillars_{};  // the last chart's pillars, for the reverse lookup
+    std::vector<std::array<float, 2>> cityCoordinates_;  // per cbodiC entry: longitude, latitude
+    bool closed_ = false;
+};
+
+}  // namespace bazi::shell::ui

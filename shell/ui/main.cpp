@@ -1,0 +1,23 @@
+// The desktop program: starts Qt, decides the program folder and shows the main window.
+#include <QApplication>
+#include <QMessageBox>
+#include <string>
+
+#include "shell/ProgramFolder.h"
+#include "shell/ui/UntMain.h"
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Morvane八字v6.0"));
+
+    const bazi::shell::ProgramFolderResult folder =
+        bazi::shell::DecideProgramFolder(bazi::shell::CurrentProgramFolderInputs(std::nullopt));
+    std::string error;
+    if (!bazi::shell::PrepareProgramFolder(folder, &error)) {
+        QMessageBox::critical(nullptr, QStringLiteral("错误"), QString::fromStdString(error));
+        return 1;
+    }
+    bazi::shell::ui::TFrmMain window(folder.folder);
+    window.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,232 @@
+// The main window: start-up defaults, the input lists, the year controls, the
+// refusals of 排八字 and a whole computation compared with the chart engine's own.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "chart/CBaZiEx.h"
+#include "report/ReportDriver.h"
+#include "shell/ui/UntMain.h"
+#include "text/IniFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using bazi::shell::ui::MessageBoxes;
+using bazi::shell::ui::TFrmMain;
+
+// Records every box instead of showing it.
+class RecordedBoxes : public MessageBoxes {
+  public:
+    struct Box {
+        QString title, text;
+        Icon icon;
+    };
+    void Show(QWidget*, const QString& title, const QString& text, Icon icon) override {
+        boxes.push_back({title, text, icon});
+    }
+    bool Ask(QWidget*, const QString& title, const QString& text) override {
+        boxes.push_back({title, text, Icon::Warning});
+        return false;
+    }
+    std::vector<Box> boxes;
+};
+
+class MainWindowTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        if (!QApplication::instance()) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            static int argc = 1;
+            static char name[] = "test_gui";
+            static char* argv[] = {name, nullptr};
+            static QApplication app(argc, argv);
+        }
+    }
+
+    void SetUp() override {
+        folder_ =
+            fs::temp_directory_path() /
+            ("bazi_gui_main_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_ / "dat");
+        const fs::path places = fs::path(BAZI_BINARY_DIR) / "dat" / "dili.ini";
+        if (fs::exists(places)) fs::copy_file(places, folder_ / "dat" / "dili.ini");
+        window_ = std::make_unique<TFrmMain>(folder_, &boxes_);
+    }
+
+    void TearDown() override {
+        window_.reset();
+        fs::remove_all(folder_);
+    }
+
+    fs::path folder_;
+    RecordedBoxes boxes_;
+    std::unique_ptr<TFrmMain> window_;
+};
+
+TEST_F(MainWindowTest, StartsWithDefaultsWithoutSettingsFile) {
+    TFrmMain& w = *window_;
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Morvane八字v6.9"));
+    EXPECT_FALSE(fs::exists(folder_ / "dat" / "bzinit.ini"));
+    EXPECT_EQ(w.size(), QSize(400, 400));
+    EXPECT_EQ(w.pos(), QPoint(10, 10));
+    EXPECT_EQ(w.cbodiZ->count(), 35);
+    EXPECT_EQ(w.cbodiZ->currentText(), QStringLiteral("未知地"));
+    ASSERT_EQ(w.cbodiC->count(), 1);
+    EXPECT_EQ(w.cbodiC->currentText(), QStringLiteral("未知地"));
+    EXPECT_EQ(w.CityCoordinates()[0], 120.0f);
+    EXPECT_EQ(w.CityCoordinates()[1], 30.0f);
+    EXPECT_EQ(w.Redtbazi->font().family(), QStringLiteral("宋体"));
+    EXPECT_EQ(w.Redtbazi->font().pointSize(), 12);
+    EXPECT_EQ(w.Redtbazi->palette().color(QPalette::Base), QColor(208, 204, 192));
+    EXPECT_EQ(w.Edtname->text(), QStringLiteral("某人"));
+    EXPECT_TRUE(w.Rdogl->isChecked());
+    EXPECT_TRUE(w.Rdona->isChecked());
+    EXPECT_FALSE(w.ChartValid());
+    EXPECT_EQ(w.Lstpind->count(), 28);
+    EXPECT_EQ(w.CboExOther->count(), 7);
+    EXPECT_TRUE(w.Opt_Skin->actions().isEmpty());
+    EXPECT_TRUE(w.Redtbazi->toPlainText().isEmpty());
+}
+
+TEST_F(MainWindowTest, ListsHoldTheirItems) {
+    TFrmMain& w = *window_;
+    ASSERT_EQ(w.cbos->count(), 24);
+    const char* const expected[24] = {"0时子",  "1时丑",  "2时丑",  "3时寅",  "4时寅",  "5时卯",
+                                      "6时卯",  "7时辰",  "8时辰",  "9时巳",  "10时巳", "11时午",
+                                      "12时午", "13时未", "14时未", "15时申", "16时申", "17时酉",
+                                      "18时酉", "19时戌", "20时戌", "21时亥", "22时亥", "23时子"};
+    for (int h = 0; h < 24; ++h)
+        EXPECT_EQ(w.cbos->itemText(h), QString::fromUtf8(expected[h])) << h;
+    EXPECT_EQ(w.cbom->count(), 12);
+    EXPECT_EQ(w.cbom->itemText(11), QStringLiteral("12月"));
+    EXPECT_EQ(w.cbod->count(), 31);
+    EXPECT_EQ(w.cbod->itemText(0), QStringLiteral("1日"));
+    EXPECT_EQ(w.cbomin->count(), 60);
+    EXPECT_EQ(w.cbomin->itemText(59), QStringLiteral("59分"));
+    EXPECT_EQ(w.Lstpind->itemText(5), QStringLiteral("穷通宝鉴-调侯用神参考"));
+    EXPECT_EQ(w.Lstpind->itemText(27), QStringLiteral("第八步大运"));
+}
+
+TEST_F(MainWindowTest, YearUpDownSkipsYearZero) {
+    TFrmMain& w = *window_;
+    EXPECT_EQ(w.UpDyear->minimum(), -849);
+    EXPECT_EQ(w.UpDyear->maximum(), 2100);
+    EXPECT_FALSE(w.UpDyear->wrapping());
+    w.UpDyear->setValue(-849);
+    EXPECT_EQ(w.EdtYear->text(), QStringLiteral("-850"));
+    w.UpDyear->setValue(0);
+    EXPECT_EQ(w.EdtYear->text(), QStringLiteral("-1"));
+    w.UpDyear->setValue(1);
+    EXPECT_EQ(w.EdtYear->text(), QStringLiteral("1"));
+    w.UpDyear->setValue(3000);
+    EXPECT_EQ(w.EdtYear->text(), QStringLiteral("2100"));
+}
+
+TEST_F(MainWindowTest, RefusesEmptyNameAndYearZero) {
+    TFrmMain& w = *window_;
+    w.Edtname->clear();
+    w.BtnPaiClick();
+    ASSERT_EQ(boxes_.boxes.size(), 1u);
+    EXPECT_EQ(boxes_.boxes[0].title, QStringLiteral("提示"));
+    EXPECT_EQ(boxes_.boxes[0].text, QStringLiteral("姓名不能为空"));
+
+    w.Edtname->setText(QStringLiteral("张三"));
+    for (const char* year : {"0", "-851", "2101", "abc"}) {
+        boxes_.boxes.clear();
+        w.EdtYear->setText(QString::fromUtf8(year));
+        w.BtnPaiClick();
+        ASSERT_EQ(boxes_.boxes.size(), 1u) << year;
+        EXPECT_EQ(boxes_.boxes[0].title, QStringLiteral("年份错误"));
+        EXPECT_EQ(boxes_.boxes[0].icon, MessageBoxes::Icon::Warning);
+        EXPECT_TRUE(boxes_.boxes[0].text.startsWith(QStringLiteral("年份必须在-850到2100年之间")));
+        EXPECT_FALSE(w.ChartValid());
+    }
+}
+
+TEST_F(MainWindowTest, EngineErrorGoesToErrorBox) {
+    TFrmMain& w = *window_;
+    w.EdtYear->setText(QStringLiteral("1582"));
+    w.cbom->setCurrentIndex(9);
+    w.cbod->setCurrentIndex(9);
+    w.BtnPaiClick();
+    ASSERT_EQ(boxes_.boxes.size(), 1u);
+    EXPECT_EQ(boxes_.boxes[0].title, QStringLiteral("错误"));
+    EXPECT_EQ(boxes_.boxes[0].icon, MessageBoxes::Icon::Error);
+    EXPECT_FALSE(w.ChartValid());
+    EXPECT_TRUE(w.BtnPai->isEnabled());
+}
+
+TEST_F(MainWindowTest, ComputesTheSameReportAsTheEngine) {
+    TFrmMain& w = *window_;
+    w.Edtname->setText(QStringLiteral("张三"));
+    w.EdtYear->setText(QStringLiteral("1984"));
+    w.cbom->setCurrentIndex(1);
+    w.cbod->setCurrentIndex(4);
+    w.cbos->setCurrentIndex(10);
+    w.cbomin->setCurrentIndex(30);
+    w.Rdona->setChecked(true);
+    w.BtnPaiClick();
+    ASSERT_TRUE(boxes_.boxes.empty()) << boxes_.boxes[0].text.toStdString();
+    EXPECT_TRUE(w.ChartValid());
+
+    // What the command line computes for 1984-02-05T10:30 --name 张三 --male.
+    bazi::chart::BirthInput input;
+    input.name = "张三";
+    input.year = 1984;
+    input.month = 2;
+    input.day = 5;
+    input.hour = 10;
+    input.minute = 30;
+    input.male = 1;
+    input.place = "未知";
+    bazi::chart::CBaZiEx engine(folder_);
+    bazi::report::InstallReportWriter(engine);
+    ASSERT_TRUE(engine.Compute(input)) << engine.ErrorText();
+    QString expected = QString::fromStdString(engine.ReportText());
+    ASSERT_FALSE(expected.isEmpty());
+    expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    EXPECT_EQ(w.Redtbazi->toPlainText(), expected);
+    EXPECT_EQ(w.Engine().ReportText(), engine.ReportText());
+    EXPECT_EQ(w.Pagebazi->currentIndex(), 0);
+
+    // The styling reached the pane: the first red span is red there.
+    const auto style = bazi::report::StyleReport(engine.ReportText(), engine.Record().startAge,
+                                                 engine.Record().settings.leftpos);
+    ASSERT_FALSE(style.spans.empty());
+    bool sawRed = false;
+    for (QTextBlock b = w.Redtbazi->document()->begin(); b.isValid() && !sawRed; b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().foreground().color() == QColor(255, 0, 0)) sawRed = true;
+    EXPECT_TRUE(sawRed);
+}
+
+TEST_F(MainWindowTest, ClosingWritesTheWindowSection) {
+    window_->cbodiZ->setCurrentIndex(1);
+    window_->cbodiZClick();
+    window_->close();
+    window_.reset();
+    const auto ini = bazi::text::IniFile::Open(folder_ / "dat" / "bzinit.ini");
+    ASSERT_TRUE(ini);
+    EXPECT_EQ(ini->ReadInteger("window", "sheng", -1), 1);
+    EXPECT_EQ(ini->ReadInteger("window", "state", -1), 0);
+    EXPECT_EQ(ini->ReadString("minggao", "fname"), "宋体");
+    EXPECT_EQ(ini->ReadInteger("minggao", "bcolor", 0), 12635344);
+}
+
+}  // namespace
