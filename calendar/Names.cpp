@@ -15,17 +15,6 @@ std::string_view Pick(const std::array<std::string_view, N>& table, int index) {
     return table[static_cast<std::size_t>(index)];
 }
 
-template <std::size_t N>
-int PickInt(const std::array<int, N>& table, int index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= N) return -1;
-    return table[static_cast<std::size_t>(index)];
-}
-
-constexpr int FloorMod(int a, int m) {
-    const int r = a % m;
-    return r < 0 ? r + m : r;
-}
-
 constexpr std::array<std::string_view, 10> kStemNames = {"癸", "甲", "乙", "丙", "丁",
                                                          "戊", "己", "庚", "辛", "壬"};
 constexpr std::array<std::string_view, 12> kBranchNames = {"亥", "子", "丑", "寅", "卯", "辰",
@@ -74,15 +63,6 @@ static_assert(SameAsText(kSeasonNames, kSeasonStateText, 3));
 static_assert(SameAsText(kTenGodNames, kTenGodText, 6));
 static_assert(SameAsText(kTenGodGroups, kTenGodGroupText, 6));
 
-constexpr std::array<int, 10> kStemElements = {0, 1, 1, 2, 2, 3, 3, 4, 4, 0};
-constexpr std::array<int, 10> kStemPolar = {0, 3, 2, 5, 4, 7, 6, 9, 8, 1};
-constexpr std::array<int, 10> kStemBirthBranch = {4, 0, 7, 3, 10, 3, 10, 6, 1, 9};
-constexpr std::array<int, 12> kBranchElements = {0, 0, 3, 1, 1, 3, 2, 2, 3, 4, 4, 3};
-constexpr std::array<int, 12> kBranchPolar = {0, 1, 6, 3, 2, 7, 4, 5, 6, 9, 8, 7};
-constexpr std::array<int, 12> kBranchMainStem = {9, 0, 6, 1, 2, 5, 3, 4, 6, 7, 8, 5};
-constexpr std::array<std::string_view, 12> kHiddenStems = {"19",  "0",  "086", "135", "2", "250",
-                                                           "735", "64", "264", "579", "8", "845"};
-
 // Name at `index` in a text of equal-width entries of `chars` characters each
 // (every character here takes three UTF-8 bytes).
 std::string_view Slice(std::string_view text, int index, int count, std::size_t charsEach,
@@ -93,7 +73,7 @@ std::string_view Slice(std::string_view text, int index, int count, std::size_t 
 }
 
 bool Valid(int branch) {
-    return branch >= 0 && branch < kBranches;
+    return detail::ValidBranch(branch);
 }
 
 }  // namespace
@@ -150,112 +130,22 @@ std::string_view SectionalTermName(int month) {
     return SolarTermName(2 * (month - 1));
 }
 
-int StemElement(int stem) {
-    return PickInt(kStemElements, stem);
-}
-int BranchElement(int branch) {
-    return PickInt(kBranchElements, branch);
-}
 int StemPolarElement(int stem) {
-    return PickInt(kStemPolar, stem);
+    return detail::PickInt(detail::kStemPolar, stem);
 }
 int BranchPolarElement(int branch) {
-    return PickInt(kBranchPolar, branch);
-}
-int BirthBranchOfStem(int stem) {
-    return PickInt(kStemBirthBranch, stem);
-}
-int MainStemOfBranch(int branch) {
-    return PickInt(kBranchMainStem, branch);
-}
-std::string_view HiddenStems(int branch) {
-    return Pick(kHiddenStems, branch);
-}
-int NayinElement(int nayin) {
-    return PickInt(kNayinElements, nayin);
-}
-
-int CycleOf(int stem, int branch) {
-    if (stem < 0 || stem >= kStems || !Valid(branch) || (stem - branch) % 2 != 0) return -1;
-    return stem + 10 * (FloorMod(stem - branch, 12) / 2);
+    return detail::PickInt(detail::kBranchPolar, branch);
 }
 
 int StepCycle(int cycle, int delta) {
-    return FloorMod(cycle + delta, kCycle);
+    return detail::FloorMod(cycle + delta, kCycle);
 }
-
-namespace {
-// The stages of every stem in every branch: a yang stem counts forward from its
-// birth branch, a yin stem backward.
-constexpr auto kGrowthStages = [] {
-    std::array<std::array<signed char, kBranches>, kStems> stages{};
-    for (std::size_t stem = 0; stem < stages.size(); ++stem) {
-        const int p = kStemBirthBranch[stem];
-        for (int branch = 0; branch < kBranches; ++branch) {
-            const int stage = stem % 2 == 1 ? FloorMod(branch - p, 12) : FloorMod(p - branch, 12);
-            stages[stem][static_cast<std::size_t>(branch)] = static_cast<signed char>(stage);
-        }
-    }
-    return stages;
-}();
-}  // namespace
-
-int GrowthStage(int stem, int branch) {
-    if (stem < 0 || stem >= kStems || !Valid(branch)) return -1;
-    return kGrowthStages[static_cast<std::size_t>(stem)][static_cast<std::size_t>(branch)];
-}
-
-int NayinOf(int cycle) {
-    if (cycle % 2 == 1) cycle = (cycle + 1) % 60;
-    return cycle / 2;
-}
-
-int SeasonStateOf(int element, int monthElement) {
-    static constexpr std::array<int, 5> kStates = {0, 1, 4, 3, 2};
-    return kStates[static_cast<std::size_t>(FloorMod(element - monthElement, 5))];
-}
-
-int StemCombination(int s1, int s2) {
-    const int lo = std::min(s1, s2);
-    const int hi = std::max(s1, s2);
-    return (lo >= 0 && hi < kStems && hi - lo == 5) ? lo : -1;
-}
-
-int SixCombination(int b1, int b2) {
-    return (Valid(b1) && Valid(b2) && b1 != b2 && (b1 + b2) % 12 == 3) ? std::min(b1, b2) : -1;
-}
-
-int SixClash(int b1, int b2) {
-    return (Valid(b1) && Valid(b2) && std::abs(b1 - b2) == 6) ? std::min(b1, b2) : -1;
-}
-
-int SixHarm(int b1, int b2) {
-    return (Valid(b1) && Valid(b2) && b1 != b2 && (b1 + b2) % 12 == 9) ? std::min(b1, b2) : -1;
-}
-
-namespace {
-// Element of the three-combination group a branch belongs to (branches with equal
-// index mod 4 form one group: 申子辰, 亥卯未, 寅午戌, 巳酉丑).
-constexpr std::array<int, 4> kCombinationElement = {1, 0, 4, 2};
-bool IsEarthStorage(int b) {
-    return b == 2 || b == 5 || b == 8 || b == 11;
-}
-}  // namespace
 
 int ThreeCombination(int b1, int b2, int b3) {
     if (!Valid(b1) || !Valid(b2) || !Valid(b3)) return -1;
     if (b1 == b2 || b2 == b3 || b1 == b3) return -1;
     if (b1 % 4 != b2 % 4 || b2 % 4 != b3 % 4) return -1;
-    return kCombinationElement[static_cast<std::size_t>(b1 % 4)];
-}
-
-int HalfCombination(int b1, int b2) {
-    if (!Valid(b1) || !Valid(b2) || b1 == b2 || b1 % 4 != b2 % 4) return -1;
-    const bool middle1 = b1 % 3 == 1;  // 子 卯 午 酉 are 1, 4, 7, 10
-    const bool middle2 = b2 % 3 == 1;
-    if (middle1 == middle2) return -1;
-    const int element = kCombinationElement[static_cast<std::size_t>(b1 % 4)];
-    return element * 10 + ((IsEarthStorage(b1) || IsEarthStorage(b2)) ? 5 : 0);
+    return detail::kCombinationElement[static_cast<std::size_t>(b1 % 4)];
 }
 
 namespace {
@@ -283,13 +173,6 @@ int ThreeMeeting(int b1, int b2, int b3) {
 int EarthMeeting(int b1, int b2, int b3, int b4) {
     if (!Valid(b1) || !Valid(b2) || !Valid(b3) || !Valid(b4)) return -1;
     return BranchSet(b1, b2, b3, b4) == BranchSet(2, 5, 8, 11) ? 3 : -1;
-}
-
-int Punishment(int b1, int b2) {
-    if (!Valid(b1) || !Valid(b2)) return -1;
-    if ((b1 == 1 && b2 == 4) || (b1 == 4 && b2 == 1)) return 1;
-    if (b1 == b2 && (b1 == 5 || b1 == 7 || b1 == 10 || b1 == 0)) return b1;
-    return -1;
 }
 
 int ThreePunishment(int b1, int b2, int b3) {

@@ -8,6 +8,7 @@
 // 亥 = 0, 子 = 1; CycleNumber 0..59 with stem n % 10 and branch n % 12 (0 = 癸亥,
 // 1 = 甲子); ElementIndex 0 水 1 木 2 火 3 土 4 金 (generating order).
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 namespace bazi::calendar {
@@ -58,21 +59,63 @@ inline constexpr std::string_view kSolarTermText =
 std::string_view SectionalTermName(int month);
 
 // ---- facts of stems and branches ------------------------------------------------------
-int StemElement(int stem);
-int BranchElement(int branch);
+// Small tables read at every step of a chart, defined here so that they are read in
+// place rather than through a call.
+namespace detail {
+template <std::size_t N>
+constexpr int PickInt(const std::array<int, N>& table, int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= N) return -1;
+    return table[static_cast<std::size_t>(index)];
+}
+constexpr int FloorMod(int a, int m) {
+    const int r = a % m;
+    return r < 0 ? r + m : r;
+}
+constexpr bool ValidBranch(int branch) {
+    return branch >= 0 && branch < kBranches;
+}
+inline constexpr std::array<int, 10> kStemElements = {0, 1, 1, 2, 2, 3, 3, 4, 4, 0};
+inline constexpr std::array<int, 10> kStemPolar = {0, 3, 2, 5, 4, 7, 6, 9, 8, 1};
+inline constexpr std::array<int, 10> kStemBirthBranch = {4, 0, 7, 3, 10, 3, 10, 6, 1, 9};
+inline constexpr std::array<int, 12> kBranchElements = {0, 0, 3, 1, 1, 3, 2, 2, 3, 4, 4, 3};
+inline constexpr std::array<int, 12> kBranchPolar = {0, 1, 6, 3, 2, 7, 4, 5, 6, 9, 8, 7};
+inline constexpr std::array<int, 12> kBranchMainStem = {9, 0, 6, 1, 2, 5, 3, 4, 6, 7, 8, 5};
+inline constexpr std::array<std::string_view, 12> kHiddenStems = {
+    "19", "0", "086", "135", "2", "250", "735", "64", "264", "579", "8", "845"};
+inline constexpr std::array<int, 30> kNayinElements = {0, 4, 2, 1, 3, 4, 2, 0, 3, 4, 1, 0, 3, 2, 1,
+                                                       0, 4, 2, 1, 3, 4, 2, 0, 3, 4, 1, 0, 3, 2, 1};
+}  // namespace detail
+
+inline int StemElement(int stem) {
+    return detail::PickInt(detail::kStemElements, stem);
+}
+inline int BranchElement(int branch) {
+    return detail::PickInt(detail::kBranchElements, branch);
+}
 int StemPolarElement(int stem);  // element * 2 + (1 yang, 0 yin)
 int BranchPolarElement(int branch);
-int BirthBranchOfStem(int stem);   // the branch where the stem is 长生
-int MainStemOfBranch(int branch);  // the branch taken as one stem
+// The branch where the stem is 长生.
+inline int BirthBranchOfStem(int stem) {
+    return detail::PickInt(detail::kStemBirthBranch, stem);
+}
+// The branch taken as one stem.
+inline int MainStemOfBranch(int branch) {
+    return detail::PickInt(detail::kBranchMainStem, branch);
+}
 // Hidden stems in stored order, as digits of StemIndex ("086" for 丑).
-std::string_view HiddenStems(int branch);
+inline std::string_view HiddenStems(int branch) {
+    if (!detail::ValidBranch(branch)) return {};
+    return detail::kHiddenStems[static_cast<std::size_t>(branch)];
+}
 inline bool IsYangStem(int stem) {
     return stem % 2 == 1;
 }
 inline bool IsYangBranch(int branch) {
     return branch % 2 == 1;
 }
-int NayinElement(int nayin);
+inline int NayinElement(int nayin) {
+    return detail::PickInt(detail::kNayinElements, nayin);
+}
 
 // ---- rules ---------------------------------------------------------------------------
 inline int CycleStem(int cycle) {
@@ -82,7 +125,12 @@ inline int CycleBranch(int cycle) {
     return cycle % 12;
 }
 // Pair of a stem and a branch of equal parity; -1 when their parities differ.
-int CycleOf(int stem, int branch);
+inline int CycleOf(int stem, int branch) {
+    if (stem < 0 || stem >= kStems || !detail::ValidBranch(branch) || (stem - branch) % 2 != 0) {
+        return -1;
+    }
+    return stem + 10 * (detail::FloorMod(stem - branch, 12) / 2);
+}
 // Steps a pair by `delta`, wrapping in 0..59.
 int StepCycle(int cycle, int delta);
 namespace detail {
@@ -125,23 +173,94 @@ inline int StemOfTenGod(int day, int god) {
 inline int TenGodGroup(int god) {
     return god / 2;
 }
+namespace detail {
+// The stages of every stem in every branch: a yang stem counts forward from its
+// birth branch, a yin stem backward.
+inline constexpr auto kGrowthStages = [] {
+    std::array<std::array<signed char, kBranches>, kStems> stages{};
+    for (std::size_t stem = 0; stem < stages.size(); ++stem) {
+        const int p = kStemBirthBranch[stem];
+        for (int branch = 0; branch < kBranches; ++branch) {
+            const int stage = stem % 2 == 1 ? FloorMod(branch - p, 12) : FloorMod(p - branch, 12);
+            stages[stem][static_cast<std::size_t>(branch)] = static_cast<signed char>(stage);
+        }
+    }
+    return stages;
+}();
+inline constexpr std::array<int, 5> kSeasonStates = {0, 1, 4, 3, 2};
+}  // namespace detail
+
 // Growth stage 0..11 of a stem in a branch.
-int GrowthStage(int stem, int branch);
+inline int GrowthStage(int stem, int branch) {
+    if (stem < 0 || stem >= kStems || !detail::ValidBranch(branch)) return -1;
+    return detail::kGrowthStages[static_cast<std::size_t>(stem)][static_cast<std::size_t>(branch)];
+}
 // Sound element 0..29 of a pair.
-int NayinOf(int cycle);
+inline int NayinOf(int cycle) {
+    if (cycle % 2 == 1) cycle = (cycle + 1) % 60;
+    return cycle / 2;
+}
 // Seasonal state 0..4 of element `element` in a month whose branch has element `monthElement`.
-int SeasonStateOf(int element, int monthElement);
+inline int SeasonStateOf(int element, int monthElement) {
+    return detail::kSeasonStates[static_cast<std::size_t>(
+        detail::FloorMod(element - monthElement, 5))];
+}
 
 // ---- relation codes (-1 when the members do not form the relation) ---------------------
-int StemCombination(int s1, int s2);           // 0 戊癸 fire .. 4 丁壬 wood
-int SixCombination(int b1, int b2);            // the smaller BranchIndex of the pair
-int SixClash(int b1, int b2);                  // the smaller BranchIndex (0..5)
-int SixHarm(int b1, int b2);                   // the smaller BranchIndex
+namespace detail {
+// Element of the three-combination group a branch belongs to (branches with equal
+// index mod 4 form one group: 申子辰, 亥卯未, 寅午戌, 巳酉丑).
+inline constexpr std::array<int, 4> kCombinationElement = {1, 0, 4, 2};
+constexpr bool IsEarthStorage(int b) {
+    return b == 2 || b == 5 || b == 8 || b == 11;
+}
+}  // namespace detail
+
+// 0 戊癸 fire .. 4 丁壬 wood
+inline int StemCombination(int s1, int s2) {
+    const int lo = s1 < s2 ? s1 : s2;
+    const int hi = s1 < s2 ? s2 : s1;
+    return (lo >= 0 && hi < kStems && hi - lo == 5) ? lo : -1;
+}
+// The smaller BranchIndex of the pair.
+inline int SixCombination(int b1, int b2) {
+    const bool six =
+        detail::ValidBranch(b1) && detail::ValidBranch(b2) && b1 != b2 && (b1 + b2) % 12 == 3;
+    return six ? (b1 < b2 ? b1 : b2) : -1;
+}
+// The smaller BranchIndex (0..5).
+inline int SixClash(int b1, int b2) {
+    const bool clash =
+        detail::ValidBranch(b1) && detail::ValidBranch(b2) && (b1 - b2 == 6 || b2 - b1 == 6);
+    return clash ? (b1 < b2 ? b1 : b2) : -1;
+}
+// The smaller BranchIndex.
+inline int SixHarm(int b1, int b2) {
+    const bool harm =
+        detail::ValidBranch(b1) && detail::ValidBranch(b2) && b1 != b2 && (b1 + b2) % 12 == 9;
+    return harm ? (b1 < b2 ? b1 : b2) : -1;
+}
 int ThreeCombination(int b1, int b2, int b3);  // the element of 申子辰, 亥卯未, 寅午戌, 巳酉丑
-int HalfCombination(int b1, int b2);           // element * 10 (+5 when a member is 丑 辰 未 戌)
+// Element * 10 (+5 when a member is 丑 辰 未 戌).
+inline int HalfCombination(int b1, int b2) {
+    if (!detail::ValidBranch(b1) || !detail::ValidBranch(b2) || b1 == b2 || b1 % 4 != b2 % 4) {
+        return -1;
+    }
+    const bool middle1 = b1 % 3 == 1;  // 子 卯 午 酉 are 1, 4, 7, 10
+    const bool middle2 = b2 % 3 == 1;
+    if (middle1 == middle2) return -1;
+    const int element = detail::kCombinationElement[static_cast<std::size_t>(b1 % 4)];
+    return element * 10 + ((detail::IsEarthStorage(b1) || detail::IsEarthStorage(b2)) ? 5 : 0);
+}
 int ThreeMeeting(int b1, int b2, int b3);  // the element of 亥子丑, 寅卯辰, 巳午未, 申酉戌
 int EarthMeeting(int b1, int b2, int b3, int b4);  // 3 (earth) when all of 辰戌丑未 are there
-int Punishment(int b1, int b2);               // 子卯 1; 辰辰 午午 酉酉 亥亥 the branch
+// 子卯 1; 辰辰 午午 酉酉 亥亥 the branch
+inline int Punishment(int b1, int b2) {
+    if (!detail::ValidBranch(b1) || !detail::ValidBranch(b2)) return -1;
+    if ((b1 == 1 && b2 == 4) || (b1 == 4 && b2 == 1)) return 1;
+    if (b1 == b2 && (b1 == 5 || b1 == 7 || b1 == 10 || b1 == 0)) return b1;
+    return -1;
+}
 int ThreePunishment(int b1, int b2, int b3);  // 丑未戌 2; 寅巳申 3
 
 }  // namespace bazi::calendar

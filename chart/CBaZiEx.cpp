@@ -182,11 +182,9 @@ CBaZiEx::CBaZiEx(std::filesystem::path programFolder)
       utcNow_(&SystemUtcNow) {}
 
 bool CBaZiEx::Compute(const BirthInput& input) {
-    // Everything is computed into a fresh record; the engine's own record and texts
-    // change only when the whole computation succeeded.
-    ChartRecord r;
-    r.birthInput = input;
-    r.settings = settingsFile_.Read(overrides_);
+    // The request is checked and its dates are found first; the engine's own record
+    // and texts change only after that, when nothing can be refused any more.
+    const ChartSettings& settings = settingsFile_.Read(overrides_);
     auto fail = [this](std::string message) {
         errorText_ = std::move(message);
         return false;
@@ -199,41 +197,52 @@ bool CBaZiEx::Compute(const BirthInput& input) {
     errorText_.clear();
     const CalendarDate typed =
         calendar::MakeCalendarDate(input.year, input.month, input.day, input.hour, input.minute);
-    CalendarDate solar;
+    CalendarDate beijing;
     if (input.lunar) {
         std::string message;
-        if (!CYiDate::LunarToSolar(typed, input.leap ? 1 : 0, solar, message)) return fail(message);
-        if (!YearInRange(solar.year)) return fail(CYiDate::kMsgLunarOutOfRange);
+        if (!CYiDate::LunarToSolar(typed, input.leap ? 1 : 0, beijing, message)) {
+            return fail(message);
+        }
+        if (!YearInRange(beijing.year)) return fail(CYiDate::kMsgLunarOutOfRange);
     } else {
         if (!CYiDate::IsValidSolarDate(typed)) return fail(CYiDate::kMsgNoSuchDate);
-        solar = typed;
+        beijing = typed;
     }
-    r.beijingDate = solar;
-    r.birthMoment = CYiDate::JulianDayOf(solar);
-    if (r.settings.idate != 0) {
-        CYiDate::CorrectBirthTime(input.longitude, solar, r.settings.idate);
-    }
-    r.solarDate = solar;
+    const double birthMoment = CYiDate::JulianDayOf(beijing);
+    CalendarDate solar = beijing;
+    if (settings.idate != 0) CYiDate::CorrectBirthTime(input.longitude, solar, settings.idate);
     CalendarDate dayOfBirth = solar;
-    if (dayOfBirth.hour == 23 && !r.settings.zishi) CYiDate::NextDay(dayOfBirth);
+    if (dayOfBirth.hour == 23 && !settings.zishi) CYiDate::NextDay(dayOfBirth);
     if (!YearInRange(dayOfBirth.year)) return fail(CYiDate::kMsgCorrectedOutOfRange);
-    const int leap = CYiDate::SolarToLunar(dayOfBirth, r.lunarDate);
-    r.birthInput.leap = U8(leap);
+
+    // Accepted: the record is rewritten in place. Its dates and settings are all set
+    // here, the derived facts by DeriveChartFacts; the scores and the override of the
+    // previous chart are cleared.
+    const bool male = input.male != 0;  // `input` may be the record's own request
+    ChartRecord& r = record_;
+    r.birthInput = input;
+    r.settings = settings;
+    r.beijingDate = beijing;
+    r.birthMoment = birthMoment;
+    r.solarDate = solar;
+    r.birthInput.leap = U8(CYiDate::SolarToLunar(dayOfBirth, r.lunarDate));
+    r.fortune = FortuneScores{};
+    r.yongOverride = YongOverride{};
 
     PillarInput pin;
     pin.beijing = r.beijingDate;
     pin.beijingJd = r.birthMoment;
     pin.corrected = r.solarDate;
     pin.lunar = r.lunarDate;
-    pin.male = input.male != 0;
+    pin.male = male;
     pin.zishi = r.settings.zishi;
     pin.yundate = r.settings.yundate;
-    const PillarResult pillars = ComputePillars(pin);
+    pillarResult_ = ComputePillars(pin);
+    const PillarResult& pillars = pillarResult_;
     r.startAge = pillars.startAge;
     DeriveChartFacts(r, pillars);
 
-    // Nothing is refused from here on: the base text is written in place, into the
-    // buffer the previous chart's text leaves.
+    // The base text is written into the buffer the previous chart's text leaves.
     std::string& text = baseReportText_;
     text.clear();
     text.reserve(kReportReserve);
@@ -243,8 +252,6 @@ bool CBaZiEx::Compute(const BirthInput& input) {
     }
     if (r.settings.SectionOn(1)) AppendSpiritsBlock(r, text);
 
-    record_ = std::move(r);
-    pillarResult_ = pillars;
     autoMode_ = true;
     reportText_.reserve(kReportReserve);
     reportText_ = baseReportText_;
@@ -273,7 +280,9 @@ void CBaZiEx::WriteChartSections(CBaZiEx& engine) {
     if (engine.record_.settings.SectionOn(2)) {
         engine.WriteBalanceSection();
         engine.reportText_ += "※";
-        engine.reportText_ += resources::StringResource(kBalanceHint);
+        // The texts are compiled in: the hint is looked up once.
+        static const std::string_view hint = resources::StringResource(kBalanceHint);
+        engine.reportText_ += hint;
         engine.reportText_ += "※\r\n\r\n";
     }
 }

@@ -1,6 +1,7 @@
 // The header of the report: who and where, the birth moment in the calendars, the
 // pillar table, the sectional terms around the birth, the luck start and the luck
 // and yearly tables, the womb pillar and the life palace. Widths count GB bytes.
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -19,6 +20,44 @@ namespace {
 using calendar::CalendarDate;
 using calendar::CYiDate;
 namespace nm = calendar;
+
+// The cell of each branch's hidden stems in the pillar table: their names, then
+// blanks to 12 GB bytes. Each stem's name is an ideograph of U+4E00..U+9FA5, which
+// the GB code writes in two bytes.
+constexpr bool IsTwoByteIdeograph(std::string_view c) {
+    if (c.size() != 3) return false;
+    const unsigned cp = ((static_cast<unsigned char>(c[0]) & 0x0Fu) << 12) |
+                        ((static_cast<unsigned char>(c[1]) & 0x3Fu) << 6) |
+                        (static_cast<unsigned char>(c[2]) & 0x3Fu);
+    return (static_cast<unsigned char>(c[0]) & 0xF0u) == 0xE0u && cp >= 0x4E00 && cp <= 0x9FA5;
+}
+
+struct HiddenStemCells {
+    static constexpr std::size_t kWidth = 12;
+    std::array<std::array<char, 16>, nm::kBranches> bytes{};
+    std::array<std::size_t, nm::kBranches> sizes{};
+
+    constexpr HiddenStemCells() {
+        for (std::size_t b = 0; b < bytes.size(); ++b) {
+            std::size_t n = 0;
+            std::size_t width = 0;
+            for (const char c : nm::detail::kHiddenStems[b]) {
+                const std::string_view stem =
+                    nm::kStemText.substr(3 * static_cast<std::size_t>(c - '0'), 3);
+                if (!IsTwoByteIdeograph(stem)) throw "a stem name of another width";
+                for (const char byte : stem) bytes[b][n++] = byte;
+                width += 2;
+            }
+            for (; width < kWidth; ++width) bytes[b][n++] = ' ';
+            sizes[b] = n;
+        }
+    }
+    std::string_view Cell(int branch) const {
+        const auto b = static_cast<std::size_t>(branch);
+        return {bytes[b].data(), sizes[b]};
+    }
+};
+constexpr HiddenStemCells kHiddenStemCells{};
 
 // Bytes a header usually takes, with a name and a place.
 constexpr std::size_t kHeaderBytes = 3072;
@@ -152,11 +191,12 @@ std::string ComposeHeader(const ChartRecord& r, const PillarResult& pr) {
     // 7-9. Hidden stems with their ten gods, growth stages, sound elements.
     h << "藏干  ";
     for (std::size_t i = 0; i < 4; ++i) {
-        h.Padded(12, [&](TextWriter& w) {
-            for (const char c : nm::HiddenStems(nm::CycleBranch(r.pillars[i]))) {
-                w << name::Stem(c - '0');
-            }
-        });
+        const int branch = nm::CycleBranch(r.pillars[i]);
+        if (branch >= 0 && branch < nm::kBranches) {
+            h << kHiddenStemCells.Cell(branch);
+        } else {
+            h.Blanks(HiddenStemCells::kWidth);
+        }
     }
     h << "\r\n";
     h.Blanks(6);
@@ -192,9 +232,12 @@ std::string ComposeHeader(const ChartRecord& r, const PillarResult& pr) {
 
     // 12-13. The luck pillars.
     const int startAge = r.startAge;
+    // Each luck pillar is one pair on from the one before, in the luck direction.
     std::array<int, 8> luck{};
-    for (std::size_t k = 0; k < 8; ++k) {
-        luck[k] = LuckPillar(r.pillars[1], pr.direction, static_cast<int>(k) + 1);
+    luck[0] = LuckPillar(r.pillars[1], pr.direction, 1);
+    for (std::size_t k = 1; k < 8; ++k) {
+        const int next = (luck[k - 1] + pr.direction) % nm::kCycle;
+        luck[k] = next < 0 ? next + nm::kCycle : next;
     }
     h << "排大运：\r\n";
     h.Blanks(5);
@@ -216,6 +259,7 @@ std::string ComposeHeader(const ChartRecord& r, const PillarResult& pr) {
 
     // 14. The yearly pillars, ten rows of eight columns ten years apart, and the
     // closing row.
+    const int firstYearPillar = YearPillarOf(y0);  // each row a year on
     for (int row = 0; row < 10; ++row) {
         if (row == 0) {
             h << "始于 ";
@@ -223,7 +267,7 @@ std::string ComposeHeader(const ChartRecord& r, const PillarResult& pr) {
             h << row;
             h.Blanks(4);
         }
-        h.DecadeRow(YearPillarOf(y0 + row));
+        h.DecadeRow((firstYearPillar + row) % nm::kCycle);
         h << "\r\n";
     }
     h << "止于 ";

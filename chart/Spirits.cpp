@@ -558,7 +558,9 @@ bool IsEasternPalace(int palace) {
       << cal::PalaceName(palace)
       << (IsEasternPalace(palace) ? "宫，属东四命。\r\n\r\n" : "宫，属西四命。\r\n\r\n");
 
-    t << "※" << resources::StringResource(kHintSpirits) << "※\r\n\r\n";
+    // The texts are compiled in: the hint is looked up once.
+    static const std::string_view hint = resources::StringResource(kHintSpirits);
+    t << "※" << hint << "※\r\n\r\n";
 }
 
 }  // namespace bazi::chart

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 
 #include "calendar/Names.h"
@@ -176,14 +177,15 @@ void RankAscending(const std::array<std::int16_t, N>& values, std::array<std::ui
 // are kept out of line: a section writes them some fifty times.
 
 // At least three characters, zero-filled after the sign ("%03d"), at `at`; returns
-// the end (at most 12 bytes).
+// the end (at most 16 bytes on are written).
 [[gnu::noinline]] char* WriteInt3(char* at, int v) {
     const int magnitude = v < 0 ? -v : v;
     const std::size_t width = v < 0 ? 2 : 3;
     if (v < 0) *at++ = '-';
-    if (magnitude < 1000) {  // the usual strengths: the zeros needed come by count
+    if (magnitude < 1000) {  // the usual strengths: two zeros are written, the needed kept
         const std::size_t digits = 1u + (magnitude >= 10 ? 1u : 0u) + (magnitude >= 100 ? 1u : 0u);
-        for (std::size_t k = digits; k < width; ++k) *at++ = '0';
+        std::memcpy(at, "00", 2);
+        at += digits < width ? width - digits : 0;
     }
     return std::to_chars(at, at + 11, magnitude).ptr;
 }
@@ -208,17 +210,19 @@ double RoundToEven(double x) {
         *at++ = '%';
         return at;
     }
-    const long long n = static_cast<long long>(tenths);
-    const long long magnitude = n < 0 ? -n : n;
-    if (n < 0 || std::signbit(tenths)) *at++ = '-';
-    const long long whole = magnitude / 10;
-    if (whole < 100) {  // the usual shares, 0.0% .. 99.9%
-        at = TextWriter::WriteSmallNumber(at, static_cast<int>(whole));
+    // A negative share takes the sign, and so does a share rounded to a negative zero.
+    if (std::signbit(tenths)) *at++ = '-';
+    const auto magnitude = static_cast<unsigned long long>(std::fabs(tenths));
+    if (magnitude < 1000) {  // the usual shares, 0.0% .. 99.9%
+        const auto small = static_cast<unsigned>(magnitude);
+        at = TextWriter::WriteSmallNumber(at, static_cast<int>(small / 10));
+        *at++ = '.';
+        *at++ = static_cast<char>('0' + small % 10);
     } else {
-        at = std::to_chars(at, at + 20, whole).ptr;
+        at = std::to_chars(at, at + 20, magnitude / 10).ptr;
+        *at++ = '.';
+        *at++ = static_cast<char>('0' + magnitude % 10);
     }
-    *at++ = '.';
-    *at++ = static_cast<char>('0' + magnitude % 10);
     *at++ = '%';
     return at;
 }
@@ -227,7 +231,7 @@ struct Int3 {
     int value;
 };
 TextWriter& operator<<(TextWriter& w, Int3 n) {
-    return w.Formatted(12, [v = n.value](char* at) { return WriteInt3(at, v); });
+    return w.Formatted(16, [v = n.value](char* at) { return WriteInt3(at, v); });
 }
 
 struct Percent {
