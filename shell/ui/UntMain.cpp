@@ -30,8 +30,12 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "chart/Strength.h"
+#include "chart/ui/UntSyong.h"
 #include "report/ReportDriver.h"
 #include "shell/Places.h"
+#include "shell/ui/UntDiLi.h"
+#include "shell/ui/UntEndFo.h"
 #include "text/GbText.h"
 #include "text/IniFile.h"
 
@@ -280,8 +284,7 @@ void TFrmMain::BuildPanel(QWidget* panel) {
     SbtoYunShi = speed(QStringLiteral("运势"), QStringLiteral("运势曲线"), 584, 2);
     connect(SbtoSave, &QToolButton::clicked, this,
             [this] { NotAvailable(QStringLiteral("保存八字")); });
-    connect(SbtoSet, &QToolButton::clicked, this,
-            [this] { NotAvailable(QStringLiteral("设定用神")); });
+    connect(SbtoSet, &QToolButton::clicked, this, &TFrmMain::TBtoSyongClick);
     connect(SbtoYunShi, &QToolButton::clicked, this, [this] {
         if (!chartValid_) {
             Show(QStringLiteral("排盘"), QStringLiteral("请先排一个正确的盘"),
@@ -362,7 +365,8 @@ void TFrmMain::BuildMenus() {
     item(tools, QStringLiteral("反推八字"));
     item(tools, QStringLiteral("测怀孕"));
     item(tools, QStringLiteral("巧猜姓氏"));
-    item(tools, QStringLiteral("经纬度设置"));
+    connect(tools->addAction(QStringLiteral("经纬度设置")), &QAction::triggered, this,
+            &TFrmMain::TmnuDiliClick);
     item(tools, QStringLiteral("万年历"));
 
     QMenu* options = bar->addMenu(QStringLiteral("选项(&O)"));
@@ -370,8 +374,10 @@ void TFrmMain::BuildMenus() {
     item(pane, QStringLiteral("默认"));
     item(pane, QStringLiteral("字体设置"));
     item(pane, QStringLiteral("背景色设置"));
-    item(options, QStringLiteral("预测设置"));
-    item(options, QStringLiteral("命稿结尾信息"));
+    connect(options->addAction(QStringLiteral("预测设置")), &QAction::triggered, this,
+            &TFrmMain::OmnuSelClick);
+    connect(options->addAction(QStringLiteral("命稿结尾信息")), &QAction::triggered, this,
+            &TFrmMain::OmnuEndClick);
     Opt_Skin = options->addMenu(QStringLiteral("界面风格"));
 
     QMenu* help = bar->addMenu(QStringLiteral("帮助(&H)"));
@@ -638,16 +644,84 @@ void TFrmMain::BtnPaiClick() {
         return;
     }
     BtnPai->setEnabled(true);
-    const chart::ChartRecord& record = engine_->Record();
-    const std::string& report = engine_->ReportText();
-    ShowStyledReport(*Redtbazi, report,
-                     report::StyleReport(report, record.startAge, record.settings.leftpos));
+    ShowReport();
     pillars_ = engine_->PillarBytes();
     Pagebazi->setCurrentIndex(0);
     chartValid_ = true;
     curveMonth_ = engine_->CurrentOrBirthMonth().month;
     curveYear_ = engine_->CurrentOrBirthMonth().year;
     if (engine_->SaveAfterCompute()) NotAvailable(QStringLiteral("保存八字"));
+}
+
+void TFrmMain::ShowReport() {
+    const chart::ChartRecord& record = engine_->Record();
+    const std::string& report = engine_->ReportText();
+    ShowStyledReport(*Redtbazi, report,
+                     report::StyleReport(report, record.startAge, record.settings.leftpos));
+}
+
+// ---- the dialogs ------------------------------------------------------------------------
+
+MessageFn TFrmMain::DialogMessages() {
+    return [this](QMessageBox::Icon icon, const QString& title, const QString& text,
+                  QMessageBox::StandardButtons buttons) {
+        if (buttons.testFlag(QMessageBox::Yes))
+            return messages_->Ask(this, title, text) ? QMessageBox::Yes : QMessageBox::No;
+        const MessageBoxes::Icon shown = icon == QMessageBox::Critical ? MessageBoxes::Icon::Error
+                                         : icon == QMessageBox::Warning
+                                             ? MessageBoxes::Icon::Warning
+                                             : MessageBoxes::Icon::Information;
+        Show(title, text, shown);
+        return QMessageBox::Ok;
+    };
+}
+
+void TFrmMain::OmnuSelClick() {
+    TFrmSet dialog(settings_->Ini(), this);
+    dialog.showMessage = DialogMessages();
+    dialog.exec();
+}
+
+void TFrmMain::OmnuEndClick() {
+    TFrmEndfo dialog(programFolder_, settings_->Ini(), this);
+    dialog.showMessage = DialogMessages();
+    dialog.exec();
+}
+
+void TFrmMain::TmnuDiliClick() {
+    TFrmDiLi dialog(programFolder_, this);
+    dialog.showMessage = DialogMessages();
+    dialog.exec();
+}
+
+// ---- 设定用神 -----------------------------------------------------------------------------
+
+void TFrmMain::TBtoSyongClick() {
+    if (!chartValid_) {
+        Show(QStringLiteral("排盘"), QStringLiteral("请先排一个正确的盘"),
+             MessageBoxes::Icon::Information);
+        return;
+    }
+    chart::YongOverride buffer = chart::OverrideFromChart(engine_->Record());
+    chart::ui::TFrmSetYong dialog(buffer, this);
+    dialog.showMessage = DialogMessages();
+    if (dialog.exec() != QDialog::Accepted) return;
+    ApplyYongOverride(buffer);
+}
+
+bool TFrmMain::ApplyYongOverride(const chart::YongOverride& buffer) {
+    if (currentCase_ && Redtbazi->document()->isModified() &&
+        messages_->Ask(this, QStringLiteral("提示"), QString::fromUtf8(kEditedCaseQuestion)))
+        NotAvailable(QStringLiteral("保存八字"));
+    Pagebazi->setCurrentIndex(0);
+    engine_->replaceReport = true;
+    std::string why;
+    if (!engine_->ApplyYongOverride(buffer, &why)) {
+        Show(QStringLiteral("错误"), Q(why), MessageBoxes::Icon::Error);
+        return false;
+    }
+    if (engine_->replaceReport) ShowReport();
+    return true;
 }
 
 // ---- shut-down --------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "chart/CBaZiEx.h"
 #include "report/ReportStyle.h"
 #include "shell/ui/SettingsFile.h"
+#include "shell/ui/UntSet.h"
 
 class QAction;
 class QCheckBox;
@@ -115,8 +116,20 @@ class TFrmMain : public QMainWindow {
     // The request the input panel describes (the year already checked).
     chart::BirthInput GatherBirthInput(int typedYear) const;
 
+    // The second half of 设定用神 once the dialog is confirmed with `buffer`: offers
+    // to save an edited case, shows the report page and rewrites the report with the
+    // override. False (with an error box) when the engine refuses the override.
+    bool ApplyYongOverride(const chart::YongOverride& buffer);
+    // The message seam of the dialogs the window opens: every box goes to the
+    // window's own boxes (a question with Yes among its buttons becomes Ask).
+    MessageFn DialogMessages();
+
   public slots:
     void BtnPaiClick();
+    void TBtoSyongClick();  // 设定用神
+    void OmnuSelClick();    // 预测设置
+    void OmnuEndClick();    // 命稿结尾信息
+    void TmnuDiliClick();   // 经纬度设置
     void cbodiZClick();
     void UpDyearClick(int position);
 
@@ -137,6 +150,7 @@ class TFrmMain : public QMainWindow {
     void ChooseSkin(QAction* item);
     bool ApplySkinFile(const QString& name);
     void Show(const QString& title, const QString& text, MessageBoxes::Icon icon);
+    void ShowReport();
 
     std::filesystem::path programFolder_;
     std::unique_ptr<QtMessageBoxes> ownMessages_;

@@ -1,25 +1,34 @@
 // The main window: start-up defaults, the input lists, the year controls, the
-// refusals of 排八字 and a whole computation compared with the chart engine's own.
+// refusals of 排八字, a whole computation compared with the chart engine's own, the
+// useful-god override and the dialogs of the menus. With BAZI_SCREENSHOT set to a
+// file name, one test also writes a picture of the window after 排八字 there.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "chart/CBaZiEx.h"
+#include "chart/Strength.h"
 #include "report/ReportDriver.h"
 #include "shell/ui/UntMain.h"
+#include "shell/ui/UntSet.h"
 #include "text/IniFile.h"
 
 namespace {
@@ -72,6 +81,35 @@ class MainWindowTest : public ::testing::Test {
     void TearDown() override {
         window_.reset();
         fs::remove_all(folder_);
+    }
+
+    // 张三, male, 1984-02-05 10:30, then 排八字.
+    void ComputeSample() {
+        TFrmMain& w = *window_;
+        w.Edtname->setText(QStringLiteral("张三"));
+        w.EdtYear->setText(QStringLiteral("1984"));
+        w.cbom->setCurrentIndex(1);
+        w.cbod->setCurrentIndex(4);
+        w.cbos->setCurrentIndex(10);
+        w.cbomin->setCurrentIndex(30);
+        w.Rdona->setChecked(true);
+        w.BtnPaiClick();
+    }
+
+    // The menu item captioned `caption`, searched through every menu.
+    QAction* MenuItem(const QString& caption) {
+        std::vector<QMenu*> menus;
+        for (QAction* a : window_->menuBar()->actions())
+            if (a->menu()) menus.push_back(a->menu());
+        while (!menus.empty()) {
+            QMenu* menu = menus.back();
+            menus.pop_back();
+            for (QAction* a : menu->actions()) {
+                if (a->menu()) menus.push_back(a->menu());
+                if (a->text() == caption) return a;
+            }
+        }
+        return nullptr;
     }
 
     fs::path folder_;
@@ -214,6 +252,91 @@ TEST_F(MainWindowTest, ComputesTheSameReportAsTheEngine) {
         for (auto it = b.begin(); !it.atEnd(); ++it)
             if (it.fragment().charFormat().foreground().color() == QColor(255, 0, 0)) sawRed = true;
     EXPECT_TRUE(sawRed);
+}
+
+TEST_F(MainWindowTest, OverrideWithoutChartAsksForOne) {
+    TFrmMain& w = *window_;
+    w.SbtoSet->click();
+    ASSERT_EQ(boxes_.boxes.size(), 1u);
+    EXPECT_EQ(boxes_.boxes[0].title, QStringLiteral("排盘"));
+    EXPECT_EQ(boxes_.boxes[0].text, QStringLiteral("请先排一个正确的盘"));
+    EXPECT_EQ(boxes_.boxes[0].icon, MessageBoxes::Icon::Information);
+    EXPECT_TRUE(w.Redtbazi->toPlainText().isEmpty());
+}
+
+TEST_F(MainWindowTest, OverrideRewritesTheReport) {
+    TFrmMain& w = *window_;
+    ComputeSample();
+    ASSERT_TRUE(w.ChartValid());
+    ASSERT_TRUE(w.Engine().AutoMode());
+    const QString before = w.Redtbazi->toPlainText();
+    QString base = QString::fromStdString(w.Engine().BaseReportText());
+    base.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    ASSERT_FALSE(base.isEmpty());
+
+    bazi::chart::YongOverride buffer = bazi::chart::OverrideFromChart(w.Engine().Record());
+    buffer[15] = static_cast<std::int16_t>((buffer[15] + 3) % 7);  // another level
+    w.Pagebazi->setCurrentIndex(1);
+    ASSERT_TRUE(w.ApplyYongOverride(buffer));
+    EXPECT_TRUE(boxes_.boxes.empty());
+    EXPECT_FALSE(w.Engine().AutoMode());
+    EXPECT_EQ(w.Pagebazi->currentIndex(), 0);
+    QString expected = QString::fromStdString(w.Engine().ReportText());
+    expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    EXPECT_EQ(w.Redtbazi->toPlainText(), expected);
+    EXPECT_TRUE(w.Redtbazi->toPlainText().startsWith(base));
+    EXPECT_NE(w.Redtbazi->toPlainText(), before);
+}
+
+TEST_F(MainWindowTest, SettingsDialogBoxesGoThroughTheWindow) {
+    QAction* item = MenuItem(QStringLiteral("预测设置"));
+    ASSERT_NE(item, nullptr);
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = dynamic_cast<bazi::shell::ui::TFrmSet*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        seen = true;
+        dialog->LedtLeftPos->setText(QStringLiteral("501"));
+        EXPECT_FALSE(dialog->BtnokClick());
+        dialog->reject();
+    });
+    item->trigger();
+    ASSERT_TRUE(seen);
+    ASSERT_EQ(boxes_.boxes.size(), 1u);
+    EXPECT_EQ(boxes_.boxes[0].text, QStringLiteral("文本左边距离在0-500之间"));
+    EXPECT_EQ(boxes_.boxes[0].icon, MessageBoxes::Icon::Error);
+}
+
+TEST_F(MainWindowTest, ClosingTextAndPlacesItemsOpenTheirDialogs) {
+    for (const char* caption : {"命稿结尾信息", "经纬度设置"}) {
+        QAction* item = MenuItem(QString::fromUtf8(caption));
+        ASSERT_NE(item, nullptr) << caption;
+        QString title;
+        QTimer::singleShot(0, [&] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                title = dialog->windowTitle();
+                dialog->reject();
+            }
+        });
+        item->trigger();
+        EXPECT_FALSE(title.isEmpty()) << caption;
+    }
+    EXPECT_EQ(boxes_.boxes.size(), 0u);
+}
+
+// A picture of the window after 排八字, written only when asked for.
+TEST_F(MainWindowTest, ScreenshotAfterCompute) {
+    const QByteArray target = qgetenv("BAZI_SCREENSHOT");
+    if (target.isEmpty()) GTEST_SKIP() << "BAZI_SCREENSHOT not set";
+    TFrmMain& w = *window_;
+    w.resize(1180, 820);
+    w.show();
+    ComputeSample();
+    ASSERT_TRUE(w.ChartValid());
+    QApplication::processEvents();
+    const QImage image = w.grab().toImage();
+    ASSERT_FALSE(image.isNull());
+    EXPECT_TRUE(image.save(QString::fromLocal8Bit(target), "PNG"));
 }
 
 TEST_F(MainWindowTest, ClosingWritesTheWindowSection) {
