@@ -1,9 +1,7 @@
 #include "calendar/Names.h"
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
-#include <cstdlib>
 
 namespace bazi::calendar {
 
@@ -29,16 +27,7 @@ constexpr std::array<std::string_view, 10> kTenGodNames = {"比肩", "劫财", "
 constexpr std::array<std::string_view, 10> kTenGodShort = {"比", "劫", "食", "伤", "才",
                                                            "财", "杀", "官", "枭", "印"};
 constexpr std::array<std::string_view, 5> kTenGodGroups = {"比劫", "食伤", "财星", "官杀", "印枭"};
-constexpr std::array<std::string_view, 12> kStageNames = {
-    "长生", "沐浴", "冠带", "临官", "帝旺", "衰", "病", "死", "墓", "绝", "胎", "养"};
 constexpr std::array<std::string_view, 5> kSeasonNames = {"旺", "相", "休", "囚", "死"};
-constexpr std::array<std::string_view, 30> kNayinNames = {
-    "大海水", "海中金", "炉中火", "大林木", "路旁土", "剑锋金", "山头火", "洞下水",
-    "城墙土", "白蜡金", "杨柳木", "泉中水", "屋上土", "霹雷火", "松柏木", "长流水",
-    "沙中金", "山下火", "平地木", "壁上土", "金箔金", "佛灯火", "天河水", "大驿土",
-    "钗钏金", "桑松木", "大溪水", "沙中土", "天上火", "石榴木"};
-constexpr std::array<int, 30> kNayinElements = {0, 4, 2, 1, 3, 4, 2, 0, 3, 4, 1, 0, 3, 2, 1,
-                                                0, 4, 2, 1, 3, 4, 2, 0, 3, 4, 1, 0, 3, 2, 1};
 constexpr std::array<std::string_view, 7> kWeekdayNames = {"日", "一", "二", "三",
                                                            "四", "五", "六"};
 constexpr std::array<std::string_view, 12> kWesternSigns = {
@@ -103,13 +92,13 @@ std::string_view TenGodGroupName(int group) {
     return Pick(kTenGodGroups, group);
 }
 std::string_view StageName(int stage) {
-    return Pick(kStageNames, stage);
+    return Pick(detail::kStageNames, stage);
 }
 std::string_view SeasonStateName(int state) {
     return Pick(kSeasonNames, state);
 }
 std::string_view NayinName(int nayin) {
-    return Pick(kNayinNames, nayin);
+    return Pick(detail::kNayinNames, nayin);
 }
 std::string_view WeekdayName(int weekday) {
     return Pick(kWeekdayNames, weekday);

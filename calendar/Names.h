@@ -47,6 +47,18 @@ inline constexpr std::string_view kSeasonStateText = "旺相休囚死";
 inline constexpr std::string_view kTenGodText = "比肩劫财食神伤官偏财正财七杀正官偏印正印";
 inline constexpr std::string_view kTenGodGroupText = "比劫食伤财星官杀印枭";
 
+// The names of the growth stages and of the sound elements, as StageName and
+// NayinName give them.
+namespace detail {
+inline constexpr std::array<std::string_view, 12> kStageNames = {
+    "长生", "沐浴", "冠带", "临官", "帝旺", "衰", "病", "死", "墓", "绝", "胎", "养"};
+inline constexpr std::array<std::string_view, 30> kNayinNames = {
+    "大海水", "海中金", "炉中火", "大林木", "路旁土", "剑锋金", "山头火", "洞下水",
+    "城墙土", "白蜡金", "杨柳木", "泉中水", "屋上土", "霹雷火", "松柏木", "长流水",
+    "沙中金", "山下火", "平地木", "壁上土", "金箔金", "佛灯火", "天河水", "大驿土",
+    "钗钏金", "桑松木", "大溪水", "沙中土", "天上火", "石榴木"};
+}  // namespace detail
+
 // The 28 mansions as one text of 28 characters, index 0..27.
 inline constexpr std::string_view kMansionText =
     "轸角亢氐房心尾箕斗牛女虚危室壁奎娄胃昴毕觜参井鬼柳星张翼";

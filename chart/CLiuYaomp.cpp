@@ -37,6 +37,13 @@ constexpr std::string_view kHiddenNone = "          ";  // a row without hidden 
 constexpr std::string_view kNoHiddenAtAll = "    ";     // no hidden line in the hexagram
 
 constexpr std::size_t kNameWidth = 8;  // GB bytes of one hexagram name slot
+// The world and response marks ("世", "应", none) of a row, padded to 5 GB bytes in the
+// main hexagram and to 3 in the changed one; the stems of the first line, right-aligned
+// in 4 GB bytes.
+constexpr auto kMainMarks = PaddedCells(std::array<std::string_view, 3>{"世", "应", ""}, 5);
+constexpr auto kChangedMarks = PaddedCells(std::array<std::string_view, 3>{"世", "应", ""}, 3);
+constexpr std::size_t kStemWidth = 4;
+constexpr auto kStemCells = PaddedCells<cal::kStems>(cal::kStemText, kStemWidth, true);
 // Bytes the block 终身卦 takes.
 constexpr std::size_t kLifelongHexagramBytes = 1024;
 
@@ -301,21 +308,15 @@ void CLiuYaomp::WriteText(const std::array<std::int16_t, 4>& pillars, TextWriter
         t << FixedName<2>{kRelativeNames, RelativeOf(branch)} << name::Branch(branch)
           << name::Element(cal::BranchElement(branch));
     };
-    // "世" on the world row, "应" on the response row, padded with blanks to `width` bytes.
-    const auto worldMark = [&](int row, int world, std::size_t width) {
-        t.Padded(width, [&](TextWriter& w) {
-            if (row == world) {
-                w << "世";
-            } else if (row == (world + 3) % kHexagramLines) {
-                w << "应";
-            }
-        });
+    // "世" on the world row, "应" on the response row, padded with blanks.
+    const auto worldMark = [&](int row, int world, const std::array<Cell, 3>& marks) {
+        t << marks[row == world ? 0 : row == (world + 3) % kHexagramLines ? 1 : 2];
     };
 
     t << "干支：";
     constexpr std::string_view kPillarSuffix = "年月日时";
     for (int i = 0; i < 4; ++i) {
-        t.RightAligned(4, cal::StemName(cal::CycleStem(pillars[Index(i)])));
+        t.CellOf(kStemCells, cal::CycleStem(pillars[Index(i)]), kStemWidth);
         t << name::Branch(cal::CycleBranch(pillars[Index(i)])) << FixedName<1>{kPillarSuffix, i};
     }
     t << "\n\n";
@@ -346,11 +347,11 @@ void CLiuYaomp::WriteText(const std::array<std::int16_t, 4>& pillars, TextWriter
         t << Picture(lines_[0][c]);
         lineText(branches_[0][r]);
         t << " ";
-        worldMark(row, world_[0], 5);
+        worldMark(row, world_[0], kMainMarks);
         t << Picture(lines_[1][c]);
         lineText(branches_[1][r]);
         t << " ";
-        worldMark(row, world_[1], 3);
+        worldMark(row, world_[1], kChangedMarks);
         t << "\n\n";
     }
 }

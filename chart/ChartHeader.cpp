@@ -21,43 +21,28 @@ using calendar::CalendarDate;
 using calendar::CYiDate;
 namespace nm = calendar;
 
-// The cell of each branch's hidden stems in the pillar table: their names, then
-// blanks to 12 GB bytes. Each stem's name is an ideograph of U+4E00..U+9FA5, which
-// the GB code writes in two bytes.
-constexpr bool IsTwoByteIdeograph(std::string_view c) {
-    if (c.size() != 3) return false;
-    const unsigned cp = ((static_cast<unsigned char>(c[0]) & 0x0Fu) << 12) |
-                        ((static_cast<unsigned char>(c[1]) & 0x3Fu) << 6) |
-                        (static_cast<unsigned char>(c[2]) & 0x3Fu);
-    return (static_cast<unsigned char>(c[0]) & 0xF0u) == 0xE0u && cp >= 0x4E00 && cp <= 0x9FA5;
-}
+// The cells of the pillar and luck tables whose texts are names: the hidden stems of
+// each branch, the growth stages and the sound elements, padded with blanks.
+constexpr std::size_t kPillarCell = 12;  // GB bytes of a cell of the pillar table
+constexpr std::size_t kLuckCell = 6;     // GB bytes of a cell of the luck table
 
-struct HiddenStemCells {
-    static constexpr std::size_t kWidth = 12;
-    std::array<std::array<char, 16>, nm::kBranches> bytes{};
-    std::array<std::size_t, nm::kBranches> sizes{};
-
-    constexpr HiddenStemCells() {
-        for (std::size_t b = 0; b < bytes.size(); ++b) {
-            std::size_t n = 0;
-            std::size_t width = 0;
-            for (const char c : nm::detail::kHiddenStems[b]) {
-                const std::string_view stem =
-                    nm::kStemText.substr(3 * static_cast<std::size_t>(c - '0'), 3);
-                if (!IsTwoByteIdeograph(stem)) throw "a stem name of another width";
-                for (const char byte : stem) bytes[b][n++] = byte;
-                width += 2;
+constexpr auto kHiddenStemCells = [] {
+    std::array<Cell, nm::kBranches> cells{};
+    for (std::size_t b = 0; b < cells.size(); ++b) {
+        std::array<char, 9> names{};
+        std::size_t n = 0;
+        for (const char c : nm::detail::kHiddenStems[b]) {
+            for (const char byte : nm::kStemText.substr(3 * static_cast<std::size_t>(c - '0'), 3)) {
+                names[n++] = byte;
             }
-            for (; width < kWidth; ++width) bytes[b][n++] = ' ';
-            sizes[b] = n;
         }
+        cells[b] = detail::PaddedCell(std::string_view(names.data(), n), kPillarCell);
     }
-    std::string_view Cell(int branch) const {
-        const auto b = static_cast<std::size_t>(branch);
-        return {bytes[b].data(), sizes[b]};
-    }
-};
-constexpr HiddenStemCells kHiddenStemCells{};
+    return cells;
+}();
+constexpr auto kStageCells = PaddedCells(nm::detail::kStageNames, kPillarCell);
+constexpr auto kLuckStageCells = PaddedCells(nm::detail::kStageNames, kLuckCell);
+constexpr auto kNayinCells = PaddedCells(nm::detail::kNayinNames, kPillarCell);
 
 // Bytes a header usually takes, with a name and a place.
 constexpr std::size_t kHeaderBytes = 3072;
@@ -191,17 +176,12 @@ std::string ComposeHeader(const ChartRecord& r, const PillarResult& pr) {
     // 7-9. Hidden stems with their ten gods, growth stages, sound elements.
     h << "藏干  ";
     for (std::size_t i = 0; i < 4; ++i) {
-        const int branch = nm::CycleBranch(r.pillars[i]);
-        if (branch >= 0 && branch < nm::kBranches) {
-            h << kHiddenStemCells.Cell(branch);
-        } else {
-            h.Blanks(HiddenStemCells::kWidth);
-        }
+        h.CellOf(kHiddenStemCells, nm::CycleBranch(r.pillars[i]), kPillarCell);
     }
     h << "\r\n";
     h.Blanks(6);
     for (std::size_t i = 0; i < 4; ++i) {
-        h.Padded(12, [&](TextWriter& w) {
+        h.Padded(kPillarCell, [&](TextWriter& w) {
             for (const auto god : r.branchFacts[i].hiddenGod) {
                 if (god != kNone8) w << name::TenGodShort(god);
             }
@@ -209,10 +189,12 @@ std::string ComposeHeader(const ChartRecord& r, const PillarResult& pr) {
     }
     h << "\r\n地势  ";
     for (std::size_t i = 0; i < 4; ++i) {
-        h.PaddedText(12, nm::StageName(nm::GrowthStage(d, nm::CycleBranch(r.pillars[i]))));
+        h.CellOf(kStageCells, nm::GrowthStage(d, nm::CycleBranch(r.pillars[i])), kPillarCell);
     }
     h << "\r\n纳音  ";
-    for (std::size_t i = 0; i < 4; ++i) h.PaddedText(12, nm::NayinName(nm::NayinOf(r.pillars[i])));
+    for (std::size_t i = 0; i < 4; ++i) {
+        h.CellOf(kNayinCells, nm::NayinOf(r.pillars[i]), kPillarCell);
+    }
     h << "\r\n\r\n";
 
     // 10. The sectional terms around the birth, named from the month branch.
@@ -249,7 +231,9 @@ std::string ComposeHeader(const ChartRecord& r, const PillarResult& pr) {
     h.PairCells<8>(luck[0], pr.direction);
     h << "\r\n";
     h.Blanks(5);
-    for (const int p : luck) h.PaddedText(6, nm::StageName(nm::GrowthStage(d, nm::CycleBranch(p))));
+    for (const int p : luck) {
+        h.CellOf(kLuckStageCells, nm::GrowthStage(d, nm::CycleBranch(p)), kLuckCell);
+    }
     h << "\r\n岁数 ";
     for (int k = 0; k < 8; ++k) h.PaddedNumber(6, startAge + 10 * k);
     h << "\r\n年份 ";

@@ -29,7 +29,7 @@ constexpr int FloorMod(int a, int m) {
 }
 
 template <typename T, std::size_t N>
-const T& At(const std::array<T, N>& table, int index) {
+constexpr const T& At(const std::array<T, N>& table, int index) {
     return table[static_cast<std::size_t>(index)];
 }
 
@@ -136,11 +136,24 @@ using ByElement = std::array<std::string_view, cal::kElements>;
 // The trine (三合局) of a branch: 0 申子辰, 1 亥卯未, 2 寅午戌, 3 巳酉丑.
 constexpr auto kTrines = Branches(ByTrine{"申子辰", "亥卯未", "寅午戌", "巳酉丑"});
 
-int TrineOf(int branch) {
-    for (int t = 0; t < 4; ++t) {
-        if (Has(At(kTrines, t), branch)) return t;
+// The trine of each branch, looked up rather than searched: the first trine that
+// holds the branch.
+constexpr auto kTrineOfBranch = [] {
+    std::array<int, cal::kBranches> trine{};
+    for (int b = 0; b < cal::kBranches; ++b) {
+        for (int t = 0; t < 4; ++t) {
+            if (Has(At(kTrines, t), b)) {
+                trine[static_cast<std::size_t>(b)] = t;
+                break;
+            }
+        }
     }
-    return 0;
+    return trine;
+}();
+
+int TrineOf(int branch) {
+    if (branch < 0 || branch >= cal::kBranches) return 0;
+    return At(kTrineOfBranch, branch);
 }
 
 // ---- tables by day stem (癸 甲 乙 丙 丁 戊 己 庚 辛 壬) --------------------------------
@@ -199,13 +212,25 @@ constexpr std::array<GroupSpirit, 7> kGroupSpirits = {{
     {"亡神", kWangShen, BranchIndices(ByTrine{"亥", "寅", "巳", "申"})},
 }};
 
+// The group spirit each branch carries, by trine: the first of kGroupSpirits that
+// names the branch, -1 for none.
+constexpr auto kGroupSpiritByBranch = [] {
+    std::array<std::array<int, cal::kBranches>, 4> spirit{};
+    for (auto& row : spirit) row.fill(-1);
+    for (std::size_t t = 0; t < spirit.size(); ++t) {
+        for (std::size_t s = 0; s < kGroupSpirits.size(); ++s) {
+            int& slot = spirit[t][static_cast<std::size_t>(kGroupSpirits[s].branch[t])];
+            if (slot < 0) slot = static_cast<int>(s);
+        }
+    }
+    return spirit;
+}();
+
 // The group spirit that branch `branch` carries seen from `reference`, or null.
 const GroupSpirit* GroupSpiritOf(int reference, int branch) {
-    const int trine = TrineOf(reference);
-    for (const GroupSpirit& spirit : kGroupSpirits) {
-        if (At(spirit.branch, trine) == branch) return &spirit;
-    }
-    return nullptr;
+    if (branch < 0 || branch >= cal::kBranches) return nullptr;
+    const int s = At(At(kGroupSpiritByBranch, TrineOf(reference)), branch);
+    return s < 0 ? nullptr : &At(kGroupSpirits, s);
 }
 
 // ---- tables by season (亥子丑 寅卯辰 巳午未 申酉戌) -------------------------------------
@@ -309,11 +334,14 @@ class Pillar {
     // The whole pillar is among the pairs of `set`.
     bool PairIn(PairSet set) const { return Has(set, cycle_); }
 
-    void Add(std::string_view spirit, int slot) {
+    // A spirit found: its name and a blank on the line, and its count.
+    template <class Name>
+    void Add(const Name& spirit, int slot) {
         line_ << spirit << ' ';
         if (slot != kNotCounted) ++count_[static_cast<std::size_t>(slot)];
     }
-    void AddWhen(bool holds, std::string_view spirit, int slot) {
+    template <class Name>
+    void AddWhen(bool holds, const Name& spirit, int slot) {
         if (holds) Add(spirit, slot);
     }
 

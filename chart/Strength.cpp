@@ -822,6 +822,11 @@ void AppendRelations(const ChartRecord& record, TextWriter& t) {
     auto stateName = [m](int element) { return name::SeasonState(cal::SeasonStateOf(element, m)); };
     int total = 0;
     for (const auto v : record.elementStrength) total += v;
+    const auto& gs = record.groupStrength;
+    const int help = gs[kBiJie] + gs[kYinXiao];
+    const int drain = gs[kShiShang] + gs[kCaiXing] + gs[kGuanSha];
+    const float helpShare = Share(help, help + drain);
+    const float yinShare = Share(record.yinStrength, record.yinStrength + record.yangStrength);
 
     TextWriter t(text, kBalanceSectionBytes);
     t << "命局生克制化：\r\n";
@@ -841,13 +846,8 @@ void AppendRelations(const ChartRecord& record, TextWriter& t) {
     }
     t << "\r\n";
 
-    const auto& gs = record.groupStrength;
-    const int help = gs[kBiJie] + gs[kYinXiao];
-    const int drain = gs[kShiShang] + gs[kCaiXing] + gs[kGuanSha];
-    const float helpShare = Share(help, help + drain);
     t << "  己生助力量:" << help << "(" << Percent{helpShare} << ")";
     t << "  克泄耗力量:" << drain << "(" << Percent{100.0f - helpShare} << ")。";
-    const float yinShare = Share(record.yinStrength, record.yinStrength + record.yangStrength);
     t << "  阴气:" << int{record.yinStrength} << "(" << Percent{yinShare} << ")";
     t << "  阳气:" << int{record.yangStrength} << "(" << Percent{100.0f - yinShare}
       << ")。\r\n\r\n";

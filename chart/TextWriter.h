@@ -67,6 +67,68 @@ inline constexpr DecadeRows kDecadeRows{};
 
 }  // namespace detail
 
+// A cell of a table: a text and the blanks that pad it, at most 16 bytes, kept in 16
+// bytes so that it is copied in one move of fixed size.
+struct Cell {
+    static constexpr std::size_t kBytes = 16;
+    std::array<char, kBytes> bytes{};
+    std::size_t size = 0;
+};
+
+namespace detail {
+
+// An ideograph of U+4E00..U+9FA5 (three UTF-8 bytes), which the GB code writes in two.
+constexpr bool IsTwoByteIdeograph(std::string_view c) {
+    if (c.size() != 3 || (static_cast<unsigned char>(c[0]) & 0xF0u) != 0xE0u) return false;
+    const unsigned cp = ((static_cast<unsigned char>(c[0]) & 0x0Fu) << 12) |
+                        ((static_cast<unsigned char>(c[1]) & 0x3Fu) << 6) |
+                        (static_cast<unsigned char>(c[2]) & 0x3Fu);
+    return cp >= 0x4E00 && cp <= 0x9FA5;
+}
+
+// `text`, ideographs of that range only, and blanks to `width` GB bytes: after the
+// text (like %-6s), or before it when `right` (like %4s).
+constexpr Cell PaddedCell(std::string_view text, std::size_t width, bool right = false) {
+    std::size_t have = 0;
+    for (std::size_t i = 0; i < text.size(); i += 3) {
+        if (!IsTwoByteIdeograph(text.substr(i, 3))) throw "a cell text of other characters";
+        have += 2;
+    }
+    const std::size_t blanks = have < width ? width - have : 0;
+    if (text.size() + blanks > Cell::kBytes) throw "a cell of more than sixteen bytes";
+    Cell cell;
+    if (right) {
+        for (std::size_t k = 0; k < blanks; ++k) cell.bytes[cell.size++] = ' ';
+    }
+    for (const char c : text) cell.bytes[cell.size++] = c;
+    if (!right) {
+        for (std::size_t k = 0; k < blanks; ++k) cell.bytes[cell.size++] = ' ';
+    }
+    return cell;
+}
+
+}  // namespace detail
+
+// The names of a table as cells `width` GB bytes wide, formed when the program is
+// compiled.
+template <std::size_t N>
+constexpr std::array<Cell, N> PaddedCells(const std::array<std::string_view, N>& names,
+                                          std::size_t width, bool right = false) {
+    std::array<Cell, N> cells{};
+    for (std::size_t i = 0; i < N; ++i) cells[i] = detail::PaddedCell(names[i], width, right);
+    return cells;
+}
+// The same for a text of one-character names, as calendar::kStemText.
+template <std::size_t N>
+constexpr std::array<Cell, N> PaddedCells(std::string_view oneCharNames, std::size_t width,
+                                          bool right = false) {
+    std::array<Cell, N> cells{};
+    for (std::size_t i = 0; i < N; ++i) {
+        cells[i] = detail::PaddedCell(oneCharNames.substr(3 * i, 3), width, right);
+    }
+    return cells;
+}
+
 // A name out of a text of names of `Chars` characters each (three bytes a
 // character), as calendar::kStemText, by index: a piece of fixed length.
 template <std::size_t Chars>
@@ -140,9 +202,7 @@ class TextWriter {
         return *this;
     }
     TextWriter& operator<<(int v) {
-        char* at = Room(kIntBytes);
-        // The usual numbers (days, hours, ages, counts) are below a hundred.
-        at_ = PutNumber(at, v);
+        at_ = PutNumber(Room(kIntBytes), v);
         return *this;
     }
     template <std::size_t Chars>
@@ -151,6 +211,19 @@ class TextWriter {
         const auto index = static_cast<std::size_t>(name.index);
         if (name.index < 0 || index >= name.names.size() / kBytes) return *this;
         return Fixed<kBytes>(name.names.data() + kBytes * index);
+    }
+
+    TextWriter& operator<<(const Cell& cell) {
+        std::memcpy(Room(Cell::kBytes), cell.bytes.data(), Cell::kBytes);
+        at_ += cell.size;
+        return *this;
+    }
+    // Cell `index` of `cells`, `width` blanks for an index outside them (a name
+    // outside its table is empty).
+    template <std::size_t N>
+    TextWriter& CellOf(const std::array<Cell, N>& cells, int index, std::size_t width) {
+        if (index < 0 || static_cast<std::size_t>(index) >= N) return Blanks(width);
+        return *this << cells[static_cast<std::size_t>(index)];
     }
 
     TextWriter& Blanks(std::size_t n) {
@@ -175,12 +248,6 @@ class TextWriter {
             text::gbWidth(std::string_view(start, static_cast<std::size_t>(at_ - start)));
         return have < width ? Blanks(width - have) : *this;
     }
-    // `s`, then blanks until it is `width` GB bytes wide (like %-6s).
-    TextWriter& PaddedText(std::size_t width, std::string_view s) {
-        const std::size_t have = text::gbWidth(s);
-        *this << s;
-        return have < width ? Blanks(width - have) : *this;
-    }
     // A number, then blanks until it is `width` bytes wide (like %-6d).
     TextWriter& PaddedNumber(std::size_t width, int v) {
         const char* start = at_;
@@ -188,13 +255,6 @@ class TextWriter {
         const auto have = static_cast<std::size_t>(at_ - start);
         return have < width ? Blanks(width - have) : *this;
     }
-    // Blanks, then `s`, together `width` GB bytes wide (like %4s).
-    TextWriter& RightAligned(std::size_t width, std::string_view s) {
-        const std::size_t have = text::gbWidth(s);
-        if (have < width) Blanks(width - have);
-        return *this << s;
-    }
-
     // A pair's stem and branch names, "甲子".
     TextWriter& Pair(int cycle) {
         if (cycle < 0 || cycle >= calendar::kCycle) [[unlikely]] {
@@ -203,13 +263,6 @@ class TextWriter {
         }
         return Fixed<detail::PairCells::kNameBytes>(detail::kPairCells.Cell(cycle));
     }
-    // A pair's names and two blanks, "甲子  ": a cell of the luck and yearly tables.
-    TextWriter& PairCell(int cycle) {
-        if (cycle < 0 || cycle >= calendar::kCycle) [[unlikely]]
-            return Pair(cycle) << "  ";
-        return Fixed<detail::PairCells::kCellBytes>(detail::kPairCells.Cell(cycle));
-    }
-
     // `N` pair cells, each `step` pairs on from the one before (wrapping in the
     // sixty): a row of the luck or the yearly table.
     template <std::size_t N>
@@ -260,6 +313,7 @@ class TextWriter {
         std::memcpy(at, s.data(), s.size());
         return at + s.size();
     }
+    // The usual numbers (days, hours, ages, counts) are below a hundred.
     static char* PutNumber(char* at, int v) {
         return v >= 0 && v < 100 ? WriteSmallNumber(at, v) : WriteNumber(at, v);
     }
