@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "calendar/Names.h"
+#include "report/RuleFacts.h"
 #include "report/SectionRules.h"
 #include "resources/Strings.h"
 
@@ -19,50 +20,14 @@ namespace {
 namespace cal = calendar;
 using R = chart::ChartRecord;
 
-// ---- names, resolved at compile time so that a rule reads like its wording ---------------
-consteval int IndexIn(std::string_view names, std::string_view name, std::size_t width) {
-    for (std::size_t i = 0; i + width <= names.size(); i += width) {
-        if (names.substr(i, width) == name) return static_cast<int>(i / width);
-    }
-    throw "unknown name";  // not a constant expression: the build fails
-}
-consteval int Stem(std::string_view name) {
-    return IndexIn(cal::kStemText, name, 3);
-}
-consteval int Branch(std::string_view name) {
-    return IndexIn(cal::kBranchText, name, 3);
-}
-consteval int God(std::string_view name) {
-    return IndexIn(cal::kTenGodText, name, 6);
-}
-consteval int Group(std::string_view name) {
-    return IndexIn(cal::kTenGodGroupText, name, 6);
-}
-consteval int Stage(std::string_view name) {
-    constexpr std::array<std::string_view, 12> kStages = {
-        "长生", "沐浴", "冠带", "临官", "帝旺", "衰", "病", "死", "墓", "绝", "胎", "养"};
-    for (std::size_t i = 0; i < kStages.size(); ++i) {
-        if (kStages[i] == name) return static_cast<int>(i);
-    }
-    throw "unknown stage";
-}
-// Spirit slots by name; 咸池 is the slot 桃花, 禄 the slot 禄神, 童子煞 the slot 童子.
-consteval int Spirit(std::string_view name) {
-    constexpr std::array<std::string_view, chart::kSpiritSlots> kSlots = {
-        "羊刃", "桃花", "驿马", "华盖", "禄神", "空亡",     "金神", "魁罡", "太极", "将星", "文昌",
-        "天乙", "劫煞", "灾煞", "学堂", "词馆", "天德",     "月德", "孤辰", "寡宿", "",     "德秀",
-        "拱禄", "勾煞", "绞煞", "亡神", "大耗", "十恶大败", "四废", "孤鸾", "童子"};
-    for (std::size_t i = 0; i < kSlots.size(); ++i) {
-        if (!name.empty() && kSlots[i] == name) return static_cast<int>(i);
-    }
-    throw "unknown spirit";
-}
-// The CycleNumber of a pillar written as stem and branch ("丙子").
-consteval int Pillar(std::string_view name) {
-    const int s = Stem(name.substr(0, 3));
-    const int b = Branch(name.substr(3, 3));
-    return s + 10 * (((s - b) % 12 + 12) % 12 / 2);
-}
+// Names resolved at compile time, shared with the other rule-list sections.
+using rules::Branch;
+using rules::God;
+using rules::Group;
+using rules::Pillar;
+using rules::Spirit;
+using rules::Stage;
+using rules::Stem;
 
 // ---- the grades the rules read ---------------------------------------------------------
 // Strengths are points of tenGodStrength and groupStrength; in an even chart an element
