@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -32,12 +33,14 @@
 
 #include "chart/Strength.h"
 #include "chart/ui/UntSyong.h"
+#include "report/FurtherViews.h"
 #include "report/ReportDriver.h"
 #include "shell/Places.h"
 #include "shell/ui/UntDiLi.h"
 #include "shell/ui/UntEndFo.h"
 #include "text/GbText.h"
 #include "text/IniFile.h"
+#include "tools/ui/UntDateDuan.h"
 
 namespace bazi::shell::ui {
 
@@ -113,6 +116,20 @@ bool QtMessageBoxes::Ask(QWidget* parent, const QString& title, const QString& t
 
 // ---- helpers -------------------------------------------------------------------------------
 
+void RegisterFontSubstitutes() {
+    const QStringList song = {QStringLiteral("AR PL UMing CN"), QStringLiteral("AR PL UMing TW"),
+                              QStringLiteral("Noto Serif CJK SC"),
+                              QStringLiteral("Noto Sans CJK SC"),
+                              QStringLiteral("WenQuanYi Zen Hei")};
+    const QStringList hei = {QStringLiteral("Noto Sans CJK SC"),
+                             QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("AR PL UMing CN")};
+    for (const QString& name : {QStringLiteral("宋体"), QStringLiteral("SimSun"),
+                                QStringLiteral("新宋体"), QStringLiteral("NSimSun")})
+        if (QFont::substitutes(name).isEmpty()) QFont::insertSubstitutions(name, song);
+    for (const QString& name : {QStringLiteral("黑体"), QStringLiteral("SimHei")})
+        if (QFont::substitutes(name).isEmpty()) QFont::insertSubstitutions(name, hei);
+}
+
 QString HourItem(int h) {
     // Branches with 亥 at index 0.
     static const char* const kBranches[12] = {"亥", "子", "丑", "寅", "卯", "辰",
@@ -184,12 +201,21 @@ void ShowStyledReport(QTextEdit& pane, const std::string& report,
 
 // ---- the window ----------------------------------------------------------------------------
 
-TFrmMain::TFrmMain(std::filesystem::path programFolder, MessageBoxes* messages, QWidget* parent)
-    : QMainWindow(parent), programFolder_(std::move(programFolder)), messages_(messages) {
+TFrmMain::TFrmMain(std::filesystem::path programFolder, MessageBoxes* messages,
+                   PaneDialogs* dialogs, QWidget* parent)
+    : QMainWindow(parent),
+      programFolder_(std::move(programFolder)),
+      messages_(messages),
+      dialogs_(dialogs) {
     if (!messages_) {
         ownMessages_ = std::make_unique<QtMessageBoxes>();
         messages_ = ownMessages_.get();
     }
+    if (!dialogs_) {
+        ownDialogs_ = std::make_unique<QtPaneDialogs>();
+        dialogs_ = ownDialogs_.get();
+    }
+    RegisterFontSubstitutes();
     setWindowTitle(QStringLiteral("Morvane八字v6.9"));
     QFont windowFont(QStringLiteral("宋体"), 9);
     setFont(windowFont);
@@ -306,14 +332,12 @@ void TFrmMain::BuildPanel(QWidget* panel) {
     blue.setColor(QPalette::Text, Qt::blue);
     Lstpind->setPalette(blue);
     Lstpind->setCursor(Qt::PointingHandCursor);
-    connect(Lstpind, &QComboBox::activated, this,
-            [this] { NotAvailable(QStringLiteral("快速查看")); });
+    connect(Lstpind, &QComboBox::activated, this, &TFrmMain::LstpindChange);
     auto* label4 = new QLabel(QStringLiteral("更多信息"), panel);
     label4->move(630, 31);
     CboExOther = List(panel, 688, 28, 137, 22, 8, false);
     CboExOther->setCursor(Qt::PointingHandCursor);
-    connect(CboExOther, &QComboBox::activated, this,
-            [this] { NotAvailable(QStringLiteral("更多信息")); });
+    connect(CboExOther, &QComboBox::activated, this, &TFrmMain::CboExOtherClick);
 
     BtoNew = new QPushButton(QStringLiteral("新建"), panel);
     BtoNew->setGeometry(3, 30, 65, 23);
@@ -328,6 +352,7 @@ void TFrmMain::BuildPages() {
     Redtbazi->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Redtbazi->setAcceptRichText(true);
     Redtbazi->setTabChangesFocus(false);
+    ReportPane = new RichPane(*Redtbazi, true, DialogMessages(), *dialogs_);
     Pagebazi->addTab(Redtbazi, QStringLiteral("八字分析"));
     for (const char* caption : {"图解八字", "十二宫神煞", "解释程序"}) {
         auto* page = new QLabel(QString::fromUtf8(kPageNotAvailable), Pagebazi);
@@ -371,9 +396,12 @@ void TFrmMain::BuildMenus() {
 
     QMenu* options = bar->addMenu(QStringLiteral("选项(&O)"));
     QMenu* pane = options->addMenu(QStringLiteral("命稿设置"));
-    item(pane, QStringLiteral("默认"));
-    item(pane, QStringLiteral("字体设置"));
-    item(pane, QStringLiteral("背景色设置"));
+    connect(pane->addAction(QStringLiteral("默认")), &QAction::triggered, this,
+            &TFrmMain::OsetmoClick);
+    connect(pane->addAction(QStringLiteral("字体设置")), &QAction::triggered, this,
+            &TFrmMain::OmnusetfontClick);
+    connect(pane->addAction(QStringLiteral("背景色设置")), &QAction::triggered, this,
+            &TFrmMain::OmnusetcolorClick);
     connect(options->addAction(QStringLiteral("预测设置")), &QAction::triggered, this,
             &TFrmMain::OmnuSelClick);
     connect(options->addAction(QStringLiteral("命稿结尾信息")), &QAction::triggered, this,
@@ -452,17 +480,15 @@ void TFrmMain::FormShow() {
 
 void TFrmMain::RestoreGeometry(const WindowSettings& window) {
     QRect rect(window.left, window.top, std::max(window.width, 100), std::max(window.height, 100));
-    // Keep the window on a visible screen.
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    // Keep the window on a visible screen: on the screen that holds its top-left
+    // corner (else the primary one), no larger than that screen, wholly inside it.
+    QScreen* screen = QGuiApplication::screenAt(rect.topLeft());
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (screen) {
         const QRect area = screen->availableGeometry();
-        bool visible = false;
-        for (QScreen* s : QGuiApplication::screens())
-            if (s->availableGeometry().intersects(rect)) visible = true;
-        if (!visible || !area.contains(rect.topLeft())) {
-            rect.setSize(rect.size().boundedTo(area.size()));
-            rect.moveLeft(std::clamp(rect.left(), area.left(), area.right() - rect.width() + 1));
-            rect.moveTop(std::clamp(rect.top(), area.top(), area.bottom() - rect.height() + 1));
-        }
+        rect.setSize(rect.size().boundedTo(area.size()));
+        rect.moveLeft(std::clamp(rect.left(), area.left(), area.right() - rect.width() + 1));
+        rect.moveTop(std::clamp(rect.top(), area.top(), area.bottom() - rect.height() + 1));
     }
     move(rect.topLeft());
     resize(rect.size());
@@ -475,12 +501,106 @@ void TFrmMain::RestoreGeometry(const WindowSettings& window) {
 
 void TFrmMain::ApplyPaneFont(const ReportFontSettings& font) {
     QFont f(Q(font.fname));
-    f.setPointSize(font.fsize > 0 ? font.fsize : 12);
-    Redtbazi->setFont(f);
-    Redtbazi->document()->setDefaultFont(f);
-    QPalette p = Redtbazi->palette();
-    p.setColor(QPalette::Base, ColourOf(font.bcolor));
-    Redtbazi->setPalette(p);
+    f.setPointSize(font.fsize > 0 ? font.fsize : kDefaultPaneFontSize);
+    SetPaneLook(Panes(), f, ColourOf(font.bcolor));
+}
+
+std::vector<QTextEdit*> TFrmMain::Panes() const {
+    return {Redtbazi};
+}
+
+// ---- 命稿设置 -------------------------------------------------------------------------------
+
+void TFrmMain::OsetmoClick() {
+    QFont f(QStringLiteral("宋体"));
+    f.setPointSize(kDefaultPaneFontSize);
+    SetPaneLook(Panes(), f, kDefaultPaneBackground);
+    Show(QStringLiteral("提示"), QStringLiteral("设置完成"), MessageBoxes::Icon::Information);
+}
+
+void TFrmMain::OmnusetfontClick() {
+    const std::optional<QFont> chosen = dialogs_->ChooseFont(this, Redtbazi->font(), nullptr);
+    if (!chosen) return;
+    // Only the name and the size are taken, not the style.
+    QFont f(chosen->family());
+    f.setPointSizeF(chosen->pointSizeF() > 0 ? chosen->pointSizeF() : kDefaultPaneFontSize);
+    SetPaneLook(Panes(), f, PaneBackground(*Redtbazi));
+    Show(QStringLiteral("提示"), QStringLiteral("设置完成"), MessageBoxes::Icon::Information);
+}
+
+void TFrmMain::OmnusetcolorClick() {
+    const std::optional<QColor> chosen = dialogs_->ChooseColour(this, PaneBackground(*Redtbazi));
+    if (!chosen) return;
+    SetPaneLook(Panes(), Redtbazi->font(), *chosen);
+    Show(QStringLiteral("提示"), QStringLiteral("设置完成"), MessageBoxes::Icon::Information);
+}
+
+// ---- 快速查看 and 更多信息 ------------------------------------------------------------------
+
+void TFrmMain::LstpindChange() {
+    if (Pagebazi->currentIndex() != 0 || Lstpind->currentIndex() < 0) return;
+    const QString item = Lstpind->currentText();
+    if (item == QStringLiteral(" ")) return;
+    int position = 0;
+    if (Lstpind->currentIndex() > 0) {
+        const QTextCursor found =
+            Redtbazi->document()->find(item, 0, QTextDocument::FindCaseSensitively);
+        if (found.isNull()) return;
+        position = found.selectionStart();
+    }
+    Redtbazi->setFocus();
+    // To the end first, so that the found line scrolls to the top of the view.
+    Redtbazi->moveCursor(QTextCursor::End);
+    Redtbazi->ensureCursorVisible();
+    QTextCursor cursor(Redtbazi->document());
+    cursor.setPosition(position);
+    Redtbazi->setTextCursor(cursor);
+    Redtbazi->ensureCursorVisible();
+}
+
+void TFrmMain::CboExOtherClick() {
+    if (!chartValid_) {
+        Show(QStringLiteral("排盘"), QStringLiteral("请先排一个正确的盘"),
+             MessageBoxes::Icon::Information);
+        return;
+    }
+    const int item = CboExOther->currentIndex();
+    if (item == 1) {
+        if (!JianPan) JianPan = new tools::ui::TFrmJianPan(Q(engine_->BaseReportText()), this);
+        JianPan->show();
+        JianPan->raise();
+        return;
+    }
+    const chart::ChartRecord& record = engine_->Record();
+    std::string text;
+    switch (item) {
+        case 0:
+            text = report::DateVerdictText(record);
+            break;
+        case 2:
+            text = report::TwoEndsPincerText(record);
+            break;
+        case 3:
+            text = report::CyclePersonalityText(record);
+            break;
+        case 4:
+            text = report::ChildBarriersText(record);
+            break;
+        case 5:
+            text = report::ElementQuantityText(record);
+            break;
+        case 6:
+            text = report::BalanceQuantityText(record);
+            break;
+        default:
+            return;
+    }
+    QString shown = Q(text);
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    tools::ui::TFrmDateDuan window(this);
+    window.setWindowTitle(CboExOther->currentText());
+    window.Memo1->setPlainText(shown);
+    showModal(window);
 }
 
 void TFrmMain::BuildSkinMenu() {
@@ -644,6 +764,7 @@ void TFrmMain::BtnPaiClick() {
         return;
     }
     BtnPai->setEnabled(true);
+    if (JianPan) JianPan->close();
     ShowReport();
     pillars_ = engine_->PillarBytes();
     Pagebazi->setCurrentIndex(0);

@@ -4,17 +4,21 @@
 // speed buttons. It owns the chart engine and the settings file for the whole run
 // and never computes itself: 排八字 gathers a BirthInput, lets the chart engine and
 // the report writer do the work and shows the styled report.
+#include <QDialog>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "chart/CBaZiEx.h"
 #include "report/ReportStyle.h"
+#include "shell/ui/RichPane.h"
 #include "shell/ui/SettingsFile.h"
 #include "shell/ui/UntSet.h"
 
@@ -33,6 +37,10 @@ class QTextEdit;
 class QToolButton;
 class QTreeWidget;
 class QWidget;
+
+namespace bazi::tools::ui {
+class TFrmJianPan;
+}
 
 namespace bazi::shell::ui {
 
@@ -54,6 +62,11 @@ class QtMessageBoxes : public MessageBoxes {
     bool Ask(QWidget* parent, const QString& title, const QString& text) override;
 };
 
+// Maps the font names the windows use ("宋体", "黑体") to installed CJK fonts of the
+// same kind (a Ming/Song face, a sans face), so every window shows Chinese. Safe to
+// call more than once.
+void RegisterFontSubstitutes();
+
 // The hour list's item for clock hour h, [0, 23]: "0时子", "1时丑", … "23时子".
 QString HourItem(int h);
 
@@ -71,9 +84,10 @@ class TFrmMain : public QMainWindow {
 
   public:
     // `programFolder` holds dat/, bazi_f/, script/, skins/. `messages` (not owned;
-    // null: the real boxes) answers every message box of the window.
+    // null: the real boxes) answers every message box of the window, `dialogs` (not
+    // owned; null: Qt's) the file, font, colour and print dialogs of the panes.
     explicit TFrmMain(std::filesystem::path programFolder, MessageBoxes* messages = nullptr,
-                      QWidget* parent = nullptr);
+                      PaneDialogs* dialogs = nullptr, QWidget* parent = nullptr);
     ~TFrmMain() override;
 
     // ---- the birth-input panel (Panel2) ------------------------------------------------
@@ -105,6 +119,11 @@ class TFrmMain : public QMainWindow {
     QTabWidget* Pagebazi = nullptr;
     QTextEdit* Redtbazi = nullptr;
     QMenu* Opt_Skin = nullptr;
+    RichPane* ReportPane = nullptr;            // the report pane's popup menu and commands
+    QPointer<tools::ui::TFrmJianPan> JianPan;  // the open brief-chart window, if any
+
+    // Shows a modal window (the text windows of 更多信息); tests replace it.
+    std::function<void(QDialog&)> showModal = [](QDialog& d) { d.exec(); };
 
     // ---- state ----------------------------------------------------------------------------
     bool ChartValid() const { return chartValid_; }
@@ -132,6 +151,11 @@ class TFrmMain : public QMainWindow {
     void TmnuDiliClick();   // 经纬度设置
     void cbodiZClick();
     void UpDyearClick(int position);
+    void OsetmoClick();        // 命稿设置 > 默认
+    void OmnusetfontClick();   // 命稿设置 > 字体设置
+    void OmnusetcolorClick();  // 命稿设置 > 背景色设置
+    void LstpindChange();      // 快速查看
+    void CboExOtherClick();    // 更多信息
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -145,6 +169,7 @@ class TFrmMain : public QMainWindow {
     void FormClose();
     void RestoreGeometry(const WindowSettings& window);
     void ApplyPaneFont(const ReportFontSettings& font);
+    std::vector<QTextEdit*> Panes() const;
     void NotAvailable(const QString& what);
     void OpenHelpFile(const char* fileName);
     void ChooseSkin(QAction* item);
@@ -155,6 +180,8 @@ class TFrmMain : public QMainWindow {
     std::filesystem::path programFolder_;
     std::unique_ptr<QtMessageBoxes> ownMessages_;
     MessageBoxes* messages_ = nullptr;
+    std::unique_ptr<QtPaneDialogs> ownDialogs_;
+    PaneDialogs* dialogs_ = nullptr;
     std::unique_ptr<SettingsFile> settings_;
     std::unique_ptr<chart::CBaZiEx> engine_;
     bool chartValid_ = false;

@@ -7,12 +7,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -29,6 +32,7 @@
 #include "report/ReportDriver.h"
 #include "shell/ui/UntMain.h"
 #include "shell/ui/UntSet.h"
+#include "tests/gui/MainWindowFixture.h"
 #include "text/IniFile.h"
 
 namespace {
@@ -36,86 +40,7 @@ namespace {
 namespace fs = std::filesystem;
 using bazi::shell::ui::MessageBoxes;
 using bazi::shell::ui::TFrmMain;
-
-// Records every box instead of showing it.
-class RecordedBoxes : public MessageBoxes {
-  public:
-    struct Box {
-        QString title, text;
-        Icon icon;
-    };
-    void Show(QWidget*, const QString& title, const QString& text, Icon icon) override {
-        boxes.push_back({title, text, icon});
-    }
-    bool Ask(QWidget*, const QString& title, const QString& text) override {
-        boxes.push_back({title, text, Icon::Warning});
-        return false;
-    }
-    std::vector<Box> boxes;
-};
-
-class MainWindowTest : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() {
-        if (!QApplication::instance()) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-            static int argc = 1;
-            static char name[] = "test_gui";
-            static char* argv[] = {name, nullptr};
-            static QApplication app(argc, argv);
-        }
-    }
-
-    void SetUp() override {
-        folder_ =
-            fs::temp_directory_path() /
-            ("bazi_gui_main_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_ / "dat");
-        const fs::path places = fs::path(BAZI_BINARY_DIR) / "dat" / "dili.ini";
-        if (fs::exists(places)) fs::copy_file(places, folder_ / "dat" / "dili.ini");
-        window_ = std::make_unique<TFrmMain>(folder_, &boxes_);
-    }
-
-    void TearDown() override {
-        window_.reset();
-        fs::remove_all(folder_);
-    }
-
-    // 张三, male, 1984-02-05 10:30, then 排八字.
-    void ComputeSample() {
-        TFrmMain& w = *window_;
-        w.Edtname->setText(QStringLiteral("张三"));
-        w.EdtYear->setText(QStringLiteral("1984"));
-        w.cbom->setCurrentIndex(1);
-        w.cbod->setCurrentIndex(4);
-        w.cbos->setCurrentIndex(10);
-        w.cbomin->setCurrentIndex(30);
-        w.Rdona->setChecked(true);
-        w.BtnPaiClick();
-    }
-
-    // The menu item captioned `caption`, searched through every menu.
-    QAction* MenuItem(const QString& caption) {
-        std::vector<QMenu*> menus;
-        for (QAction* a : window_->menuBar()->actions())
-            if (a->menu()) menus.push_back(a->menu());
-        while (!menus.empty()) {
-            QMenu* menu = menus.back();
-            menus.pop_back();
-            for (QAction* a : menu->actions()) {
-                if (a->menu()) menus.push_back(a->menu());
-                if (a->text() == caption) return a;
-            }
-        }
-        return nullptr;
-    }
-
-    fs::path folder_;
-    RecordedBoxes boxes_;
-    std::unique_ptr<TFrmMain> window_;
-};
+using bazi::shell::ui::test::MainWindowTest;
 
 TEST_F(MainWindowTest, StartsWithDefaultsWithoutSettingsFile) {
     TFrmMain& w = *window_;
@@ -212,14 +137,7 @@ TEST_F(MainWindowTest, EngineErrorGoesToErrorBox) {
 
 TEST_F(MainWindowTest, ComputesTheSameReportAsTheEngine) {
     TFrmMain& w = *window_;
-    w.Edtname->setText(QStringLiteral("张三"));
-    w.EdtYear->setText(QStringLiteral("1984"));
-    w.cbom->setCurrentIndex(1);
-    w.cbod->setCurrentIndex(4);
-    w.cbos->setCurrentIndex(10);
-    w.cbomin->setCurrentIndex(30);
-    w.Rdona->setChecked(true);
-    w.BtnPaiClick();
+    ComputeSample();
     ASSERT_TRUE(boxes_.boxes.empty()) << boxes_.boxes[0].text.toStdString();
     EXPECT_TRUE(w.ChartValid());
 
@@ -324,11 +242,57 @@ TEST_F(MainWindowTest, ClosingTextAndPlacesItemsOpenTheirDialogs) {
     EXPECT_EQ(boxes_.boxes.size(), 0u);
 }
 
+TEST_F(MainWindowTest, SkinsComeFromTheSkinsFolderAndPersist) {
+    window_.reset();
+    fs::create_directories(folder_ / "skins");
+    for (const auto& e : fs::directory_iterator(fs::path(BAZI_BINARY_DIR) / "skins"))
+        fs::copy_file(e.path(), folder_ / "skins" / e.path().filename());
+    window_ = std::make_unique<TFrmMain>(folder_, &boxes_, &dialogs_);
+    QStringList items;
+    for (QAction* a : window_->Opt_Skin->actions())
+        items << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    ASSERT_EQ(items.size(), 5) << items.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(items.back(), QStringLiteral("系统默认"));
+    EXPECT_TRUE(window_->Opt_Skin->actions().back()->isChecked());
+
+    const QString chosen = items.front();
+    window_->Opt_Skin->actions().front()->trigger();
+    EXPECT_FALSE(qApp->styleSheet().isEmpty());
+    auto ini = bazi::text::IniFile::Open(folder_ / "dat" / "bzinit.ini");
+    ASSERT_TRUE(ini);
+    EXPECT_EQ(ini->ReadInteger("window", "skined", 0), 1);
+    EXPECT_EQ(QString::fromStdString(ini->ReadString("window", "skinname")), chosen);
+
+    // The next start applies the remembered skin; 系统默认 switches it off.
+    qApp->setStyleSheet(QString());
+    window_ = std::make_unique<TFrmMain>(folder_, &boxes_, &dialogs_);
+    EXPECT_FALSE(qApp->styleSheet().isEmpty());
+    EXPECT_TRUE(window_->Opt_Skin->actions().front()->isChecked());
+    window_->Opt_Skin->actions().back()->trigger();
+    EXPECT_TRUE(qApp->styleSheet().isEmpty());
+    ini = bazi::text::IniFile::Open(folder_ / "dat" / "bzinit.ini");
+    EXPECT_EQ(ini->ReadInteger("window", "skined", 1), 0);
+
+    // A skin file that went missing is refused with the hint and leaves the look.
+    fs::remove(folder_ / "skins" / (chosen.toStdString() + ".skn"));
+    window_->Opt_Skin->actions().front()->trigger();
+    ASSERT_FALSE(boxes_.boxes.empty());
+    EXPECT_EQ(boxes_.boxes.back().title, QStringLiteral("提示"));
+    EXPECT_TRUE(qApp->styleSheet().isEmpty());
+}
+
 // A picture of the window after 排八字, written only when asked for.
 TEST_F(MainWindowTest, ScreenshotAfterCompute) {
     const QByteArray target = qgetenv("BAZI_SCREENSHOT");
     if (target.isEmpty()) GTEST_SKIP() << "BAZI_SCREENSHOT not set";
     TFrmMain& w = *window_;
+    // BAZI_SCREENSHOT_SKIN names a style sheet to apply first.
+    const QByteArray skin = qgetenv("BAZI_SCREENSHOT_SKIN");
+    if (!skin.isEmpty()) {
+        QFile sheet(QString::fromLocal8Bit(skin));
+        ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
+        qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+    }
     w.resize(1180, 820);
     w.show();
     ComputeSample();
@@ -337,6 +301,40 @@ TEST_F(MainWindowTest, ScreenshotAfterCompute) {
     const QImage image = w.grab().toImage();
     ASSERT_FALSE(image.isNull());
     EXPECT_TRUE(image.save(QString::fromLocal8Bit(target), "PNG"));
+    qApp->setStyleSheet(QString());
+}
+
+TEST_F(MainWindowTest, GeometryFromTheFileIsKeptOnScreen) {
+    window_.reset();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        int left, top, width, height;
+    };
+    for (const Case c :
+         {Case{30000, 30000, 400, 300}, Case{-9000, 50, 400, 300}, Case{0, 0, 20000, 20000}}) {
+        {
+            auto ini = bazi::text::IniFile::Open(folder_ / "dat" / "bzinit.ini");
+            ASSERT_TRUE(ini);
+            ini->WriteInteger("window", "left", c.left);
+            ini->WriteInteger("window", "top", c.top);
+            ini->WriteInteger("window", "width", c.width);
+            ini->WriteInteger("window", "height", c.height);
+        }
+        TFrmMain w(folder_, &boxes_, &dialogs_);
+        const QRect shown(w.pos(), w.size());
+        EXPECT_TRUE(area.contains(shown.topLeft())) << c.left << "," << c.top;
+        EXPECT_LE(w.width(), std::max(area.width(), w.minimumSizeHint().width())) << c.width;
+    }
+    // A place on the screen stays where it was.
+    {
+        auto ini = bazi::text::IniFile::Open(folder_ / "dat" / "bzinit.ini");
+        ini->WriteInteger("window", "left", area.left() + 20);
+        ini->WriteInteger("window", "top", area.top() + 30);
+        ini->WriteInteger("window", "width", 300);
+        ini->WriteInteger("window", "height", 200);
+    }
+    TFrmMain w(folder_, &boxes_, &dialogs_);
+    EXPECT_EQ(w.pos(), area.topLeft() + QPoint(20, 30));
 }
 
 TEST_F(MainWindowTest, ClosingWritesTheWindowSection) {

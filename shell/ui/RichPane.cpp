@@ -1,0 +1,516 @@
+#include "shell/ui/RichPane.h"
+
+#include <QColorDialog>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+#include "text/GbCodec.h"
+
+namespace bazi::shell::ui {
+
+namespace {
+
+QString Q(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+std::string U(const QString& text) {
+    return text.toUtf8().toStdString();
+}
+
+std::filesystem::path PathOf(const QString& name) {
+    return std::filesystem::path(name.toStdString());
+}
+
+// The chosen filter's index, [1, n], from its text.
+int FilterIndex(const QStringList& filters, const QString& chosen) {
+    const auto at = filters.indexOf(chosen);
+    return at < 0 ? 1 : static_cast<int>(at) + 1;
+}
+
+// A font dialog with a colour button, for the font of a selection.
+class FontColourDialog : public QDialog {
+  public:
+    FontColourDialog(QWidget* parent, const QFont& font, const QColor& colour)
+        : QDialog(parent), colour_(colour) {
+        setWindowTitle(QStringLiteral("字体"));
+        auto* layout = new QVBoxLayout(this);
+        fonts_ = new QFontDialog(font, this);
+        fonts_->setOptions(QFontDialog::NoButtons);
+        fonts_->setWindowFlags(Qt::Widget);
+        layout->addWidget(fonts_);
+        auto* row = new QHBoxLayout;
+        colourButton_ = new QPushButton(QStringLiteral("颜色..."), this);
+        connect(colourButton_, &QPushButton::clicked, this, [this] {
+            const QColor c = QColorDialog::getColor(colour_, this);
+            if (c.isValid()) {
+                colour_ = c;
+                ShowColour();
+            }
+        });
+        row->addWidget(colourButton_);
+        row->addStretch(1);
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+        connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+        row->addWidget(buttons);
+        layout->addLayout(row);
+        ShowColour();
+    }
+    QFont Font() const { return fonts_->currentFont(); }
+    QColor Colour() const { return colour_; }
+
+  private:
+    void ShowColour() {
+        colourButton_->setStyleSheet(QStringLiteral("color: %1").arg(colour_.name()));
+    }
+    QFontDialog* fonts_ = nullptr;
+    QPushButton* colourButton_ = nullptr;
+    QColor colour_;
+};
+
+}  // namespace
+
+// ---- Qt's dialogs ----------------------------------------------------------------------------
+
+std::optional<PaneDialogs::FileChoice> QtPaneDialogs::SaveFile(QWidget* parent,
+                                                               const QStringList& filters) {
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // The overwrite question is asked by the caller about the name it really writes.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    dialog.setNameFilters(filters);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return FileChoice{dialog.selectedFiles().front(),
+                      FilterIndex(filters, dialog.selectedNameFilter())};
+}
+
+std::optional<PaneDialogs::FileChoice> QtPaneDialogs::OpenFile(QWidget* parent,
+                                                               const QStringList& filters) {
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(filters);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return FileChoice{dialog.selectedFiles().front(),
+                      FilterIndex(filters, dialog.selectedNameFilter())};
+}
+
+std::optional<QFont> QtPaneDialogs::ChooseFont(QWidget* parent, const QFont& initial,
+                                               QColor* colour) {
+    if (!colour) {
+        bool ok = false;
+        const QFont font = QFontDialog::getFont(&ok, initial, parent);
+        if (!ok) return std::nullopt;
+        return font;
+    }
+    FontColourDialog dialog(parent, initial, *colour);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    *colour = dialog.Colour();
+    return dialog.Font();
+}
+
+std::optional<QColor> QtPaneDialogs::ChooseColour(QWidget* parent, const QColor& initial) {
+    const QColor c = QColorDialog::getColor(initial, parent);
+    if (!c.isValid()) return std::nullopt;
+    return c;
+}
+
+PaneDialogs::PrintOutcome QtPaneDialogs::Print(QWidget* parent, QTextDocument& document) {
+    QPrinter printer;
+    QPrintDialog dialog(&printer, parent);
+    dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintSelection);
+    dialog.setMinMax(1, 100);
+    if (dialog.exec() != QDialog::Accepted) return PrintOutcome::Cancelled;
+    // The whole pane is printed; the dialog's page and selection choices are not used.
+    printer.setPrintRange(QPrinter::AllPages);
+    printer.setDocName(QString());
+    if (!printer.isValid()) return PrintOutcome::Failed;
+    document.print(&printer);
+    return printer.printerState() == QPrinter::Error ? PrintOutcome::Failed : PrintOutcome::Printed;
+}
+
+// ---- conversion ------------------------------------------------------------------------------
+
+text::RtfDocument DocumentToRtf(const QTextDocument& document, const QFont& base,
+                                std::optional<QColor> background, double dpi) {
+    text::RtfDocument rtf;
+    rtf.defaultFont = U(base.family());
+    rtf.defaultPointSize = base.pointSizeF() > 0 ? base.pointSizeF() : kDefaultPaneFontSize;
+    if (background)
+        rtf.background = text::RtfColour{static_cast<std::uint8_t>(background->red()),
+                                         static_cast<std::uint8_t>(background->green()),
+                                         static_cast<std::uint8_t>(background->blue())};
+    const double pointsPerPixel = 72.0 / (dpi > 0 ? dpi : 96.0);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        text::RtfParagraph paragraph;
+        const QTextBlockFormat bf = block.blockFormat();
+        paragraph.firstLineIndent = std::round(bf.textIndent() * pointsPerPixel * 20) / 20;
+        paragraph.leftIndent = std::round(bf.leftMargin() * pointsPerPixel * 20) / 20;
+        const Qt::Alignment a = bf.alignment();
+        paragraph.align = a & Qt::AlignHCenter   ? text::RtfAlign::Centre
+                          : a & Qt::AlignRight   ? text::RtfAlign::Right
+                          : a & Qt::AlignJustify ? text::RtfAlign::Justify
+                                                 : text::RtfAlign::Left;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.isValid()) continue;
+            const QTextCharFormat f = fragment.charFormat();
+            text::RtfRun run;
+            const QStringList families = f.fontFamilies().toStringList();
+            const QString family = families.isEmpty() ? base.family() : families.front();
+            if (family != base.family()) run.font = U(family);
+            const double size = f.fontPointSize();
+            if (size > 0 && std::abs(size - rtf.defaultPointSize) > 0.01) run.pointSize = size;
+            run.bold = f.fontWeight() >= QFont::DemiBold;
+            run.italic = f.fontItalic();
+            run.underline = f.fontUnderline();
+            run.strikeOut = f.fontStrikeOut();
+            if (f.hasProperty(QTextFormat::ForegroundBrush) &&
+                f.foreground().style() != Qt::NoBrush) {
+                const QColor c = f.foreground().color();
+                if (c != QColor(Qt::black))
+                    run.colour = text::RtfColour{static_cast<std::uint8_t>(c.red()),
+                                                 static_cast<std::uint8_t>(c.green()),
+                                                 static_cast<std::uint8_t>(c.blue())};
+            }
+            QString t = fragment.text();
+            t.remove(QChar::ObjectReplacementCharacter);
+            t.remove(QLatin1Char('\r'));
+            // A soft line break (Shift+Enter) ends a line as the plain text does: the
+            // file gets a paragraph break there, with the same paragraph look.
+            t.replace(QLatin1Char('\n'), QChar::LineSeparator);
+            const QStringList lines = t.split(QChar::LineSeparator);
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                if (i > 0) {
+                    text::RtfParagraph next;
+                    next.firstLineIndent = paragraph.firstLineIndent;
+                    next.leftIndent = paragraph.leftIndent;
+                    next.align = paragraph.align;
+                    rtf.paragraphs.push_back(std::move(paragraph));
+                    paragraph = std::move(next);
+                }
+                if (lines[i].isEmpty()) continue;
+                text::RtfRun piece = run;
+                piece.text = U(lines[i]);
+                paragraph.runs.push_back(std::move(piece));
+            }
+        }
+        rtf.paragraphs.push_back(std::move(paragraph));
+    }
+    return rtf;
+}
+
+void RtfToDocument(const text::RtfDocument& rtf, QTextDocument& document, const QFont& base,
+                   double dpi) {
+    const double pixelsPerPoint = (dpi > 0 ? dpi : 96.0) / 72.0;
+    const double baseSize = base.pointSizeF() > 0 ? base.pointSizeF() : kDefaultPaneFontSize;
+    document.clear();
+    QTextCursor cursor(&document);
+    cursor.beginEditBlock();
+    bool first = true;
+    for (const text::RtfParagraph& paragraph : rtf.paragraphs) {
+        QTextBlockFormat bf;
+        bf.setTextIndent(paragraph.firstLineIndent * pixelsPerPoint);
+        bf.setLeftMargin(paragraph.leftIndent * pixelsPerPoint);
+        switch (paragraph.align) {
+            case text::RtfAlign::Left:
+                bf.setAlignment(Qt::AlignLeft);
+                break;
+            case text::RtfAlign::Centre:
+                bf.setAlignment(Qt::AlignHCenter);
+                break;
+            case text::RtfAlign::Right:
+                bf.setAlignment(Qt::AlignRight);
+                break;
+            case text::RtfAlign::Justify:
+                bf.setAlignment(Qt::AlignJustify);
+                break;
+        }
+        QTextCharFormat plain;
+        plain.setFont(base);
+        plain.setFontPointSize(baseSize);
+        plain.setForeground(QColor(Qt::black));
+        if (first)
+            cursor.setBlockFormat(bf);
+        else
+            cursor.insertBlock(bf, plain);
+        cursor.setBlockCharFormat(plain);
+        first = false;
+        for (const text::RtfRun& run : paragraph.runs) {
+            QTextCharFormat f = plain;
+            if (!run.font.empty()) f.setFontFamilies({Q(run.font)});
+            f.setFontPointSize(run.pointSize > 0 ? run.pointSize : baseSize);
+            f.setFontWeight(run.bold ? QFont::Bold : QFont::Normal);
+            f.setFontItalic(run.italic);
+            f.setFontUnderline(run.underline);
+            f.setFontStrikeOut(run.strikeOut);
+            if (run.colour)
+                f.setForeground(QColor(run.colour->red, run.colour->green, run.colour->blue));
+            cursor.insertText(Q(run.text), f);
+        }
+    }
+    cursor.endEditBlock();
+}
+
+// ---- files -----------------------------------------------------------------------------------
+
+QString FinalSaveName(const QString& chosen, const QString& extension) {
+    return chosen.endsWith(extension, Qt::CaseInsensitive) ? chosen : chosen + extension;
+}
+
+bool SavePaneFile(const QTextEdit& pane, const std::filesystem::path& path, bool text,
+                  std::string* error) {
+    std::string bytes;
+    if (text) {
+        QString plain = pane.document()->toPlainText();
+        plain.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+        bytes = text::Utf8ToGbLossy(U(plain));
+    } else {
+        bytes = text::WriteRtf(DocumentToRtf(*pane.document(), pane.document()->defaultFont(),
+                                             PaneBackground(pane), pane.logicalDpiX()));
+    }
+    return text::WriteFileAtomically(path, bytes, error);
+}
+
+bool ReadPaneFile(const std::filesystem::path& path, text::RtfDocument& out, std::string* error) {
+    std::string bytes;
+    if (!text::ReadFileBytes(path, kMaxImportBytes, bytes, error)) return false;
+    if (bytes.rfind("{\\rtf", 0) == 0) return text::ReadRtf(bytes, out, error);
+    std::string utf8;
+    if (bytes.rfind("\xEF\xBB\xBF", 0) == 0 && text::IsValidUtf8(bytes)) {
+        utf8 = bytes.substr(3);
+    } else if (auto gb = text::GbToUtf8(bytes)) {
+        utf8 = std::move(*gb);
+    } else if (text::IsValidUtf8(bytes)) {
+        utf8 = bytes;
+    } else {
+        utf8 = text::GbToUtf8Lossy(bytes);
+    }
+    out = text::RtfDocument{};
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = utf8.find('\n', start);
+        std::string line = utf8.substr(start, end == std::string::npos ? end : end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        text::RtfParagraph paragraph;
+        if (!line.empty()) paragraph.runs.push_back(text::RtfRun{.text = std::move(line)});
+        out.paragraphs.push_back(std::move(paragraph));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return true;
+}
+
+// ---- the commands ----------------------------------------------------------------------------
+
+RichPane::RichPane(QTextEdit& pane, bool withImport, MessageFn messages, PaneDialogs& dialogs)
+    : QObject(&pane), pane_(pane), messages_(std::move(messages)), dialogs_(dialogs) {
+    popup_ = new QMenu(&pane_);
+    popup_->addAction(QStringLiteral("撤销"), this, &RichPane::Undo);
+    popup_->addSeparator();
+    popup_->addAction(QStringLiteral("复制"), this, &RichPane::Copy);
+    popup_->addAction(QStringLiteral("粘帖"), this, &RichPane::Paste);
+    popup_->addAction(QStringLiteral("剪切"), this, &RichPane::Cut);
+    popup_->addAction(QStringLiteral("删除"), this, &RichPane::Delete);
+    popup_->addAction(QStringLiteral("全选"), this, &RichPane::SelectAll);
+    popup_->addSeparator();
+    popup_->addAction(QStringLiteral("设置选中文本"), this, &RichPane::SetSelectionFont);
+    popup_->addSeparator();
+    if (withImport) popup_->addAction(QStringLiteral("导入命稿"), this, [this] { Import(); });
+    popup_->addAction(QStringLiteral("另存为"), this, [this] { SaveAs(); });
+    popup_->addAction(QStringLiteral("打印"), this, [this] { Print(); });
+
+    pane_.setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(&pane_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { popup_->popup(pane_.viewport()->mapToGlobal(at)); });
+}
+
+void RichPane::Undo() {
+    pane_.undo();
+}
+
+void RichPane::Copy() {
+    pane_.copy();
+}
+
+void RichPane::Paste() {
+    pane_.paste();
+}
+
+void RichPane::Cut() {
+    pane_.cut();
+}
+
+void RichPane::Delete() {
+    QTextCursor cursor = pane_.textCursor();
+    if (!cursor.hasSelection()) return;
+    cursor.removeSelectedText();
+    pane_.setTextCursor(cursor);
+}
+
+void RichPane::SelectAll() {
+    pane_.selectAll();
+}
+
+void RichPane::SetSelectionFont() {
+    QTextCursor cursor = pane_.textCursor();
+    if (!cursor.hasSelection()) return;
+    const QTextCharFormat current = cursor.charFormat();
+    QFont font = current.font();
+    QColor colour = current.hasProperty(QTextFormat::ForegroundBrush) ? current.foreground().color()
+                                                                      : QColor(Qt::black);
+    const std::optional<QFont> chosen = dialogs_.ChooseFont(&pane_, font, &colour);
+    if (!chosen) return;
+    QTextCharFormat f;
+    f.setFont(*chosen);
+    f.setForeground(colour);
+    cursor.mergeCharFormat(f);
+    pane_.setTextCursor(cursor);
+}
+
+bool RichPane::Import() {
+    const auto choice = dialogs_.OpenFile(
+        &pane_, {QStringLiteral("All.rtf (*.rtf)"), QStringLiteral("All.txt (*.txt)")});
+    if (!choice) return false;
+    // The file is read into a document of its own first, so a file that cannot be
+    // read leaves the pane as it was.
+    text::RtfDocument read;
+    std::string error;
+    if (!ReadPaneFile(PathOf(choice->path), read, &error)) {
+        messages_(QMessageBox::Information, QStringLiteral("重试一次"),
+                  QStringLiteral("导入文件出错,请重试一次"), QMessageBox::Ok);
+        return false;
+    }
+    QFont base = pane_.font();
+    base.setBold(false);
+    base.setItalic(false);
+    base.setUnderline(false);
+    base.setStrikeOut(false);
+    pane_.clear();
+    QTextCharFormat plain;
+    plain.setFont(base);
+    plain.setForeground(QColor(Qt::black));
+    pane_.setCurrentCharFormat(plain);
+    RtfToDocument(read, *pane_.document(), base, pane_.logicalDpiX());
+    pane_.document()->setModified(true);
+    pane_.moveCursor(QTextCursor::Start);
+    return true;
+}
+
+bool RichPane::SaveAs() {
+    const auto choice = dialogs_.SaveFile(
+        &pane_, {QStringLiteral("Rtf格式 (*.rtf)"), QStringLiteral("Txt格式 (*.txt)")});
+    if (!choice || choice->path.isEmpty()) return false;
+    const bool text = choice->filter == 2;
+    const QString name =
+        FinalSaveName(choice->path, text ? QStringLiteral(".txt") : QStringLiteral(".rtf"));
+    std::error_code ec;
+    if (std::filesystem::exists(PathOf(name), ec) &&
+        messages_(QMessageBox::Warning, QStringLiteral("另存为"),
+                  QStringLiteral("%1 已存在。\n要替换它吗？").arg(name),
+                  QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return false;
+    std::string error;
+    if (!SavePaneFile(pane_, PathOf(name), text, &error)) {
+        messages_(QMessageBox::Critical, QStringLiteral("错误"), Q(error), QMessageBox::Ok);
+        return false;
+    }
+    messages_(QMessageBox::Information, QStringLiteral("提示"), QStringLiteral("已保存！"),
+              QMessageBox::Ok);
+    return true;
+}
+
+bool RichPane::Print() {
+    if (messages_(QMessageBox::Information, QStringLiteral("打印"),
+                  QStringLiteral("准备开始打印吗?"),
+                  QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return false;
+    switch (dialogs_.Print(&pane_, *pane_.document())) {
+        case PaneDialogs::PrintOutcome::Printed:
+            return true;
+        case PaneDialogs::PrintOutcome::Cancelled:
+            return false;
+        case PaneDialogs::PrintOutcome::Failed:
+            break;
+    }
+    messages_(QMessageBox::Critical, QStringLiteral("打印错误"),
+              QStringLiteral("打印错误，请检查打印设备！"), QMessageBox::Ok);
+    return false;
+}
+
+// ---- 命稿设置 ---------------------------------------------------------------------------------
+
+void SetPaneLook(const std::vector<QTextEdit*>& panes, const QFont& font,
+                 const QColor& background) {
+    for (QTextEdit* pane : panes) {
+        if (!pane) continue;
+        const QFont old = pane->document()->defaultFont();
+        const QString oldFamily = old.family();
+        const double oldSize = old.pointSizeF();
+        QFont f(font.family());
+        f.setPointSizeF(font.pointSizeF() > 0 ? font.pointSizeF() : kDefaultPaneFontSize);
+        pane->setFont(f);
+        pane->document()->setDefaultFont(f);
+        // Text in the old base family or size takes the new one; text formatted
+        // otherwise (the headings, the smaller lines of the report) keeps its look.
+        struct Change {
+            int from, to;
+            QTextCharFormat format;
+        };
+        std::vector<Change> changes;
+        for (QTextBlock block = pane->document()->begin(); block.isValid(); block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fragment = it.fragment();
+                const QTextCharFormat cf = fragment.charFormat();
+                QTextCharFormat change;
+                const QStringList families = cf.fontFamilies().toStringList();
+                if (families.isEmpty() || families.front() == oldFamily)
+                    change.setFontFamilies({f.family()});
+                if (cf.fontPointSize() <= 0 || std::abs(cf.fontPointSize() - oldSize) < 0.01)
+                    change.setFontPointSize(f.pointSizeF());
+                if (!change.properties().isEmpty())
+                    changes.push_back(
+                        {fragment.position(), fragment.position() + fragment.length(), change});
+            }
+        }
+        const bool modified = pane->document()->isModified();
+        QTextCursor cursor(pane->document());
+        cursor.beginEditBlock();
+        for (const Change& c : changes) {
+            cursor.setPosition(c.from);
+            cursor.setPosition(c.to, QTextCursor::KeepAnchor);
+            cursor.mergeCharFormat(c.format);
+        }
+        cursor.endEditBlock();
+        pane->document()->setModified(modified);
+        QTextCharFormat current = pane->currentCharFormat();
+        current.setFontFamilies({f.family()});
+        current.setFontPointSize(f.pointSizeF());
+        pane->setCurrentCharFormat(current);
+        QPalette p = pane->palette();
+        p.setColor(QPalette::Base, background);
+        pane->setPalette(p);
+    }
+}
+
+QColor PaneBackground(const QTextEdit& pane) {
+    return pane.palette().color(QPalette::Base);
+}
+
+}  // namespace bazi::shell::ui

@@ -1,0 +1,126 @@
+#pragma once
+// The editing commands of a rich-text pane (the report pane and the script pane):
+// the popup menu with undo, copy, paste, cut, delete, select all, the font of the
+// selection, import (report pane only), save as RTF or text and print; and the
+// pane-wide settings of 命稿设置 (default look, font, background).
+//
+// Files are GB on disk: RTF is written as Chinese RTF (\ansicpg936, GB bytes) by the
+// text layer's RTF module; text files are GB18030 with "\r\n" line ends.
+#include <QColor>
+#include <QFont>
+#include <QObject>
+#include <QString>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shell/ui/UntSet.h"
+#include "text/Rtf.h"
+
+class QMenu;
+class QTextDocument;
+class QTextEdit;
+class QWidget;
+
+namespace bazi::shell::ui {
+
+// The dialogs the pane commands open. Tests replace them; the real ones are Qt's.
+class PaneDialogs {
+  public:
+    struct FileChoice {
+        QString path;    // as typed or chosen
+        int filter = 1;  // [1, n], the chosen entry of the filter list
+    };
+    enum class PrintOutcome { Printed, Cancelled, Failed };
+
+    virtual ~PaneDialogs() = default;
+    // `filters`: Qt filter strings, one per entry ("Rtf格式 (*.rtf)").
+    virtual std::optional<FileChoice> SaveFile(QWidget* parent, const QStringList& filters) = 0;
+    virtual std::optional<FileChoice> OpenFile(QWidget* parent, const QStringList& filters) = 0;
+    // A font; with `colour` given, also its colour (in: the preset, out: the choice).
+    virtual std::optional<QFont> ChooseFont(QWidget* parent, const QFont& initial,
+                                            QColor* colour) = 0;
+    virtual std::optional<QColor> ChooseColour(QWidget* parent, const QColor& initial) = 0;
+    // The print dialog (page numbers 1..100, selection) and, when confirmed, the print.
+    virtual PrintOutcome Print(QWidget* parent, QTextDocument& document) = 0;
+};
+
+class QtPaneDialogs : public PaneDialogs {
+  public:
+    std::optional<FileChoice> SaveFile(QWidget* parent, const QStringList& filters) override;
+    std::optional<FileChoice> OpenFile(QWidget* parent, const QStringList& filters) override;
+    std::optional<QFont> ChooseFont(QWidget* parent, const QFont& initial, QColor* colour) override;
+    std::optional<QColor> ChooseColour(QWidget* parent, const QColor& initial) override;
+    PrintOutcome Print(QWidget* parent, QTextDocument& document) override;
+};
+
+// ---- conversion between a pane's document and the RTF model ------------------------------
+
+// The document as the RTF model. Runs in `base`'s family and size name neither;
+// indents (pixels in the document) are converted to points with `dpi`.
+text::RtfDocument DocumentToRtf(const QTextDocument& document, const QFont& base,
+                                std::optional<QColor> background, double dpi);
+// Replaces the document's content by the model. Runs without a font or size take
+// `base`'s; runs without a colour are black.
+void RtfToDocument(const text::RtfDocument& rtf, QTextDocument& document, const QFont& base,
+                   double dpi);
+
+// ---- files ---------------------------------------------------------------------------------
+
+inline constexpr std::uintmax_t kMaxImportBytes = 64u << 20;  // bytes, largest file imported
+
+// The name a save writes: `chosen` with `extension` (".rtf") appended unless it
+// already ends in it (letter case ignored).
+QString FinalSaveName(const QString& chosen, const QString& extension);
+// Writes the pane's document as RTF or (text = true) as GB text. False with the
+// error's text when the file cannot be written.
+bool SavePaneFile(const QTextEdit& pane, const std::filesystem::path& path, bool text,
+                  std::string* error);
+// Reads an RTF file (any file that starts with "{\rtf") or a text file (GB18030;
+// UTF-8 with or without a byte-order mark is recognised too) into the model.
+// False when the file cannot be read or its RTF cannot be parsed.
+bool ReadPaneFile(const std::filesystem::path& path, text::RtfDocument& out, std::string* error);
+
+// ---- the commands --------------------------------------------------------------------------
+
+class RichPane : public QObject {
+    Q_OBJECT
+
+  public:
+    // `withImport`: the popup has 导入命稿 (the report pane). `messages` and `dialogs`
+    // must outlive the object.
+    RichPane(QTextEdit& pane, bool withImport, MessageFn messages, PaneDialogs& dialogs);
+
+    QMenu* Popup() const { return popup_; }
+    QTextEdit& Pane() const { return pane_; }
+
+  public slots:
+    void Undo();
+    void Copy();
+    void Paste();
+    void Cut();
+    void Delete();
+    void SelectAll();
+    void SetSelectionFont();  // 设置选中文本
+    bool Import();            // 导入命稿; true when the pane took a file
+    bool SaveAs();            // 另存为; true when a file was written
+    bool Print();             // 打印; true when it printed
+
+  private:
+    QTextEdit& pane_;
+    MessageFn messages_;
+    PaneDialogs& dialogs_;
+    QMenu* popup_ = nullptr;
+};
+
+// ---- 命稿设置 -------------------------------------------------------------------------------
+
+inline constexpr int kDefaultPaneFontSize = 12;  // points
+inline const QColor kDefaultPaneBackground{208, 204, 192};
+
+// The base font and background of every pane in `panes`.
+void SetPaneLook(const std::vector<QTextEdit*>& panes, const QFont& font, const QColor& background);
+QColor PaneBackground(const QTextEdit& pane);
+
+}  // namespace bazi::shell::ui

@@ -1,0 +1,159 @@
+#pragma once
+// The main window under test: a fresh program folder with the places table, every
+// message box recorded, every pane dialog answered from a script of answers.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QTextDocument>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shell/ui/RichPane.h"
+#include "shell/ui/UntMain.h"
+
+namespace bazi::shell::ui::test {
+
+namespace fs = std::filesystem;
+
+// Records every box instead of showing it; questions are answered with `answer`.
+class RecordedBoxes : public MessageBoxes {
+  public:
+    struct Box {
+        QString title, text;
+        Icon icon;
+    };
+    void Show(QWidget*, const QString& title, const QString& text, Icon icon) override {
+        boxes.push_back({title, text, icon});
+    }
+    bool Ask(QWidget*, const QString& title, const QString& text) override {
+        boxes.push_back({title, text, Icon::Warning});
+        return answer;
+    }
+    std::vector<Box> boxes;
+    bool answer = false;
+};
+
+// The pane dialogs, answered by what a test put in; every call is counted.
+class ScriptedDialogs : public PaneDialogs {
+  public:
+    std::optional<FileChoice> SaveFile(QWidget*, const QStringList& f) override {
+        ++calls;
+        filters = f;
+        return Next(saves);
+    }
+    std::optional<FileChoice> OpenFile(QWidget*, const QStringList& f) override {
+        ++calls;
+        filters = f;
+        return Next(opens);
+    }
+    std::optional<QFont> ChooseFont(QWidget*, const QFont& initial, QColor* inOut) override {
+        ++calls;
+        presetFont = initial;
+        if (inOut) {
+            presetColour = *inOut;
+            if (fontColour) *inOut = *fontColour;
+        }
+        return font;
+    }
+    std::optional<QColor> ChooseColour(QWidget*, const QColor&) override {
+        ++calls;
+        return colour;
+    }
+    PrintOutcome Print(QWidget*, QTextDocument&) override {
+        ++calls;
+        return print;
+    }
+
+    std::deque<FileChoice> saves, opens;  // empty: the dialog is cancelled
+    std::optional<QFont> font;
+    std::optional<QColor> fontColour, colour;
+    PrintOutcome print = PrintOutcome::Cancelled;
+    int calls = 0;
+    QStringList filters;
+    QFont presetFont;
+    QColor presetColour;
+
+  private:
+    static std::optional<FileChoice> Next(std::deque<FileChoice>& queue) {
+        if (queue.empty()) return std::nullopt;
+        FileChoice c = queue.front();
+        queue.pop_front();
+        return c;
+    }
+};
+
+class MainWindowTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        if (!QApplication::instance()) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            static int argc = 1;
+            static char name[] = "test_gui";
+            static char* argv[] = {name, nullptr};
+            static QApplication app(argc, argv);
+        }
+    }
+
+    void SetUp() override {
+        folder_ =
+            fs::temp_directory_path() /
+            ("bazi_gui_main_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_ / "dat");
+        const fs::path places = fs::path(BAZI_BINARY_DIR) / "dat" / "dili.ini";
+        if (fs::exists(places)) fs::copy_file(places, folder_ / "dat" / "dili.ini");
+        window_ = std::make_unique<TFrmMain>(folder_, &boxes_, &dialogs_);
+    }
+
+    void TearDown() override {
+        window_.reset();
+        fs::remove_all(folder_);
+    }
+
+    // 张三, male, 1984-02-05 10:30, then 排八字.
+    void ComputeSample() {
+        TFrmMain& w = *window_;
+        w.Edtname->setText(QStringLiteral("张三"));
+        w.EdtYear->setText(QStringLiteral("1984"));
+        w.cbom->setCurrentIndex(1);
+        w.cbod->setCurrentIndex(4);
+        w.cbos->setCurrentIndex(10);
+        w.cbomin->setCurrentIndex(30);
+        w.Rdona->setChecked(true);
+        w.BtnPaiClick();
+    }
+
+    // The menu item captioned `caption`, searched through every menu.
+    QAction* MenuItem(const QString& caption) {
+        std::vector<QMenu*> menus;
+        for (QAction* a : window_->menuBar()->actions())
+            if (a->menu()) menus.push_back(a->menu());
+        while (!menus.empty()) {
+            QMenu* menu = menus.back();
+            menus.pop_back();
+            for (QAction* a : menu->actions()) {
+                if (a->menu()) menus.push_back(a->menu());
+                if (a->text() == caption) return a;
+            }
+        }
+        return nullptr;
+    }
+
+    fs::path folder_;
+    RecordedBoxes boxes_;
+    ScriptedDialogs dialogs_;
+    std::unique_ptr<TFrmMain> window_;
+};
+
+}  // namespace bazi::shell::ui::test

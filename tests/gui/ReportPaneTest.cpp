@@ -1,0 +1,287 @@
+// The report pane: its popup menu, saving as RTF and text, importing, printing, the
+// font of a selection, the pane-wide look of 命稿设置, the quick view and the
+// further views.
+#include <gtest/gtest.h>
+
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <fstream>
+#include <iterator>
+
+#include "shell/ui/RichPane.h"
+#include "tests/gui/MainWindowFixture.h"
+#include "text/GbCodec.h"
+#include "text/IniFile.h"
+#include "tools/ui/UntDateDuan.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using bazi::shell::ui::MessageBoxes;
+using bazi::shell::ui::PaneDialogs;
+using bazi::shell::ui::test::MainWindowTest;
+
+std::string Bytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+QString PathText(const fs::path& p) {
+    return QString::fromStdString(p.string());
+}
+
+// Every colour used in the pane, by fragment, as "text@#rrggbb" for the coloured ones.
+QStringList ColouredFragments(const QTextDocument& doc) {
+    QStringList out;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            const QColor c = f.foreground().color();
+            if (f.hasProperty(QTextFormat::ForegroundBrush) && c != QColor(Qt::black))
+                out << it.fragment().text() + QLatin1Char('@') + c.name();
+        }
+    return out;
+}
+
+class ReportPaneTest : public MainWindowTest {
+  protected:
+    QTextEdit& Pane() { return *window_->Redtbazi; }
+    int Caret() { return Pane().textCursor().position(); }
+};
+
+TEST_F(ReportPaneTest, PopupHasItsItemsAndSeparators) {
+    QStringList items;
+    for (QAction* a : window_->ReportPane->Popup()->actions())
+        items << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(
+        items.join(QLatin1Char(' ')),
+        QStringLiteral("撤销 - 复制 粘帖 剪切 删除 全选 - 设置选中文本 - 导入命稿 另存为 打印"));
+}
+
+TEST_F(ReportPaneTest, RtfSaveAndImportGiveBackTheReport) {
+    ComputeSample();
+    ASSERT_TRUE(window_->ChartValid());
+    // A soft line break typed into the report comes back as a line break.
+    QTextCursor end(Pane().document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(QStringLiteral("批注") + QChar(QChar::LineSeparator) + QStringLiteral("续行"));
+    const QString text = Pane().toPlainText();
+    const QStringList colours = ColouredFragments(*Pane().document());
+    ASSERT_FALSE(colours.isEmpty());
+
+    const fs::path file = folder_ / "report";
+    dialogs_.saves.push_back({PathText(file), 1});
+    ASSERT_TRUE(window_->ReportPane->SaveAs());
+    EXPECT_EQ(dialogs_.filters, QStringList({"Rtf格式 (*.rtf)", "Txt格式 (*.txt)"}));
+    ASSERT_EQ(boxes_.boxes.size(), 1u);
+    EXPECT_EQ(boxes_.boxes[0].text, QStringLiteral("已保存！"));
+    const std::string rtf = Bytes(folder_ / "report.rtf");
+    EXPECT_EQ(rtf.rfind("{\\rtf1", 0), 0u);
+    EXPECT_NE(rtf.find("\\ansicpg936"), std::string::npos);
+    EXPECT_NE(rtf.find("\\'d5\\'c5\\'c8\\'fd"), std::string::npos);  // 张三 in GB bytes
+
+    Pane().setPlainText(QStringLiteral("别的内容"));
+    Pane().document()->setModified(false);
+    dialogs_.opens.push_back({PathText(folder_ / "report.rtf"), 1});
+    ASSERT_TRUE(window_->ReportPane->Import());
+    EXPECT_EQ(dialogs_.filters, QStringList({"All.rtf (*.rtf)", "All.txt (*.txt)"}));
+    EXPECT_EQ(Pane().toPlainText(), text);
+    EXPECT_EQ(ColouredFragments(*Pane().document()), colours);
+    EXPECT_TRUE(Pane().document()->isModified());
+}
+
+TEST_F(ReportPaneTest, TextSaveAppendsTheExtensionOnlyWhenMissing) {
+    ComputeSample();
+    const QStringList colours = ColouredFragments(*Pane().document());
+    std::string expected = Pane().toPlainText().replace(QLatin1Char('\n'), "\r\n").toStdString();
+    expected = bazi::text::Utf8ToGbLossy(expected);
+
+    dialogs_.saves.push_back({PathText(folder_ / "a"), 2});
+    dialogs_.saves.push_back({PathText(folder_ / "b.TXT"), 2});
+    ASSERT_TRUE(window_->ReportPane->SaveAs());
+    ASSERT_TRUE(window_->ReportPane->SaveAs());
+    EXPECT_EQ(Bytes(folder_ / "a.txt"), expected);
+    EXPECT_TRUE(fs::exists(folder_ / "b.TXT"));
+    EXPECT_FALSE(fs::exists(folder_ / "b.TXT.txt"));
+    EXPECT_EQ(ColouredFragments(*Pane().document()), colours);  // the pane keeps its look
+}
+
+TEST_F(ReportPaneTest, OverwriteQuestionConcernsTheNameWritten) {
+    Pane().setPlainText(QStringLiteral("新的"));
+    { std::ofstream(folder_ / "old.rtf") << "old"; }
+    dialogs_.saves.push_back({PathText(folder_ / "old"), 1});
+    boxes_.answer = false;
+    EXPECT_FALSE(window_->ReportPane->SaveAs());
+    ASSERT_EQ(boxes_.boxes.size(), 1u);
+    EXPECT_TRUE(boxes_.boxes[0].text.contains(QStringLiteral("old.rtf")));
+    EXPECT_EQ(Bytes(folder_ / "old.rtf"), "old");
+
+    boxes_.boxes.clear();
+    boxes_.answer = true;
+    dialogs_.saves.push_back({PathText(folder_ / "old"), 1});
+    EXPECT_TRUE(window_->ReportPane->SaveAs());
+    EXPECT_NE(Bytes(folder_ / "old.rtf"), "old");
+
+    // A folder that does not exist: the error's text, nothing claimed saved.
+    boxes_.boxes.clear();
+    dialogs_.saves.push_back({PathText(folder_ / "none" / "x"), 1});
+    EXPECT_FALSE(window_->ReportPane->SaveAs());
+    ASSERT_EQ(boxes_.boxes.size(), 1u);
+    EXPECT_EQ(boxes_.boxes[0].title, QStringLiteral("错误"));
+}
+
+TEST_F(ReportPaneTest, FailedImportKeepsThePane) {
+    Pane().setPlainText(QStringLiteral("原来的命稿"));
+    Pane().document()->setModified(false);
+    { std::ofstream(folder_ / "bad.rtf") << "{\\rtf1" << std::string(5000, '{'); }
+    for (const fs::path& p : {folder_ / "missing.rtf", folder_ / "bad.rtf"}) {
+        boxes_.boxes.clear();
+        dialogs_.opens.push_back({PathText(p), 1});
+        EXPECT_FALSE(window_->ReportPane->Import()) << p;
+        ASSERT_EQ(boxes_.boxes.size(), 1u);
+        EXPECT_EQ(boxes_.boxes[0].title, QStringLiteral("重试一次"));
+        EXPECT_EQ(boxes_.boxes[0].text, QStringLiteral("导入文件出错,请重试一次"));
+        EXPECT_EQ(Pane().toPlainText(), QStringLiteral("原来的命稿"));
+        EXPECT_FALSE(Pane().document()->isModified());
+    }
+}
+
+TEST_F(ReportPaneTest, ImportsPlainGbText) {
+    const std::string gb = *bazi::text::Utf8ToGb("第一行\r\n第二行 甲子\r\n");
+    { std::ofstream(folder_ / "t.txt", std::ios::binary) << gb; }
+    dialogs_.opens.push_back({PathText(folder_ / "t.txt"), 2});
+    ASSERT_TRUE(window_->ReportPane->Import());
+    EXPECT_EQ(Pane().toPlainText(), QStringLiteral("第一行\n第二行 甲子\n"));
+    const QTextCharFormat f = Pane().document()->begin().begin().fragment().charFormat();
+    EXPECT_EQ(f.foreground().color(), QColor(Qt::black));
+    EXPECT_EQ(f.fontPointSize(), Pane().font().pointSizeF());
+}
+
+TEST_F(ReportPaneTest, SelectionFontNeedsASelection) {
+    Pane().setPlainText(QStringLiteral("甲子乙丑"));
+    window_->ReportPane->SetSelectionFont();
+    EXPECT_EQ(dialogs_.calls, 0);
+
+    QTextCursor c(Pane().document());
+    c.setPosition(0);
+    c.setPosition(2, QTextCursor::KeepAnchor);
+    Pane().setTextCursor(c);
+    QFont big(QStringLiteral("宋体"), 20);
+    big.setBold(true);
+    dialogs_.font = big;
+    dialogs_.fontColour = QColor(Qt::blue);
+    window_->ReportPane->SetSelectionFont();
+    EXPECT_EQ(dialogs_.calls, 1);
+    EXPECT_EQ(ColouredFragments(*Pane().document()), QStringList({"甲子@#0000ff"}));
+    const QTextCharFormat f = Pane().document()->begin().begin().fragment().charFormat();
+    EXPECT_EQ(f.fontPointSize(), 20);
+    EXPECT_EQ(f.fontWeight(), QFont::Bold);
+}
+
+TEST_F(ReportPaneTest, PrintAsksFirstAndReportsFailure) {
+    Pane().setPlainText(QStringLiteral("甲子"));
+    boxes_.answer = false;
+    EXPECT_FALSE(window_->ReportPane->Print());
+    EXPECT_EQ(dialogs_.calls, 0);
+    ASSERT_EQ(boxes_.boxes.size(), 1u);
+    EXPECT_EQ(boxes_.boxes[0].title, QStringLiteral("打印"));
+    EXPECT_EQ(boxes_.boxes[0].text, QStringLiteral("准备开始打印吗?"));
+
+    boxes_.answer = true;
+    dialogs_.print = PaneDialogs::PrintOutcome::Failed;
+    boxes_.boxes.clear();
+    EXPECT_FALSE(window_->ReportPane->Print());
+    ASSERT_EQ(boxes_.boxes.size(), 2u);
+    EXPECT_EQ(boxes_.boxes[1].title, QStringLiteral("打印错误"));
+    EXPECT_EQ(boxes_.boxes[1].text, QStringLiteral("打印错误，请检查打印设备！"));
+    EXPECT_EQ(boxes_.boxes[1].icon, MessageBoxes::Icon::Error);
+}
+
+TEST_F(ReportPaneTest, DefaultLookRestoresSizeTwelveAndIsStored) {
+    ComputeSample();
+    dialogs_.font = QFont(QStringLiteral("黑体"), 18);
+    MenuItem(QStringLiteral("字体设置"))->trigger();
+    EXPECT_EQ(Pane().font().family(), QStringLiteral("黑体"));
+    EXPECT_EQ(Pane().font().pointSize(), 18);
+    // The report's body text follows the pane's size.
+    const QTextCharFormat head = Pane().document()->begin().begin().fragment().charFormat();
+    EXPECT_EQ(head.fontPointSize(), 18);
+    dialogs_.colour = QColor(250, 250, 240);
+    MenuItem(QStringLiteral("背景色设置"))->trigger();
+    EXPECT_EQ(bazi::shell::ui::PaneBackground(Pane()), QColor(250, 250, 240));
+
+    MenuItem(QStringLiteral("默认"))->trigger();
+    EXPECT_EQ(Pane().font().family(), QStringLiteral("宋体"));
+    EXPECT_EQ(Pane().font().pointSize(), 12);
+    EXPECT_EQ(bazi::shell::ui::PaneBackground(Pane()), QColor(208, 204, 192));
+    ASSERT_EQ(boxes_.boxes.size(), 3u);
+    for (const auto& box : boxes_.boxes) EXPECT_EQ(box.text, QStringLiteral("设置完成"));
+
+    dialogs_.font = QFont(QStringLiteral("黑体"), 18);
+    window_->close();
+    window_.reset();
+    const auto ini = bazi::text::IniFile::Open(folder_ / "dat" / "bzinit.ini");
+    ASSERT_TRUE(ini);
+    EXPECT_EQ(ini->ReadInteger("minggao", "fsize", 0), 12);
+    EXPECT_EQ(ini->ReadString("minggao", "fname"), "宋体");
+}
+
+TEST_F(ReportPaneTest, QuickViewMovesToTheSection) {
+    ComputeSample();
+    auto choose = [&](const QString& item) {
+        window_->Lstpind->setCurrentIndex(window_->Lstpind->findText(item));
+        window_->LstpindChange();
+    };
+    choose(QStringLiteral("八字重量"));
+    const int at = Caret();
+    EXPECT_GT(at, 0);
+    EXPECT_EQ(Pane().toPlainText().mid(at, 4), QStringLiteral("八字重量"));
+    EXPECT_FALSE(Pane().textCursor().hasSelection());
+
+    window_->Lstpind->setCurrentIndex(9);  // the separator " "
+    window_->LstpindChange();
+    EXPECT_EQ(Caret(), at);
+
+    window_->Pagebazi->setCurrentIndex(1);
+    choose(QStringLiteral("八字命盘"));
+    EXPECT_EQ(Caret(), at);
+    window_->Pagebazi->setCurrentIndex(0);
+    choose(QStringLiteral("八字命盘"));
+    EXPECT_EQ(Caret(), 0);
+    choose(QStringLiteral("第三步大运"));
+    EXPECT_EQ(Pane().toPlainText().mid(Caret(), 5), QStringLiteral("第三步大运"));
+}
+
+TEST_F(ReportPaneTest, FurtherViewsNeedAChartAndShowTheirText) {
+    QString title, text;
+    window_->showModal = [&](QDialog& d) {
+        title = d.windowTitle();
+        text = d.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))->toPlainText();
+    };
+    window_->CboExOther->setCurrentIndex(4);
+    window_->CboExOtherClick();
+    ASSERT_EQ(boxes_.boxes.size(), 1u);
+    EXPECT_EQ(boxes_.boxes[0].text, QStringLiteral("请先排一个正确的盘"));
+    EXPECT_TRUE(title.isEmpty());
+
+    ComputeSample();
+    window_->CboExOtherClick();
+    EXPECT_EQ(title, QStringLiteral("小儿关煞"));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("此法适用于10岁以下小儿")));
+    EXPECT_FALSE(text.contains(QLatin1Char('\r')));
+
+    window_->CboExOther->setCurrentIndex(1);
+    window_->CboExOtherClick();
+    ASSERT_TRUE(window_->JianPan);
+    EXPECT_EQ(window_->JianPan->windowTitle(), QStringLiteral("八字简盘"));
+    EXPECT_FALSE(window_->JianPan->Memo1->toPlainText().isEmpty());
+    // A new computation closes the brief chart of the old one.
+    ComputeSample();
+    QApplication::processEvents();
+    EXPECT_TRUE(!window_->JianPan || !window_->JianPan->isVisible());
+}
+
+}  // namespace
