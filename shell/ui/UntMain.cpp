@@ -462,16 +462,16 @@ void TFrmMain::FormShow() {
 
     BuildSkinMenu();
     if (window.skined) {
-        bool found = false;
         for (QAction* a : Opt_Skin->actions()) {
             if (!a->isSeparator() && a->text() == Q(window.skinname) && ApplySkinFile(a->text())) {
                 a->setChecked(true);
-                found = true;
+                skinChecked_ = a;
+                break;
             }
         }
-        (void)found;
     } else if (Opt_Skin->actions().size() > 1) {
         Opt_Skin->actions().back()->setChecked(true);
+        skinChecked_ = Opt_Skin->actions().back();
     }
 
     RestoreGeometry(window);
@@ -606,6 +606,8 @@ void TFrmMain::CboExOtherClick() {
 void TFrmMain::BuildSkinMenu() {
     Opt_Skin->clear();
     auto* group = new QActionGroup(Opt_Skin);
+    group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    skinChecked_ = nullptr;
     const QDir skins(QString::fromStdString((programFolder_ / "skins").string()));
     const QStringList files = skins.entryList({QStringLiteral("*.skn")}, QDir::Files, QDir::NoSort);
     for (const QString& file : files) {
@@ -619,8 +621,10 @@ void TFrmMain::BuildSkinMenu() {
         QAction* off = Opt_Skin->addAction(QStringLiteral("系统默认"));
         off->setCheckable(true);
         group->addAction(off);
-        connect(off, &QAction::triggered, this, [this] {
+        connect(off, &QAction::triggered, this, [this, off] {
             qApp->setStyleSheet(QString());
+            off->setChecked(true);
+            skinChecked_ = off;
             settings_->WriteSkin(false, {});
         });
     }
@@ -639,8 +643,13 @@ void TFrmMain::ChooseSkin(QAction* item) {
         Show(QStringLiteral("提示"),
              QStringLiteral("对应的皮肤文件已经丢失，请关闭软件，再重新打开软件！"),
              MessageBoxes::Icon::Warning);
+        // The previous skin stays, and so does its check mark.
+        item->setChecked(false);
+        if (skinChecked_) skinChecked_->setChecked(true);
         return;
     }
+    item->setChecked(true);
+    skinChecked_ = item;
     settings_->WriteSkin(true, U(item->text()));
 }
 

@@ -190,6 +190,7 @@ class TFrmMain : public QMainWindow {
     int curveMonth_ = 6;                     // remembered daily-curve month, [1, 12]
     std::array<std::uint8_t, 4> pillars_{};  // the last chart's pillars, for the reverse lookup
     std::vector<std::array<float, 2>> cityCoordinates_;  // per cbodiC entry: longitude, latitude
+    QAction* skinChecked_ = nullptr;  // the skin item in use (系统默认 included)
     bool closed_ = false;
 };
 

@@ -279,6 +279,8 @@ TEST_F(MainWindowTest, SkinsComeFromTheSkinsFolderAndPersist) {
     ASSERT_FALSE(boxes_.boxes.empty());
     EXPECT_EQ(boxes_.boxes.back().title, QStringLiteral("提示"));
     EXPECT_TRUE(qApp->styleSheet().isEmpty());
+    EXPECT_FALSE(window_->Opt_Skin->actions().front()->isChecked());
+    EXPECT_TRUE(window_->Opt_Skin->actions().back()->isChecked());
 }
 
 // A picture of the window after 排八字, written only when asked for.
