@@ -32,8 +32,18 @@ inline constexpr std::string_view kUnknownPlace = "未知";
 // degrees are negative); a part that is not a number counts as 0.
 Coordinates ParsePlaceValue(std::string_view value);
 
+// The four parts of a stored value "D1:M1*D2:M2", as text, unchanged.
+struct PlaceParts {
+    std::string jingDu, jingFen, weiDu, weiFen;
+};
+// Splits a value at its first '*' and each half at its first ':'; an empty value
+// reads as "120:0*30:0". nullopt when a part is missing or is not a decimal integer:
+// such a (hand-edited) entry is skipped wherever the table is listed or looked up.
+std::optional<PlaceParts> SplitPlaceValue(std::string_view value);
+
 // The coordinates of a city of a province in the places table of a program folder;
-// nullopt when the file, the province or the city is not there.
+// nullopt when the file, the province or the city is not there, or its value does
+// not parse.
 std::optional<Coordinates> LookupPlace(const std::filesystem::path& programFolder,
                                        std::string_view province, std::string_view city);
 

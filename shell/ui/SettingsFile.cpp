@@ -11,15 +11,30 @@ constexpr const char* kWindow = "window";
 constexpr const char* kMinggao = "minggao";
 }  // namespace
 
-text::IniFile SettingsFile::OpenOrEmpty(const std::filesystem::path& path, std::string& error) {
-    if (auto ini = text::IniFile::Open(path, &error)) return std::move(*ini);
-    // Unreadable: start from an empty file at the same place, so that the program
-    // still runs with the defaults.
+text::IniFile SettingsFile::OpenOrEmpty(const std::filesystem::path& path, std::string& error,
+                                        std::filesystem::path& keptAs) {
+    if (auto ini = text::IniFile::Open(path, &error)) {
+        error.clear();  // a missing file is no error, whatever the reader noted
+        return std::move(*ini);
+    }
+    // Unreadable: the file is renamed aside (never overwritten, so nothing in it is
+    // lost) and the program runs with the defaults in a new file. Renaming needs the
+    // same right on the folder as every later write, so when it fails those writes
+    // fail too and the file stays untouched.
+    std::error_code ec;
+    for (int n = 1; n < 100; ++n) {
+        std::filesystem::path aside = path;
+        aside += n == 1 ? std::string(".bad") : ".bad" + std::to_string(n);
+        if (std::filesystem::exists(aside, ec)) continue;
+        std::filesystem::rename(path, aside, ec);
+        if (!ec) keptAs = aside;
+        break;
+    }
     return *text::IniFile::FromBytes({}, path);
 }
 
 SettingsFile::SettingsFile(const std::filesystem::path& programFolder)
-    : ini_(OpenOrEmpty(chart::SettingsFilePath(programFolder), loadError_)) {}
+    : ini_(OpenOrEmpty(chart::SettingsFilePath(programFolder), loadError_, keptAs_)) {}
 
 WindowSettings SettingsFile::ReadWindow() const {
     WindowSettings w;
@@ -82,32 +97,6 @@ bool SettingsFile::WriteReportFont(const ReportFontSettings& f, std::string* err
 
 chart::ChartSettings SettingsFile::ReadPrediction() const {
     return chart::ReadChartSettings(&ini_);
-}
-
-bool SettingsFile::WritePrediction(const chart::ChartSettings& s, std::string* error) {
-    const std::string& flags = s.sectionFlags;
-    auto part = [&](std::size_t from, std::size_t count) {
-        return from < flags.size() ? flags.substr(from, count) : std::string();
-    };
-    return ini_.Update(
-        [&](text::IniFile& ini) {
-            const char* set = chart::kSettingsSection;
-            ini.WriteBool(set, "zishi", s.zishi);
-            ini.WriteBool(set, "biange", s.biange);
-            ini.WriteInteger(set, "mgong", s.mgong);
-            ini.WriteBool(set, "endinfo", s.endinfo);
-            ini.WriteString(set, "jp1", part(0, 8));
-            ini.WriteString(set, "jp2", part(8, 8));
-            ini.WriteString(set, "jp3", part(16, 9));
-            ini.WriteInteger(set, "pai", s.pai);
-            ini.WriteInteger(set, "zhong", s.zhong);
-            ini.WriteInteger(set, "selgua", s.selgua);
-            ini.WriteInteger(set, "idate", s.idate);
-            ini.WriteInteger(set, "yundate", s.yundate);
-            ini.WriteBool(set, "save", s.save);
-            ini.WriteInteger(set, "leftpos", s.leftpos);
-        },
-        error);
 }
 
 }  // namespace bazi::shell::ui

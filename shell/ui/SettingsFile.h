@@ -39,12 +39,14 @@ struct ReportFontSettings {
 class SettingsFile {
   public:
     // Opens <programFolder>/dat/bzinit.ini; a missing file is an empty one (every
-    // default), created by the first write. An unreadable file also reads as empty;
-    // LoadError() then says why.
+    // default), created by the first write. An unreadable file is renamed aside to
+    // bzinit.ini.bad (KeptAs(), empty when even that failed) and the settings start
+    // empty; LoadError() then says why.
     explicit SettingsFile(const std::filesystem::path& programFolder);
 
     const std::filesystem::path& Path() const { return ini_.Path(); }
     const std::string& LoadError() const { return loadError_; }
+    const std::filesystem::path& KeptAs() const { return keptAs_; }
 
     WindowSettings ReadWindow() const;
     // Writes the place choice, state and tree width; position and client size only
@@ -59,16 +61,17 @@ class SettingsFile {
 
     // Section `set`.
     chart::ChartSettings ReadPrediction() const;
-    bool WritePrediction(const chart::ChartSettings& settings, std::string* error = nullptr);
 
     // The file itself, for the other sections (classes, edit).
     text::IniFile& Ini() { return ini_; }
     const text::IniFile& Ini() const { return ini_; }
 
   private:
-    static text::IniFile OpenOrEmpty(const std::filesystem::path& path, std::string& error);
+    static text::IniFile OpenOrEmpty(const std::filesystem::path& path, std::string& error,
+                                     std::filesystem::path& keptAs);
 
     std::string loadError_;
+    std::filesystem::path keptAs_;
     text::IniFile ini_;
 };
 

@@ -16,15 +16,6 @@ namespace {
 constexpr int kBadDegrees = -300;  // an unreadable degrees edit
 constexpr int kBadMinutes = -1;    // an unreadable minutes edit
 
-// A decimal integer with an optional sign, nothing else.
-bool IsInteger(std::string_view s) {
-    if (!s.empty() && (s.front() == '-' || s.front() == '+')) s.remove_prefix(1);
-    if (s.empty()) return false;
-    int value = 0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    return ec == std::errc() && end == s.data() + s.size();
-}
-
 int EditInteger(const QString& text, int bad) {
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
@@ -49,22 +40,6 @@ QLineEdit* NewEdit(QWidget* parent, int left, int top, int maxLength, const QStr
 
 std::filesystem::path PlacesPath(const std::filesystem::path& programFolder) {
     return programFolder / "dat" / "dili.ini";
-}
-
-std::optional<PlaceParts> SplitPlaceValue(std::string_view value) {
-    if (value.empty()) value = kDefaultPlaceValue;
-    const auto star = value.find('*');
-    if (star == std::string_view::npos) return std::nullopt;
-    const std::string_view lon = value.substr(0, star);
-    const std::string_view lat = value.substr(star + 1);
-    const auto c1 = lon.find(':');
-    const auto c2 = lat.find(':');
-    if (c1 == std::string_view::npos || c2 == std::string_view::npos) return std::nullopt;
-    PlaceParts parts{std::string(lon.substr(0, c1)), std::string(lon.substr(c1 + 1)),
-                     std::string(lat.substr(0, c2)), std::string(lat.substr(c2 + 1))};
-    for (const std::string* p : {&parts.jingDu, &parts.jingFen, &parts.weiDu, &parts.weiFen})
-        if (!IsInteger(*p)) return std::nullopt;
-    return parts;
 }
 
 QString BuildPlaceValue(const QString& jingDu, const QString& jingFen, const QString& weiDu,
@@ -230,8 +205,12 @@ bool TFrmDiLi::BtoDelClick() {
                     QMessageBox::Ok);
         return false;
     }
-    CboShi->removeItem(CboShi->currentIndex());
-    CboShiClick();
+    {
+        // No city is selected afterwards; the edits keep what they showed.
+        const QSignalBlocker block(CboShi);
+        CboShi->removeItem(CboShi->currentIndex());
+        CboShi->setCurrentIndex(-1);
+    }
     Done();
     return true;
 }

@@ -23,14 +23,6 @@ inline constexpr std::size_t kMaxPlaceBytes = 31;  // GB bytes of "province-city
 // <folder>/dat/dili.ini
 std::filesystem::path PlacesPath(const std::filesystem::path& programFolder);
 
-// The four parts of a stored value "D1:M1*D2:M2", as text, unchanged.
-struct PlaceParts {
-    std::string jingDu, jingFen, weiDu, weiFen;
-};
-// Splits a value at its first '*' and each half at its first ':'; an empty value
-// reads as "120:0*30:0". nullopt when a part is missing or is not a decimal integer.
-std::optional<PlaceParts> SplitPlaceValue(std::string_view value);
-
 // Checks the four coordinate edits and builds the stored value "%d:%d*%d:%d". Empty
 // when acceptable, else the message of the refused longitude or latitude.
 QString BuildPlaceValue(const QString& jingDu, const QString& jingFen, const QString& weiDu,

@@ -24,7 +24,9 @@ QString EndInfoMemoText(std::string_view fileText) {
 
 std::string EndInfoFileText(const QString& memoText) {
     std::string out;
-    const QStringList lines = memoText.split(QChar('\n'));
+    QStringList lines = memoText.split(QChar('\n'));
+    // A memo ending in a line break has no further, empty line.
+    if (lines.size() > 1 && lines.back().isEmpty()) lines.removeLast();
     for (const QString& line : lines) {
         out += line.toStdString();
         out += "\r\n";
@@ -41,6 +43,7 @@ TFrmEndfo::TFrmEndfo(const std::filesystem::path& programFolder, text::IniFile& 
     };
     setWindowTitle(QStringLiteral("编辑尾部信息"));
     setFixedSize(457, 261);
+    CentreOnScreen(*this);
 
     auto* label = new QLabel(QStringLiteral("命稿尾部信息"), this);
     QFont labelFont(QStringLiteral("宋体"));

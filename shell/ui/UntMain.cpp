@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -29,6 +31,7 @@
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QValidator>
 #include <algorithm>
 
 #include "chart/Strength.h"
@@ -79,6 +82,38 @@ int BgrOf(const QColor& c) {
     return c.red() | (c.green() << 8) | (c.blue() << 16);
 }
 
+// Accepts a text of at most `maxBytes` GB bytes (a Chinese character counts 2).
+class GbBytesValidator : public QValidator {
+  public:
+    GbBytesValidator(std::size_t maxBytes, QObject* parent)
+        : QValidator(parent), maxBytes_(maxBytes) {}
+    State validate(QString& input, int&) const override {
+        return text::gbWidth(U(input)) <= maxBytes_ ? Acceptable : Invalid;
+    }
+
+  private:
+    std::size_t maxBytes_;
+};
+
+// A small icon: one character in white on a coloured disc.
+QIcon GlyphIcon(const QString& glyph, const QColor& colour) {
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawEllipse(1, 1, 30, 30);
+    QFont font(QStringLiteral("宋体"));
+    font.setPixelSize(20);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(QRect(0, 0, 32, 32), Qt::AlignCenter, glyph);
+    painter.end();
+    return QIcon(pixmap);
+}
+
 QComboBox* List(QWidget* parent, int x, int y, int w, int h, int lines, bool bold) {
     auto* box = new QComboBox(parent);
     box->setGeometry(x, y, w, h);
@@ -109,9 +144,21 @@ void QtMessageBoxes::Show(QWidget* parent, const QString& title, const QString& 
     }
 }
 
-bool QtMessageBoxes::Ask(QWidget* parent, const QString& title, const QString& text) {
-    return QMessageBox::warning(parent, title, text, QMessageBox::Yes | QMessageBox::No) ==
-           QMessageBox::Yes;
+bool QtMessageBoxes::Ask(QWidget* parent, const QString& title, const QString& text, Icon icon) {
+    const auto buttons = QMessageBox::Yes | QMessageBox::No;
+    QMessageBox::StandardButton answer = QMessageBox::No;
+    switch (icon) {
+        case Icon::Information:
+            answer = QMessageBox::information(parent, title, text, buttons);
+            break;
+        case Icon::Warning:
+            answer = QMessageBox::warning(parent, title, text, buttons);
+            break;
+        case Icon::Error:
+            answer = QMessageBox::critical(parent, title, text, buttons);
+            break;
+    }
+    return answer == QMessageBox::Yes;
 }
 
 // ---- helpers -------------------------------------------------------------------------------
@@ -233,7 +280,6 @@ TFrmMain::TFrmMain(std::filesystem::path programFolder, MessageBoxes* messages,
     auto* panel = new QWidget(central);
     panel->setObjectName(QStringLiteral("Panel2"));
     panel->setFixedHeight(56);
-    panel->setMinimumWidth(830);
     layout->addWidget(panel);
     setCentralWidget(central);
 
@@ -296,6 +342,7 @@ void TFrmMain::BuildPanel(QWidget* panel) {
     Edtname = new QLineEdit(QStringLiteral("某人"), panel);
     Edtname->setGeometry(480, 28, 65, 20);
     Edtname->setMaxLength(static_cast<int>(kNameBytes));
+    Edtname->setValidator(new GbBytesValidator(kNameBytes, Edtname));
 
     auto speed = [&](const QString& caption, const QString& hint, int x, int y) {
         auto* b = new QToolButton(panel);
@@ -353,11 +400,20 @@ void TFrmMain::BuildPages() {
     Redtbazi->setAcceptRichText(true);
     Redtbazi->setTabChangesFocus(false);
     ReportPane = new RichPane(*Redtbazi, true, DialogMessages(), *dialogs_);
-    Pagebazi->addTab(Redtbazi, QStringLiteral("八字分析"));
-    for (const char* caption : {"图解八字", "十二宫神煞", "解释程序"}) {
+    Pagebazi->addTab(Redtbazi, GlyphIcon(QStringLiteral("命"), QColor(178, 34, 34)),
+                     QStringLiteral("八字分析"));
+    const struct {
+        const char* caption;
+        const char* glyph;
+        QColor colour;
+    } kPages[] = {{"图解八字", "图", QColor(46, 125, 50)},
+                  {"十二宫神煞", "宫", QColor(30, 90, 160)},
+                  {"解释程序", "程", QColor(120, 80, 40)}};
+    for (const auto& p : kPages) {
         auto* page = new QLabel(QString::fromUtf8(kPageNotAvailable), Pagebazi);
         page->setAlignment(Qt::AlignCenter);
-        Pagebazi->addTab(page, QString::fromUtf8(caption));
+        Pagebazi->addTab(page, GlyphIcon(QString::fromUtf8(p.glyph), p.colour),
+                         QString::fromUtf8(p.caption));
     }
 }
 
@@ -415,9 +471,18 @@ void TFrmMain::BuildMenus() {
 
 void TFrmMain::FormShow() {
     Redtbazi->clear();
-    for (const char* name : {"年月日时断命", "八字简盘", "鬼谷子两头钳", "六十甲子性格断",
-                             "小儿关煞", "李氏四柱量化", "其他四柱量化"})
-        CboExOther->addItem(QString::fromUtf8(name));
+    const struct {
+        const char* name;
+        const char* glyph;
+        QColor colour;
+    } kFurther[] = {
+        {"年月日时断命", "断", QColor(178, 34, 34)}, {"八字简盘", "简", QColor(46, 125, 50)},
+        {"鬼谷子两头钳", "钳", QColor(90, 60, 140)}, {"六十甲子性格断", "甲", QColor(30, 90, 160)},
+        {"小儿关煞", "关", QColor(200, 110, 20)},    {"李氏四柱量化", "量", QColor(0, 120, 120)},
+        {"其他四柱量化", "衡", QColor(120, 80, 40)}};
+    for (const auto& item : kFurther)
+        CboExOther->addItem(GlyphIcon(QString::fromUtf8(item.glyph), item.colour),
+                            QString::fromUtf8(item.name));
     CboExOther->setCurrentIndex(0);
     Lstpind->addItem(QStringLiteral("八字命盘"));
     for (const char* name :
@@ -437,6 +502,17 @@ void TFrmMain::FormShow() {
     cbodiC->addItem(QStringLiteral("未知地"));
 
     settings_ = std::make_unique<SettingsFile>(programFolder_);
+    if (!settings_->LoadError().empty()) {
+        const QString file = QString::fromStdString(settings_->Path().string());
+        const QString why = Q(settings_->LoadError());
+        Show(QStringLiteral("提示"),
+             settings_->KeptAs().empty()
+                 ? QStringLiteral("设置文件%1无法读取（%2），本次使用默认设置。").arg(file, why)
+                 : QStringLiteral(
+                       "设置文件%1无法读取（%2），原文件已改名为%3保留，本次使用默认设置。")
+                       .arg(file, why, QString::fromStdString(settings_->KeptAs().string())),
+             MessageBoxes::Icon::Warning);
+    }
 
     const QDateTime now = QDateTime::currentDateTime();
     const int year = now.date().year() > kMaxYear ? 2050 : now.date().year();
@@ -478,8 +554,18 @@ void TFrmMain::FormShow() {
     ApplyPaneFont(settings_->ReadReportFont());
 }
 
+int TFrmMain::MenuBarHeight() const {
+    return menuBar()->sizeHint().height();
+}
+
+QSize TFrmMain::ClientSize() const {
+    return {width(), height() - MenuBarHeight()};
+}
+
 void TFrmMain::RestoreGeometry(const WindowSettings& window) {
-    QRect rect(window.left, window.top, std::max(window.width, 100), std::max(window.height, 100));
+    // The file keeps the client size, without the menu bar.
+    QRect rect(window.left, window.top, std::max(window.width, 100),
+               std::max(window.height, 100) + MenuBarHeight());
     // Keep the window on a visible screen: on the screen that holds its top-left
     // corner (else the primary one), no larger than that screen, wholly inside it.
     QScreen* screen = QGuiApplication::screenAt(rect.topLeft());
@@ -686,6 +772,8 @@ void TFrmMain::cbodiZClick() {
     if (!ini) return;
     for (const auto& [key, value] :
          ini->ReadSectionValues(kProvinces[static_cast<std::size_t>(province)])) {
+        // A hand-edited value that does not parse is skipped, as the places dialog does.
+        if (!SplitPlaceValue(value)) continue;
         const Coordinates c = ParsePlaceValue(value.empty() ? kDefaultPlaceValue : value);
         cbodiC->addItem(Q(key));
         cityCoordinates_.push_back({c.longitude, c.latitude});
@@ -795,12 +883,12 @@ void TFrmMain::ShowReport() {
 MessageFn TFrmMain::DialogMessages() {
     return [this](QMessageBox::Icon icon, const QString& title, const QString& text,
                   QMessageBox::StandardButtons buttons) {
-        if (buttons.testFlag(QMessageBox::Yes))
-            return messages_->Ask(this, title, text) ? QMessageBox::Yes : QMessageBox::No;
         const MessageBoxes::Icon shown = icon == QMessageBox::Critical ? MessageBoxes::Icon::Error
                                          : icon == QMessageBox::Warning
                                              ? MessageBoxes::Icon::Warning
                                              : MessageBoxes::Icon::Information;
+        if (buttons.testFlag(QMessageBox::Yes))
+            return messages_->Ask(this, title, text, shown) ? QMessageBox::Yes : QMessageBox::No;
         Show(title, text, shown);
         return QMessageBox::Ok;
     };
@@ -872,8 +960,8 @@ void TFrmMain::FormClose() {
     const bool normal = !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized));
     w.left = x();
     w.top = y();
-    w.width = width();
-    w.height = height();
+    w.width = ClientSize().width();
+    w.height = ClientSize().height();
     w.state = windowState() & Qt::WindowMaximized ? 2 : windowState() & Qt::WindowMinimized ? 1 : 0;
     const QList<int> sizes = Splitter->sizes();
     w.treewid = std::max(kMinTreeWidth, sizes.isEmpty() ? 180 : sizes.front());

@@ -52,14 +52,16 @@ class MessageBoxes {
     virtual ~MessageBoxes() = default;
     virtual void Show(QWidget* parent, const QString& title, const QString& text, Icon icon) = 0;
     // A question with Yes and No; true for Yes.
-    virtual bool Ask(QWidget* parent, const QString& title, const QString& text) = 0;
+    virtual bool Ask(QWidget* parent, const QString& title, const QString& text,
+                     Icon icon = Icon::Warning) = 0;
 };
 
 // The real boxes (QMessageBox).
 class QtMessageBoxes : public MessageBoxes {
   public:
     void Show(QWidget* parent, const QString& title, const QString& text, Icon icon) override;
-    bool Ask(QWidget* parent, const QString& title, const QString& text) override;
+    bool Ask(QWidget* parent, const QString& title, const QString& text,
+             Icon icon = Icon::Warning) override;
 };
 
 // Maps the font names the windows use ("宋体", "黑体") to installed CJK fonts of the
@@ -130,6 +132,8 @@ class TFrmMain : public QMainWindow {
     bool CurrentCase() const { return currentCase_; }
     const chart::CBaZiEx& Engine() const { return *engine_; }
     SettingsFile& Settings() { return *settings_; }
+    // The client size as the settings file keeps it: the window without its menu bar.
+    QSize ClientSize() const;
     // Longitude and latitude of the selected city.
     std::array<float, 2> CityCoordinates() const;
     // The request the input panel describes (the year already checked).
@@ -168,6 +172,7 @@ class TFrmMain : public QMainWindow {
     void FormShow();
     void FormClose();
     void RestoreGeometry(const WindowSettings& window);
+    int MenuBarHeight() const;
     void ApplyPaneFont(const ReportFontSettings& font);
     std::vector<QTextEdit*> Panes() const;
     void NotAvailable(const QString& what);

@@ -2,8 +2,10 @@
 
 #include <QFont>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidgetItem>
+#include <QScreen>
 #include <Qt>
 
 #include "chart/ChartSettings.h"
@@ -152,6 +154,13 @@ QRadioButton* RadioGroupBox::button(int index) const {
 
 // ---- TFrmSet ----------------------------------------------------------------------
 
+void CentreOnScreen(QWidget& window) {
+    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    window.move(area.center() - QPoint(window.width() / 2, window.height() / 2));
+}
+
 TFrmSet::TFrmSet(text::IniFile& settings, QWidget* parent) : QDialog(parent), settings_(settings) {
     showMessage = [this](QMessageBox::Icon icon, const QString& title, const QString& text,
                          QMessageBox::StandardButtons buttons) {
@@ -160,6 +169,7 @@ TFrmSet::TFrmSet(text::IniFile& settings, QWidget* parent) : QDialog(parent), se
     setWindowTitle(QStringLiteral("命稿预测选项设置"));
     setFont(QFont(QStringLiteral("宋体"), 9));
     setFixedSize(359, 372);
+    CentreOnScreen(*this);
 
     chkbox1 = NewCheckList(this, 12, 11, 109, 142);
     chkbox2 = NewCheckList(this, 124, 13, 110, 140);

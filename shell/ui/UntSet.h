@@ -33,6 +33,10 @@ QMessageBox::StandardButton ShowMessageBox(QWidget* parent, QMessageBox::Icon ic
                                            const QString& title, const QString& text,
                                            QMessageBox::StandardButtons buttons);
 
+// Moves a window to the middle of the screen it is on (the primary one before it is
+// shown), keeping that place when it is shown.
+void CentreOnScreen(QWidget& window);
+
 // The thirteen keys of section `set` that the dialog edits, with their defaults.
 struct SetValues {
     std::string jp1 = "11111111";   // one "1"/"0" per item of chkbox1

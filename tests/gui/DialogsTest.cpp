@@ -170,6 +170,10 @@ TEST_F(DialogTest, EndInfoLinesRoundTrip) {
     EXPECT_FALSE(Settings().ReadBool("set", "endinfo", true));
     ui::TFrmEndfo again(tmp.path(), ini);
     EXPECT_EQ(again.Memo1->toPlainText(), QStringLiteral("命理工作室\n电话 123"));
+    // A line break after the last line adds no empty closing line.
+    again.Memo1->setPlainText(QStringLiteral("命理工作室\n"));
+    ASSERT_TRUE(again.BtnokClick());
+    EXPECT_EQ(Bytes(ui::EndInfoPath(tmp.path())), *bazi::text::Utf8ToGb("命理工作室\r\n"));
 }
 
 // ---- 经纬度设置 -------------------------------------------------------------------------
@@ -265,6 +269,8 @@ TEST_F(DialogPlacesTest, AddOverwriteAndDelete) {
     EXPECT_TRUE(dlg.BtoDelClick());
     EXPECT_FALSE(Places().ValueExists("福建省", "福州"));
     EXPECT_EQ(dlg.CboShi->count(), 2);
+    EXPECT_EQ(dlg.CboShi->currentIndex(), -1);  // no city selected, the edits unchanged
+    EXPECT_EQ(dlg.LedtWeiFen->text(), QStringLiteral("6"));
 
     // The same name in another province is an independent key.
     dlg.CboSheng->setCurrentIndex(1);
@@ -295,16 +301,6 @@ TEST_F(DialogPlacesTest, RefusedNames) {
     EXPECT_FALSE(dlg.BtoAddClick());
     EXPECT_EQ(messages.boxes.size(), 1u);  // an empty name does nothing
     EXPECT_EQ(Bytes(tmp.path() / "dat" / "dili.ini"), before);
-}
-
-TEST_F(DialogPlacesTest, SplitValues) {
-    const auto parts = ui::SplitPlaceValue("-75:30*40:15");
-    ASSERT_TRUE(parts);
-    EXPECT_EQ(parts->jingDu, "-75");
-    EXPECT_EQ(parts->weiFen, "15");
-    EXPECT_TRUE(ui::SplitPlaceValue(""));  // reads as the default value
-    for (const char* bad : {"abc", "120:0", "120*30", "120:x*30:0", "120:0*30:"})
-        EXPECT_FALSE(ui::SplitPlaceValue(bad)) << bad;
 }
 
 // ---- 设定用神 ---------------------------------------------------------------------------

@@ -35,8 +35,8 @@ class RecordedBoxes : public MessageBoxes {
     void Show(QWidget*, const QString& title, const QString& text, Icon icon) override {
         boxes.push_back({title, text, icon});
     }
-    bool Ask(QWidget*, const QString& title, const QString& text) override {
-        boxes.push_back({title, text, Icon::Warning});
+    bool Ask(QWidget*, const QString& title, const QString& text, Icon icon) override {
+        boxes.push_back({title, text, icon});
         return answer;
     }
     std::vector<Box> boxes;

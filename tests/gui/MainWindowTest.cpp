@@ -23,6 +23,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +35,7 @@
 #include "shell/ui/UntMain.h"
 #include "shell/ui/UntSet.h"
 #include "tests/gui/MainWindowFixture.h"
+#include "text/GbCodec.h"
 #include "text/IniFile.h"
 
 namespace {
@@ -46,7 +49,7 @@ TEST_F(MainWindowTest, StartsWithDefaultsWithoutSettingsFile) {
     TFrmMain& w = *window_;
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Morvane八字v6.9"));
     EXPECT_FALSE(fs::exists(folder_ / "dat" / "bzinit.ini"));
-    EXPECT_EQ(w.size(), QSize(400, 400));
+    EXPECT_EQ(w.ClientSize(), QSize(400, 400));
     EXPECT_EQ(w.pos(), QPoint(10, 10));
     EXPECT_EQ(w.cbodiZ->count(), 35);
     EXPECT_EQ(w.cbodiZ->currentText(), QStringLiteral("未知地"));
@@ -337,6 +340,69 @@ TEST_F(MainWindowTest, GeometryFromTheFileIsKeptOnScreen) {
     }
     TFrmMain w(folder_, &boxes_, &dialogs_);
     EXPECT_EQ(w.pos(), area.topLeft() + QPoint(20, 30));
+}
+
+TEST_F(MainWindowTest, FirstStartKeepsItsSizeWhenShown) {
+    window_->show();
+    QApplication::processEvents();
+    EXPECT_EQ(window_->ClientSize(), QSize(400, 400));
+    window_->close();
+    window_.reset();
+    const auto ini = bazi::text::IniFile::Open(folder_ / "dat" / "bzinit.ini");
+    ASSERT_TRUE(ini);
+    EXPECT_EQ(ini->ReadInteger("window", "width", 0), 400);
+    EXPECT_EQ(ini->ReadInteger("window", "height", 0), 400);
+}
+
+TEST_F(MainWindowTest, UnreadableSettingsFileIsKeptAside) {
+    window_.reset();
+    const fs::path file = folder_ / "dat" / "bzinit.ini";
+    const std::string bytes =
+        "[set]\r\njp1=10101010\r\n;\xFF\xFF broken\r\n[classes]\r\ncount=1\r\n";
+    { std::ofstream(file, std::ios::binary) << bytes; }
+    window_ = std::make_unique<TFrmMain>(folder_, &boxes_, &dialogs_);
+    ASSERT_EQ(boxes_.boxes.size(), 1u);
+    EXPECT_TRUE(boxes_.boxes[0].text.contains(QStringLiteral("bzinit.ini.bad")));
+    window_->close();
+    window_.reset();
+    std::ifstream kept(folder_ / "dat" / "bzinit.ini.bad", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), bytes);
+    // The new file holds what this run wrote.
+    const auto ini = bazi::text::IniFile::Open(file);
+    ASSERT_TRUE(ini);
+    EXPECT_TRUE(ini->SectionExists("window"));
+}
+
+TEST_F(MainWindowTest, NameBoxCountsGbBytes) {
+    QLineEdit& name = *window_->Edtname;
+    name.clear();
+    name.insert(QStringLiteral("欧阳娜娜娜"));
+    EXPECT_EQ(name.text(), QStringLiteral("欧阳娜娜娜"));
+    name.insert(QStringLiteral("娜"));  // an eleventh and twelfth byte
+    EXPECT_EQ(name.text(), QStringLiteral("欧阳娜娜娜"));
+    name.clear();
+    name.insert(QStringLiteral("Li Xiaolong"));  // ten bytes of Latin letters are kept
+    EXPECT_EQ(name.text(), QStringLiteral("Li Xiaolon"));
+    name.clear();
+    name.insert(QStringLiteral("Li欧阳娜娜"));
+    EXPECT_EQ(name.text(), QStringLiteral("Li欧阳娜娜"));
+}
+
+TEST_F(MainWindowTest, PlacesThatDoNotParseAreSkipped) {
+    window_.reset();
+    {
+        std::ofstream(folder_ / "dat" / "dili.ini", std::ios::binary) << *bazi::text::Utf8ToGb(
+            "[北京市]\r\n坏值=abc*30:0\r\n无星=121:30\r\n北京=116:28*39:54\r\n"
+            "西经=-75:30*40:0\r\n");
+    }
+    window_ = std::make_unique<TFrmMain>(folder_, &boxes_, &dialogs_);
+    window_->cbodiZ->setCurrentIndex(1);
+    window_->cbodiZClick();
+    ASSERT_EQ(window_->cbodiC->count(), 2);
+    EXPECT_EQ(window_->cbodiC->itemText(0), QStringLiteral("北京"));
+    EXPECT_FLOAT_EQ(window_->CityCoordinates()[0], 116.0f + 28.0f / 60.0f);
+    window_->cbodiC->setCurrentIndex(1);
+    EXPECT_FLOAT_EQ(window_->CityCoordinates()[0], -74.5f);
 }
 
 TEST_F(MainWindowTest, ClosingWritesTheWindowSection) {

@@ -189,6 +189,7 @@ TEST_F(ReportPaneTest, PrintAsksFirstAndReportsFailure) {
     ASSERT_EQ(boxes_.boxes.size(), 1u);
     EXPECT_EQ(boxes_.boxes[0].title, QStringLiteral("打印"));
     EXPECT_EQ(boxes_.boxes[0].text, QStringLiteral("准备开始打印吗?"));
+    EXPECT_EQ(boxes_.boxes[0].icon, MessageBoxes::Icon::Information);
 
     boxes_.answer = true;
     dialogs_.print = PaneDialogs::PrintOutcome::Failed;

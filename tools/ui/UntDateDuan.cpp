@@ -1,10 +1,10 @@
 #include "tools/ui/UntDateDuan.h"
 
 #include <QFont>
-#include <QGuiApplication>
 #include <QPlainTextEdit>
-#include <QScreen>
 #include <QVBoxLayout>
+
+#include "shell/ui/UntSet.h"
 
 namespace bazi::tools::ui {
 
@@ -38,10 +38,7 @@ Qt::WindowFlags CloseAndMaximise() {
 TFrmDateDuan::TFrmDateDuan(QWidget* parent) : QDialog(parent, CloseAndMaximise()) {
     resize(468, 341);
     Memo1 = FillWithMemo(*this, Qt::blue);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - QPoint(width() / 2, height() / 2));
-    }
+    shell::ui::CentreOnScreen(*this);
 }
 
 TFrmJianPan::TFrmJianPan(const QString& text, QWidget* parent)
