@@ -341,6 +341,14 @@ std::optional<std::string> Utf8ToGb(std::string_view utf8, std::size_t* badOffse
     return out;
 }
 
+std::optional<std::string> CodePageToUtf8(std::string_view bytes, const char* codePage) {
+    Converter converter("UTF-8", codePage);
+    std::string out;
+    std::size_t consumed = 0;
+    if (converter.run(bytes, out, consumed) != Converter::Stop::Done) return std::nullopt;
+    return out;
+}
+
 std::string GbToUtf8Lossy(std::string_view gb) {
     std::string out;
     out.reserve(gb.size() + gb.size() / 2);

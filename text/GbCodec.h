@@ -35,6 +35,11 @@ std::string GbToUtf8Lossy(std::string_view gb);
 // no GB18030 code, becomes '?'.
 std::string Utf8ToGbLossy(std::string_view utf8);
 
+// Bytes in another code page (an iconv name: "CP932", "BIG5", "CP949", ...) to
+// UTF-8; nullopt when the bytes do not convert or the code page is unknown. For
+// text that names its own code page, such as font names in RTF files.
+std::optional<std::string> CodePageToUtf8(std::string_view bytes, const char* codePage);
+
 // ---- characters ---------------------------------------------------------------
 
 // One step of UTF-8 decoding. A well-formed character gives its code point and

@@ -21,6 +21,9 @@ constexpr double kHalfPointsPerPoint = 2;        // \fs
 constexpr long long kMaxParameter = 2147483647;  // control word parameters are 32-bit
 constexpr int kGbCharset = 134;                  // \fcharset of GB2312 fonts
 constexpr int kWesternCharset = 0;               // \fcharset of cp1252 fonts
+constexpr int kShiftJisCharset = 128;            // \fcharset of cp932 fonts
+constexpr int kHangulCharset = 129;              // \fcharset of cp949 fonts
+constexpr int kBig5Charset = 136;                // \fcharset of Big5 fonts
 constexpr char32_t kReplacement = 0xFFFD;
 constexpr char kDefaultFont[] = "宋体";
 
@@ -148,7 +151,8 @@ void appendChanges(std::string& out, const WrittenLook& from, const WrittenLook&
 
 // ---- reading ----------------------------------------------------------------------
 
-enum class CodePage { Gb, Western };
+// GB is the default; the three other East Asian code pages are read through iconv.
+enum class CodePage { Gb, Western, Japanese, TraditionalChinese, Korean };
 
 // cp1252 0x80..0x9F; the rest of the upper half is Latin-1.
 constexpr char32_t kCp1252Upper[32] = {
@@ -161,7 +165,14 @@ std::string decode(std::string_view bytes, CodePage page) {
     if (std::all_of(bytes.begin(), bytes.end(), [](char b) { return (b & 0x80) == 0; })) {
         return std::string(bytes);
     }
-    if (page == CodePage::Gb) return GbToUtf8Lossy(bytes);
+    const char* eastAsian = page == CodePage::Japanese             ? "CP932"
+                            : page == CodePage::TraditionalChinese ? "BIG5"
+                            : page == CodePage::Korean             ? "CP949"
+                                                                   : nullptr;
+    if (eastAsian) {
+        if (auto text = CodePageToUtf8(bytes, eastAsian)) return std::move(*text);
+    }
+    if (page != CodePage::Western) return GbToUtf8Lossy(bytes);
     std::string out;
     for (const char b : bytes) {
         const auto byte = static_cast<unsigned char>(b);
@@ -591,7 +602,11 @@ class Reader {
                 putCharacter(action.character);
                 break;
             case Op::AnsiCodePage:
-                ansi_ = parameter == 1252 ? CodePage::Western : CodePage::Gb;
+                ansi_ = parameter == 1252  ? CodePage::Western
+                        : parameter == 932 ? CodePage::Japanese
+                        : parameter == 950 ? CodePage::TraditionalChinese
+                        : parameter == 949 ? CodePage::Korean
+                                           : CodePage::Gb;
                 break;
             case Op::DefaultFont:
                 deff_ = parameter;
@@ -745,6 +760,9 @@ class Reader {
         }
         if (charset == kWesternCharset) return CodePage::Western;
         if (charset == kGbCharset) return CodePage::Gb;
+        if (charset == kShiftJisCharset) return CodePage::Japanese;
+        if (charset == kBig5Charset) return CodePage::TraditionalChinese;
+        if (charset == kHangulCharset) return CodePage::Korean;
         return ansi_;
     }
 

@@ -147,7 +147,12 @@ TEST(Rtf, ReadsTextAsWritten) {
         {"text after the document", "{\\rtf1 a}b", "a"},
         {"blanks before the document", " \r\n{\\rtf1 a}", "a"},
         {"GB bytes in a GB document", "{\\rtf1\\ansi\\ansicpg936 \\'d6\\'d0}", "中"},
-        {"unknown code page counts as GB", "{\\rtf1\\ansicpg950 \\'d6\\'d0}", "中"},
+        {"unknown code page counts as GB", "{\\rtf1\\ansicpg437 \\'d6\\'d0}", "中"},
+        {"Big5 document", "{\\rtf1\\ansicpg950 \\'a4\\'a4}", "中"},
+        {"Shift-JIS font, Big5 font and Hangul font",
+         "{\\rtf1{\\fonttbl{\\f0\\fcharset128 A;}{\\f1\\fcharset136 B;}{\\f2\\fcharset129 C;}}"
+         "\\'82\\'a0\\f1\\'a4\\'a4\\f2\\'c7\\'d1}",
+         "あ中한"},
         {"no code page counts as GB", "{\\rtf1 \\'d6\\'d0}", "中"},
         {"raw 8-bit GB bytes", "{\\rtf1 \xD6\xD0}", "中"},
         {"cp1252 document", "{\\rtf1\\ansi\\ansicpg1252 caf\\'e9 \\'80\\'85}", "café €…"},
@@ -180,6 +185,16 @@ TEST(Rtf, ReadsTextAsWritten) {
         EXPECT_EQ(RtfPlainText(doc), c.text);
         EXPECT_FALSE(doc.paragraphs.empty());
     }
+}
+
+// Word processors may name a Chinese font in another East Asian code page.
+TEST(Rtf, FontNamesInTheirOwnCodePage) {
+    const RtfDocument doc = read(
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fcharset0 Times;}"
+        "{\\f5\\froman\\fcharset128 \\'91\\'76\\'91\\'cc;}}\\f5 x}");
+    ASSERT_EQ(doc.paragraphs.size(), 1u);
+    ASSERT_EQ(doc.paragraphs[0].runs.size(), 1u);
+    EXPECT_EQ(doc.paragraphs[0].runs[0].font, "宋体");
 }
 
 TEST(Rtf, GroupsScopeCharacterAndParagraphProperties) {
