@@ -2,13 +2,16 @@
 // exists and the luck years of all 80 years, then its styling.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "chart/CBaZiEx.h"
 #include "report/ReportDriver.h"
 #include "report/ReportStyle.h"
+#include "text/Rtf.h"
 
 namespace {
 
@@ -63,5 +66,55 @@ void BM_FullReportStyled(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FullReportStyled);
+
+// One report as the RTF model: a paragraph per line, the heading lines in bold blue,
+// as the report pane saves it.
+bazi::text::RtfDocument ReportDocument() {
+    bazi::chart::CBaZiEx engine(Folder());
+    bazi::report::InstallReportWriter(engine);
+    engine.Compute(Births(1).front());
+    const std::string& text = engine.ReportText();
+    bazi::text::RtfDocument doc;
+    for (std::size_t start = 0; start <= text.size();) {
+        const std::size_t end = std::min(text.find("\r\n", start), text.size());
+        bazi::text::RtfParagraph paragraph;
+        if (end > start) {
+            bazi::text::RtfRun run;
+            run.text = text.substr(start, end - start);
+            if (run.text.find("：") != std::string::npos && run.text.size() < 40) {
+                run.bold = true;
+                run.colour = bazi::text::RtfColour{0, 0, 255};
+            }
+            paragraph.runs.push_back(std::move(run));
+        }
+        doc.paragraphs.push_back(std::move(paragraph));
+        start = end + 2;
+    }
+    return doc;
+}
+
+// Saving a report as Chinese RTF and importing it again.
+void BM_ReportRtfWrite(benchmark::State& state) {
+    const auto doc = ReportDocument();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const std::string rtf = bazi::text::WriteRtf(doc);
+        bytes = rtf.size();
+        benchmark::DoNotOptimize(rtf.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+BENCHMARK(BM_ReportRtfWrite);
+
+void BM_ReportRtfRead(benchmark::State& state) {
+    const std::string rtf = bazi::text::WriteRtf(ReportDocument());
+    for (auto _ : state) {
+        bazi::text::RtfDocument doc;
+        benchmark::DoNotOptimize(bazi::text::ReadRtf(rtf, doc));
+        benchmark::DoNotOptimize(doc.paragraphs.size());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * rtf.size()));
+}
+BENCHMARK(BM_ReportRtfRead);
 
 }  // namespace

@@ -103,11 +103,24 @@ void appendUnicode(std::string& out, char32_t c) {
 // U+FFFD. Control characters other than tab cannot be in a run and are dropped; a
 // font name, ended by ';', drops ';' and tab as well.
 void appendText(std::string& out, std::string_view utf8, bool fontName) {
+    // The whole text is encoded at once when it can be (one converter call instead of
+    // one a character); each character then takes its GB length from that.
+    const std::optional<std::string> whole = Utf8ToGb(utf8);
+    std::size_t gbPos = 0;
     for (std::size_t pos = 0; pos < utf8.size();) {
         const Utf8Char ch = Utf8CharAt(utf8, pos);
         const std::string_view bytes = utf8.substr(pos, ch.length);
         pos += ch.length;
         const char32_t c = ch.valid ? ch.codePoint : kReplacement;
+        const int gbLength = ch.valid ? GbEncodedLength(c) : 0;
+        std::string_view gb;
+        std::optional<std::string> single;
+        if (whole) {
+            gb = std::string_view(*whole).substr(gbPos, static_cast<std::size_t>(gbLength));
+            gbPos += static_cast<std::size_t>(gbLength);
+        } else if (gbLength == 2 && (single = Utf8ToGb(bytes))) {
+            gb = *single;
+        }
         if (c == '\\' || c == '{' || c == '}') {
             out += '\\';
             out += static_cast<char>(c);
@@ -119,9 +132,8 @@ void appendText(std::string& out, std::string_view utf8, bool fontName) {
             out += static_cast<char>(c);
         } else if (c == 0x7F) {
             appendHexByte(out, 0x7F);
-        } else if (std::optional<std::string> gb; ch.valid && GbEncodedLength(c) == 2 &&
-                                                  (gb = Utf8ToGb(bytes)) && gb->size() == 2) {
-            for (const char b : *gb) appendHexByte(out, static_cast<unsigned char>(b));
+        } else if (gbLength == 2 && gb.size() == 2) {
+            for (const char b : gb) appendHexByte(out, static_cast<unsigned char>(b));
         } else {
             appendUnicode(out, c);
         }
