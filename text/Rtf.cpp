@@ -508,6 +508,14 @@ class Reader {
             default:
                 break;
         }
+        // The group in which a font entry began stops being part of the font table:
+        // the entry ends, so that its name is complete before any text uses it. (A
+        // group nested in the entry, such as {\*\panose ...}, leaves it open.)
+        const bool leavesFontTable = g.dest == Dest::FontTable && entry_ &&
+                                     groups_.size() <= entryDepth_ &&
+                                     (action.op == Op::ColourTable || action.op == Op::Background ||
+                                      action.op == Op::SkipDestination || ignorable);
+        if (leavesFontTable) endFontEntry();
         switch (action.op) {
             case Op::FontTable:
                 g.dest = Dest::FontTable;
@@ -537,6 +545,7 @@ class Reader {
             if (action.op == Op::Font && hasParameter) {
                 endFontEntry();
                 entry_ = &(fonts_[parameter] = FontEntry{});
+                entryDepth_ = groups_.size();
             } else if (action.op == Op::FontCharset && entry_) {
                 entry_->charset = parameter;
             }
@@ -861,6 +870,7 @@ class Reader {
 
     std::map<int, FontEntry> fonts_;
     FontEntry* entry_ = nullptr;  // the font table entry whose name is being read
+    std::size_t entryDepth_ = 0;  // groups open where that entry began
     std::vector<std::optional<RtfColour>> colours_;
     RtfColour colour_;
     bool colourGiven_ = false;  // the colour table entry being read has components

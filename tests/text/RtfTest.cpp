@@ -197,6 +197,17 @@ TEST(Rtf, FontNamesInTheirOwnCodePage) {
     EXPECT_EQ(doc.paragraphs[0].runs[0].font, "宋体");
 }
 
+// A font entry cut short by a destination inside the table still gets its name
+// trimmed before text in that font is read, so the document writes and reads back.
+TEST(Rtf, FontEntryEndedByADestination) {
+    const RtfDocument doc =
+        read("{\\rtf1{\\fonttbl{\\f0 Arial;}\\f1 Times \\*\\generator x}\\f1 y}");
+    ASSERT_EQ(doc.paragraphs.size(), 1u);
+    ASSERT_EQ(doc.paragraphs[0].runs.size(), 1u);
+    EXPECT_EQ(doc.paragraphs[0].runs[0].font, "Times");
+    EXPECT_EQ(read(WriteRtf(doc)), doc);
+}
+
 TEST(Rtf, GroupsScopeCharacterAndParagraphProperties) {
     const RtfDocument doc =
         read("{\\rtf1\\fs24{\\b\\fs40\\cf1 a}b{\\pard\\qc c\\par}d\\par\\b\\plain e\\par}");
