@@ -197,15 +197,19 @@ TEST(Rtf, FontNamesInTheirOwnCodePage) {
     EXPECT_EQ(doc.paragraphs[0].runs[0].font, "宋体");
 }
 
-// A font entry cut short by a destination inside the table still gets its name
-// trimmed before text in that font is read, so the document writes and reads back.
-TEST(Rtf, FontEntryEndedByADestination) {
-    const RtfDocument doc =
-        read("{\\rtf1{\\fonttbl{\\f0 Arial;}\\f1 Times \\*\\generator x}\\f1 y}");
-    ASSERT_EQ(doc.paragraphs.size(), 1u);
-    ASSERT_EQ(doc.paragraphs[0].runs.size(), 1u);
-    EXPECT_EQ(doc.paragraphs[0].runs[0].font, "Times");
-    EXPECT_EQ(read(WriteRtf(doc)), doc);
+// A font entry cut short (by a destination in its own group, by a second font
+// table) still gets its name trimmed before text in that font is read, so the
+// document writes and reads back equal.
+TEST(Rtf, FontEntryCutShort) {
+    for (const char* rtf : {"{\\rtf1{\\fonttbl{\\f0 Arial;}\\f1 Times \\*\\generator x}\\f1 y}",
+                            "{\\rtf1{\\fonttbl{\\f0 Arial;}\\f1 Times {\\fonttbl}}\\f1 y}"}) {
+        SCOPED_TRACE(rtf);
+        const RtfDocument doc = read(rtf);
+        ASSERT_EQ(doc.paragraphs.size(), 1u);
+        ASSERT_EQ(doc.paragraphs[0].runs.size(), 1u);
+        EXPECT_EQ(doc.paragraphs[0].runs[0].font, "Times");
+        EXPECT_EQ(read(WriteRtf(doc)), doc);
+    }
 }
 
 TEST(Rtf, GroupsScopeCharacterAndParagraphProperties) {
