@@ -6,6 +6,7 @@
 
 #include "calendar/CalendarDate.h"
 #include "cli/DateArgs.h"
+#include "report/ReportDriver.h"
 #include "shell/Places.h"
 #include "shell/ProgramFolder.h"
 #include "text/GbText.h"
@@ -196,6 +197,24 @@ void ApplyPlaceTable(const std::filesystem::path& folder, BirthOptions& options)
         in.longitude = found->longitude;
         in.latitude = found->latitude;
     }
+}
+
+std::unique_ptr<chart::CBaZiEx> ComputeRequestedChart(BirthOptions& options, std::ostream& err) {
+    std::filesystem::path folder;
+    std::string error;
+    if (!ResolveProgramFolder(options.root, folder, error)) {
+        err << error << "\n";
+        return nullptr;
+    }
+    ApplyPlaceTable(folder, options);
+    auto engine = std::make_unique<chart::CBaZiEx>(folder);
+    report::InstallReportWriter(*engine);
+    engine->SetSettingOverrides(options.settings);
+    if (!engine->Compute(options.input)) {
+        err << engine->ErrorText() << "\n";
+        return nullptr;
+    }
+    return engine;
 }
 
 }  // namespace bazi::cli

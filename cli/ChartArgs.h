@@ -2,9 +2,12 @@
 // The birth options every chart command takes: who, when, where, and the
 // prediction settings that take the place of the settings file's.
 #include <filesystem>
+#include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 
+#include "chart/CBaZiEx.h"
 #include "chart/ChartRecord.h"
 #include "chart/ChartSettings.h"
 #include "cli/Commands.h"
@@ -38,5 +41,11 @@ bool ResolveProgramFolder(const std::optional<std::string>& root, std::filesyste
 // Looks up --place "province-city" in the places table once the folder is known,
 // unless --longitude / --latitude were given.
 void ApplyPlaceTable(const std::filesystem::path& folder, BirthOptions& options);
+
+// The chart the options ask for: the program folder resolved, the place looked up,
+// the setting overrides applied and the whole report writer installed (so that the
+// report and the fortune scores exist). Null, with the reason written to `err`, when
+// the folder cannot be used or the birth is refused.
+std::unique_ptr<chart::CBaZiEx> ComputeRequestedChart(BirthOptions& options, std::ostream& err);
 
 }  // namespace bazi::cli

@@ -277,19 +277,9 @@ int RunChart(const Args& args, std::ostream& out, std::ostream& err) {
         err << "未知的参数: " << options.rest.front() << "\n" << kChartUsage;
         return kExitUsage;
     }
-    std::filesystem::path folder;
-    if (!ResolveProgramFolder(options.root, folder, error)) {
-        err << error << "\n";
-        return kExitRefused;
-    }
-    ApplyPlaceTable(folder, options);
-    chart::CBaZiEx engine(folder);
-    report::InstallReportWriter(engine);
-    engine.SetSettingOverrides(options.settings);
-    if (!engine.Compute(options.input)) {
-        err << engine.ErrorText() << "\n";
-        return kExitRefused;
-    }
+    const auto computed = ComputeRequestedChart(options, err);
+    if (!computed) return kExitRefused;
+    chart::CBaZiEx& engine = *computed;
     if (options.json) {
         out << ChartJson(engine) << "\n";
     } else if (options.gb) {

@@ -183,20 +183,9 @@ int RunScriptsOverChart(const Args& args, std::ostream& out, std::ostream& err) 
         err << "缺少脚本文件\n" << kScriptHelp;
         return kExitUsage;
     }
-    std::filesystem::path folder;
-    if (!ResolveProgramFolder(options.root, folder, error)) {
-        err << error << "\n";
-        return kExitRefused;
-    }
-    ApplyPlaceTable(folder, options);
-    chart::CBaZiEx engine(folder);
-    // The whole report is written so that the fortune scores the built-ins read exist.
-    report::InstallReportWriter(engine);
-    engine.SetSettingOverrides(options.settings);
-    if (!engine.Compute(options.input)) {
-        err << engine.ErrorText() << "\n";
-        return kExitRefused;
-    }
+    const auto computed = ComputeRequestedChart(options, err);
+    if (!computed) return kExitRefused;
+    chart::CBaZiEx& engine = *computed;
     std::vector<script::ScriptRunItem> items;
     for (const auto& file : options.rest) {
         items.push_back({std::filesystem::path(file).stem().string(), file, true});

@@ -108,19 +108,9 @@ int RunView(const Args& args, std::ostream& out, std::ostream& err) {
         return kExitUsage;
     }
 
-    std::filesystem::path folder;
-    if (!ResolveProgramFolder(options.root, folder, error)) {
-        err << error << "\n";
-        return kExitRefused;
-    }
-    ApplyPlaceTable(folder, options);
-    chart::CBaZiEx engine(folder);
-    report::InstallReportWriter(engine);
-    engine.SetSettingOverrides(options.settings);
-    if (!engine.Compute(options.input)) {
-        err << engine.ErrorText() << "\n";
-        return kExitRefused;
-    }
+    const auto computed = ComputeRequestedChart(options, err);
+    if (!computed) return kExitRefused;
+    chart::CBaZiEx& engine = *computed;
 
     if (view == nullptr) {
         const auto entries = report::QuickViewPositions(engine.ReportText());
