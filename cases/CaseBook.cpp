@@ -315,22 +315,28 @@ BookResult CaseBook::SaveNew(const chart::BirthInput& input, std::string_view ca
     return result;
 }
 
+std::optional<BookResult> CaseBook::ReadCase(std::int32_t n, CaseRecord& record,
+                                             BookResult whenMissing) {
+    std::string error;
+    switch (store_.Read(n, record, &error)) {
+        case ReadStatus::Ok:
+            return std::nullopt;
+        case ReadStatus::Missing:
+            whenMissing.missing = true;
+            return whenMissing;
+        case ReadStatus::Damaged:
+        case ReadStatus::Failed:
+            break;
+    }
+    return Failure(error);
+}
+
 BookResult CaseBook::SaveCurrent(std::int32_t n, const chart::BirthInput& input,
                                  std::optional<std::string_view> report) {
     CaseRecord record;
     std::string error;
-    switch (store_.Read(n, record, &error)) {
-        case ReadStatus::Ok:
-            break;
-        case ReadStatus::Missing: {
-            BookResult result = Failure("这个命例已经删除，不能再保存到它原来的位置。");
-            result.missing = true;
-            return result;
-        }
-        case ReadStatus::Damaged:
-        case ReadStatus::Failed:
-            return Failure(error);
-    }
+    if (auto failed = ReadCase(n, record, Failure("这个命例已经删除，不能再保存到它原来的位置。")))
+        return *failed;
     if (const auto refusal = CheckBirthInput(input))
         return Failure(refusal->message, refusal->title);
     CaseRecord updated = RecordFromInput(input, record.category, record.note);
@@ -346,19 +352,9 @@ BookResult CaseBook::SaveCurrent(std::int32_t n, const chart::BirthInput& input,
 
 BookResult CaseBook::OpenCase(std::int32_t n, OpenedCase& opened) {
     CaseRecord record;
-    std::string error;
-    switch (store_.Read(n, record, &error)) {
-        case ReadStatus::Ok:
-            break;
-        case ReadStatus::Missing: {
-            BookResult result = Failure("没有第" + std::to_string(n) + "号命例。", kHintTitle);
-            result.missing = true;
-            return result;
-        }
-        case ReadStatus::Damaged:
-        case ReadStatus::Failed:
-            return Failure(error);
-    }
+    if (auto failed =
+            ReadCase(n, record, Failure("没有第" + std::to_string(n) + "号命例。", kHintTitle)))
+        return *failed;
     if (TrimText(record.name).empty()) return Failure(std::string(kEmptyNameMessage), kHintTitle);
     if (record.year < kMinStoredYear || record.year > kMaxStoredYear)
         return Failure(CYiDate::kMsgYearRange, kYearTitle);
@@ -377,18 +373,9 @@ BookResult CaseBook::OpenCase(std::int32_t n, OpenedCase& opened) {
 BookResult CaseBook::EditCase(std::int32_t n, const CaseRecord& edited, bool keepCoordinates) {
     CaseRecord record;
     std::string error;
-    switch (store_.Read(n, record, &error)) {
-        case ReadStatus::Ok:
-            break;
-        case ReadStatus::Missing: {
-            BookResult result = Failure("没有第" + std::to_string(n) + "号命例。", kHintTitle);
-            result.missing = true;
-            return result;
-        }
-        case ReadStatus::Damaged:
-        case ReadStatus::Failed:
-            return Failure(error);
-    }
+    if (auto failed =
+            ReadCase(n, record, Failure("没有第" + std::to_string(n) + "号命例。", kHintTitle)))
+        return *failed;
     chart::BirthInput input = InputFromRecord(edited);
     if (keepCoordinates) {
         input.longitude = record.longitude;
@@ -416,18 +403,9 @@ BookResult CaseBook::MoveCase(std::int32_t n, std::string_view category) {
         return Failure("类别名最多" + std::to_string(kMaxCategoryBytes) + "个字节");
     CaseRecord record;
     std::string error;
-    switch (store_.Read(n, record, &error)) {
-        case ReadStatus::Ok:
-            break;
-        case ReadStatus::Missing: {
-            BookResult result = Failure("没有第" + std::to_string(n) + "号命例。", kHintTitle);
-            result.missing = true;
-            return result;
-        }
-        case ReadStatus::Damaged:
-        case ReadStatus::Failed:
-            return Failure(error);
-    }
+    if (auto failed =
+            ReadCase(n, record, Failure("没有第" + std::to_string(n) + "号命例。", kHintTitle)))
+        return *failed;
     record.category = target;
     if (!store_.Write(n, record, &error)) return Failure(error);
     BookResult result;

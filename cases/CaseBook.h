@@ -242,6 +242,9 @@ class CaseBook {
 
   private:
     BookResult Failure(std::string message, std::string_view title = kErrorTitle) const;
+    // Reads case n: nullopt when it is there; else `whenMissing` (marked missing) or
+    // the store's error.
+    std::optional<BookResult> ReadCase(std::int32_t n, CaseRecord& record, BookResult whenMissing);
     bool WriteReport(std::int32_t n, std::string_view report, std::string* error) const;
     bool CasesIn(std::string_view category, std::vector<CaseRecord>& cases, std::string* error);
 
