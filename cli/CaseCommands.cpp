@@ -417,20 +417,25 @@ int RunAdd(const CaseArgs& a, CaseBook& book, const fs::path& folder, std::ostre
     return kExitOk;
 }
 
+// Reads case n of the store; false with the reason written to `err`.
+bool ReadStoredCase(CaseBook& book, std::int32_t n, CaseRecord& record, std::ostream& err) {
+    std::string error;
+    switch (book.Store().Read(n, record, &error)) {
+        case cases::ReadStatus::Ok:
+            return true;
+        case cases::ReadStatus::Missing:
+            err << "没有第" << n << "号命例。\n";
+            return false;
+        default:
+            err << error << "\n";
+            return false;
+    }
+}
+
 int RunShow(const CaseArgs& a, CaseBook& book, const fs::path& folder, std::int32_t n,
             std::ostream& out, std::ostream& err) {
     CaseRecord r;
-    std::string error;
-    switch (book.Store().Read(n, r, &error)) {
-        case cases::ReadStatus::Ok:
-            break;
-        case cases::ReadStatus::Missing:
-            err << "没有第" << n << "号命例。\n";
-            return kExitRefused;
-        default:
-            err << error << "\n";
-            return kExitRefused;
-    }
+    if (!ReadStoredCase(book, n, r, err)) return kExitRefused;
     if (a.Has("--json")) {
         out << CaseJson(r, n, folder, book) << "\n";
         return kExitOk;
@@ -467,17 +472,8 @@ int RunShow(const CaseArgs& a, CaseBook& book, const fs::path& folder, std::int3
 int RunEdit(const CaseArgs& a, CaseBook& book, const fs::path& folder, std::int32_t n,
             std::ostream& out, std::ostream& err) {
     CaseRecord record;
+    if (!ReadStoredCase(book, n, record, err)) return kExitRefused;
     std::string error;
-    switch (book.Store().Read(n, record, &error)) {
-        case cases::ReadStatus::Ok:
-            break;
-        case cases::ReadStatus::Missing:
-            err << "没有第" << n << "号命例。\n";
-            return kExitRefused;
-        default:
-            err << error << "\n";
-            return kExitRefused;
-    }
     bool coordinatesChanged = false;
     if (!ApplyBirthOptions(a, folder, record, coordinatesChanged, error)) {
         err << error << "\n";
