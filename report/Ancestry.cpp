@@ -10,78 +10,20 @@
 #include <vector>
 
 #include "calendar/Names.h"
+#include "report/RuleNames.h"
 #include "report/SectionRules.h"
 
 namespace bazi::report {
 
 namespace {
 
-namespace cal = bazi::calendar;
+using namespace named;
 using chart::ChartRecord;
-using R = const ChartRecord&;
 
 constexpr int kSpiritsFlag = 1;  // the section flag of 吉神凶煞, which counts the spirits
 
-// ---- names the rules are written in, looked up when the program is compiled ---------------
-// Index of `name` in a table of names: back to back and all of one width, or parted by
-// blanks. A name the table does not hold stops the compilation.
-consteval int IndexIn(std::string_view table, std::string_view name) {
-    if (table.find(' ') == std::string_view::npos) {
-        for (std::size_t i = 0; i + name.size() <= table.size(); i += name.size()) {
-            if (table.substr(i, name.size()) == name) return static_cast<int>(i / name.size());
-        }
-    } else {
-        int index = 0;
-        for (std::size_t i = 0; i < table.size(); ++index) {
-            const std::size_t end = std::min(table.find(' ', i), table.size());
-            if (table.substr(i, end - i) == name) return index;
-            i = end + 1;
-        }
-    }
-    throw "a name that the table does not hold";
-}
-
-constexpr std::string_view kStageNames = "长生 沐浴 冠带 临官 帝旺 衰 病 死 墓 绝 胎 养";
-
-template <const std::string_view& kTable>
-struct Name {
-    int index;
-    consteval Name(const char* name) : index(IndexIn(kTable, name)) {}
-};
-using Branch = Name<cal::kBranchText>;
-using God = Name<cal::kTenGodText>;
-using Group = Name<cal::kTenGodGroupText>;
-using Stage = Name<kStageNames>;
-using Season = Name<cal::kSeasonStateText>;
-
 // ---- facts of the chart -------------------------------------------------------------------
-constexpr int kYear = 0, kMonth = 1, kDay = 2, kHour = 3;      // pillar positions
-constexpr std::uint8_t kFavourable = 0, kUnfavourable = 1;     // stemFavour and branchFavour
-constexpr std::size_t kYong = 0, kXi = 1, kJi = 2, kChou = 3;  // roles 用神 喜神 忌神 仇神
 
-template <typename T, std::size_t N>
-int At(const std::array<T, N>& table, int index) {
-    return table[static_cast<std::size_t>(index)];
-}
-
-const chart::StemFacts& StemOf(R r, int pillar) {
-    return r.stemFacts[static_cast<std::size_t>(pillar)];
-}
-const chart::BranchFacts& BranchOf(R r, int pillar) {
-    return r.branchFacts[static_cast<std::size_t>(pillar)];
-}
-bool StemIs(R r, int pillar, God god) {
-    return StemOf(r, pillar).tenGod == god.index;
-}
-bool BranchIs(R r, int pillar, God god) {
-    return BranchOf(r, pillar).tenGod == god.index;
-}
-bool StemGroupIs(R r, int pillar, Group group) {
-    return StemOf(r, pillar).group == group.index;
-}
-bool BranchGroupIs(R r, int pillar, Group group) {
-    return BranchOf(r, pillar).group == group.index;
-}
 // YS, YB, MS, MB: the ten god of the year stem, year branch, month stem, month branch.
 bool YS(R r, God god) {
     return StemIs(r, kYear, god);
@@ -111,49 +53,16 @@ bool InYearMonth(R r, Group group) {
            StemGroupIs(r, kMonth, group) || BranchGroupIs(r, kMonth, group);
 }
 
-bool StemFavourable(R r, int pillar) {
-    return StemOf(r, pillar).stemFavour == kFavourable;
-}
-bool StemUnfavourable(R r, int pillar) {
-    return StemOf(r, pillar).stemFavour == kUnfavourable;
-}
-bool BranchFavourable(R r, int pillar) {
-    return BranchOf(r, pillar).branchFavour == kFavourable;
-}
-bool BranchUnfavourable(R r, int pillar) {
-    return BranchOf(r, pillar).branchFavour == kUnfavourable;
-}
 bool StageIn(R r, int pillar, std::initializer_list<Stage> stages) {
     for (const Stage s : stages) {
         if (StemOf(r, pillar).stage == s.index) return true;
     }
     return false;
 }
-bool Has(std::int16_t relation) {
-    return relation != chart::kNone16;
-}
 
-bool Woman(R r) {
-    return r.birthInput.male == 0;
-}
-// Counts over the year, month and hour stems, and over the main stems of the branches.
-int StemGodCount(R r, God god) {
-    return At(r.stemGodCount, god.index);
-}
-int StemGroupCount(R r, Group group) {
-    return At(r.stemGroupCount, group.index);
-}
-int BranchGodCount(R r, God god) {
-    return At(r.branchGodCount, god.index);
-}
+// Count over the main stems of the four branches, by group.
 int BranchGroupCount(R r, Group group) {
     return At(r.branchGroupCount, group.index);
-}
-int GroupCount(R r, Group group) {
-    return At(r.groupCount, group.index);
-}
-int GroupStrength(R r, Group group) {
-    return At(r.groupStrength, group.index);
 }
 
 // The group is the group of the 用神 or the 喜神; of the 忌神 or the 仇神.

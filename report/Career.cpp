@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "calendar/Names.h"
+#include "report/RuleNames.h"
 #include "report/SectionRules.h"
 #include "report/TenGodPositions.h"
 #include "resources/Strings.h"
@@ -19,33 +20,11 @@ namespace bazi::report {
 
 namespace {
 
-namespace cal = bazi::calendar;
+using namespace named;
 using chart::ChartRecord;
-using R = const ChartRecord&;
 
 constexpr int kTradeTextId = 7000;       // + ElementIndex of a useful element, [7001, 7004]
 constexpr int kWaterTradeTextId = 7005;  // the useful element is water
-
-// ---- names the rules are written in, looked up when the program is compiled ---------------
-// Index of `name` in a table of names of one width, back to back. A name the table does
-// not hold stops the compilation.
-consteval int IndexIn(std::string_view table, std::string_view name) {
-    for (std::size_t i = 0; i + name.size() <= table.size(); i += name.size()) {
-        if (table.substr(i, name.size()) == name) return static_cast<int>(i / name.size());
-    }
-    throw "a name that the table does not hold";
-}
-
-template <const std::string_view& kTable>
-struct Name {
-    int index;
-    consteval Name(const char* name) : index(IndexIn(kTable, name)) {}
-};
-using Stem = Name<cal::kStemText>;
-using Branch = Name<cal::kBranchText>;
-using God = Name<cal::kTenGodText>;
-using Group = Name<cal::kTenGodGroupText>;
-using Element = Name<cal::kElementText>;
 
 // The CycleNumber of a pillar written as stem and branch ("癸巳").
 consteval int Pillar(std::string_view name) {
@@ -55,10 +34,7 @@ consteval int Pillar(std::string_view name) {
 }
 
 // ---- facts of the chart -------------------------------------------------------------------
-constexpr int kYear = 0, kMonth = 1, kDay = 2, kHour = 3;         // pillar positions
 constexpr std::array<int, 3> kGodStems = {kYear, kMonth, kHour};  // the stems with a ten god
-constexpr std::uint8_t kFavourable = 0, kUnfavourable = 1;        // stemFavour and branchFavour
-constexpr std::size_t kYong = 0, kXi = 1, kJi = 2, kChou = 3;  // roles 用神 喜神 忌神 仇神
 
 // Growth stages (StageIndex).
 constexpr int kChangSheng = 0, kGuanDai = 2, kLinGuan = 3, kDiWang = 4;
@@ -70,16 +46,8 @@ constexpr int kStrongGroup = 90;
 constexpr int kWeakGroup = 40;
 constexpr int kMany = 3;
 
-template <typename T, std::size_t N>
-int At(const std::array<T, N>& table, int index) {
-    return table[static_cast<std::size_t>(index)];
-}
-
 bool Man(R r) {
     return r.birthInput.male != 0;
-}
-bool Woman(R r) {
-    return r.birthInput.male == 0;
 }
 // The day master: strong (身旺, 日主旺) above the balanced level 3, weak (身弱, 日主弱) below it.
 bool DayStrong(R r) {
@@ -89,22 +57,6 @@ bool DayWeak(R r) {
     return r.strengthLevel < 3;
 }
 
-const chart::StemFacts& StemOf(R r, int pillar) {
-    return r.stemFacts[static_cast<std::size_t>(pillar)];
-}
-const chart::BranchFacts& BranchOf(R r, int pillar) {
-    return r.branchFacts[static_cast<std::size_t>(pillar)];
-}
-// Ten gods and groups of a pillar's stem (none for the day stem) and branch.
-bool StemIs(R r, int pillar, God god) {
-    return StemOf(r, pillar).tenGod == god.index;
-}
-bool BranchIs(R r, int pillar, God god) {
-    return BranchOf(r, pillar).tenGod == god.index;
-}
-bool BranchGroupIs(R r, int pillar, Group group) {
-    return BranchOf(r, pillar).group == group.index;
-}
 // The god on the pillar's stem or branch; on both.
 bool PillarHas(R r, int pillar, God god) {
     return StemIs(r, pillar, god) || BranchIs(r, pillar, god);
@@ -152,26 +104,14 @@ bool StemStageIn(R r, int pillar, std::initializer_list<int> stages) {
 int Count(R r, God god) {
     return At(r.tenGodCount, god.index);
 }
-int GroupCount(R r, Group group) {
-    return At(r.groupCount, group.index);
-}
 int StemCount(R r, God god) {
     return At(r.stemGodCount, god.index);
-}
-int StemGroupCount(R r, Group group) {
-    return At(r.stemGroupCount, group.index);
 }
 int HiddenGroupCount(R r, Group group) {
     return At(r.hiddenGroupCount, group.index);
 }
 int GroupCountWithHidden(R r, Group group) {
     return At(r.groupCountHidden, group.index);
-}
-int GodStrength(R r, God god) {
-    return At(r.tenGodStrength, god.index);
-}
-int GroupStrength(R r, Group group) {
-    return At(r.groupStrength, group.index);
 }
 
 // The group is that of the 用神 or the 喜神 (喜用, favourable); of the 忌神 or the 仇神 (忌,

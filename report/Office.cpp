@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "calendar/Names.h"
+#include "report/RuleNames.h"
 #include "report/SectionRules.h"
 #include "report/TenGodPositions.h"
 
@@ -17,47 +18,8 @@ namespace bazi::report {
 
 namespace {
 
-namespace cal = bazi::calendar;
+using namespace named;
 using chart::ChartRecord;
-using R = const ChartRecord&;
-
-// ---- names the rules are written in, looked up when the program is compiled ---------------
-// Index of `name` in a table of names: back to back and all of one width, or parted by
-// blanks. A name the table does not hold stops the compilation.
-consteval int IndexIn(std::string_view table, std::string_view name) {
-    if (table.find(' ') == std::string_view::npos) {
-        for (std::size_t i = 0; i + name.size() <= table.size(); i += name.size()) {
-            if (table.substr(i, name.size()) == name) return static_cast<int>(i / name.size());
-        }
-    } else {
-        int index = 0;
-        for (std::size_t i = 0; i < table.size(); ++index) {
-            const std::size_t end = std::min(table.find(' ', i), table.size());
-            if (table.substr(i, end - i) == name) return index;
-            i = end + 1;
-        }
-    }
-    throw "a name that the table does not hold";
-}
-
-// Growth stages by StageIndex and spirit slots by SpiritSlot (slot 20 is never set).
-constexpr std::string_view kStageText = "长生 沐浴 冠带 临官 帝旺 衰 病 死 墓 绝 胎 养";
-constexpr std::string_view kSpiritText =
-    "羊刃 桃花 驿马 华盖 禄神 空亡 金神 魁罡 太极 将星 文昌 天乙 劫煞 灾煞 学堂 词馆 天德 "
-    "月德 孤辰 寡宿 - 德秀 拱禄 勾煞 绞煞 亡神 大耗 十恶大败 四废 孤鸾 童子";
-
-template <const std::string_view& kTable>
-struct Name {
-    int index;
-    consteval Name(const char* name) : index(IndexIn(kTable, name)) {}
-};
-using Stem = Name<cal::kStemText>;
-using Branch = Name<cal::kBranchText>;
-using God = Name<cal::kTenGodText>;
-using Group = Name<cal::kTenGodGroupText>;
-using Element = Name<cal::kElementText>;
-using Stage = Name<kStageText>;
-using Spirit = Name<kSpiritText>;
 
 // A pillar written as its stem and branch ("壬辰"), as a CycleNumber.
 struct Pillar {
@@ -71,10 +33,7 @@ struct Pillar {
 };
 
 // ---- facts of the chart -------------------------------------------------------------------
-constexpr int kYear = 0, kMonth = 1, kDay = 2, kHour = 3;            // pillar positions
 constexpr std::array<int, 3> kStemPillars = {kYear, kMonth, kHour};  // stems with a ten god
-constexpr std::uint8_t kFavourable = 0, kUnfavourable = 1;           // stemFavour and branchFavour
-constexpr std::size_t kYong = 0, kXi = 1, kJi = 2, kChou = 3;  // roles 用神 喜神 忌神 仇神
 
 // Strength thresholds: a strength above 89 is strong (旺, 盛, 重); below 40 weak (弱, 衰,
 // 无气); below 50 light (轻).
@@ -82,43 +41,9 @@ constexpr int kStrong = 90;
 constexpr int kWeak = 40;
 constexpr int kLight = 50;
 
-template <typename T, std::size_t N>
-int At(const std::array<T, N>& table, int index) {
-    return table[static_cast<std::size_t>(index)];
-}
-
-const chart::StemFacts& StemOf(R r, int pillar) {
-    return r.stemFacts[static_cast<std::size_t>(pillar)];
-}
-const chart::BranchFacts& BranchOf(R r, int pillar) {
-    return r.branchFacts[static_cast<std::size_t>(pillar)];
-}
-// The ten god or group of a pillar's stem (never for the day stem, which has none) and
-// of its branch's main stem.
-bool StemIs(R r, int pillar, God god) {
-    return StemOf(r, pillar).tenGod == god.index;
-}
-bool BranchIs(R r, int pillar, God god) {
-    return BranchOf(r, pillar).tenGod == god.index;
-}
-bool StemInGroup(R r, int pillar, Group group) {
-    return StemOf(r, pillar).group == group.index;
-}
-bool BranchInGroup(R r, int pillar, Group group) {
-    return BranchOf(r, pillar).group == group.index;
-}
 // The pillar's stem is god `a` over a branch of god `b` (a stem "坐" a branch).
 bool Sits(R r, int pillar, God a, God b) {
     return StemIs(r, pillar, a) && BranchIs(r, pillar, b);
-}
-bool StemFavourable(R r, int pillar) {
-    return StemOf(r, pillar).stemFavour == kFavourable;
-}
-bool StemUnfavourable(R r, int pillar) {
-    return StemOf(r, pillar).stemFavour == kUnfavourable;
-}
-bool BranchFavourable(R r, int pillar) {
-    return BranchOf(r, pillar).branchFavour == kFavourable;
 }
 int StageOf(R r, int pillar) {
     return StemOf(r, pillar).stage;
@@ -128,16 +53,9 @@ bool Thriving(int stage) {
     return stage < Stage("衰").index;
 }
 
-// Counts: over the year, month and hour stems and the main stems of the four branches
-// (GodCount, GroupCount); over those stems alone (StemGods, StemGroups); over every hidden
-// stem of the four branches (HiddenGods, HiddenGroups); and over the stems and every hidden
-// stem (GroupsWithHidden).
-int GodCount(R r, God god) {
-    return At(r.tenGodCount, god.index);
-}
-int GroupCount(R r, Group group) {
-    return At(r.groupCount, group.index);
-}
+// Counts over the year, month and hour stems alone (StemGods, StemGroups); over every
+// hidden stem of the four branches (HiddenGods, HiddenGroups); and over the stems and
+// every hidden stem (GroupsWithHidden).
 int StemGods(R r, God god) {
     return At(r.stemGodCount, god.index);
 }
@@ -152,12 +70,6 @@ int HiddenGroups(R r, Group group) {
 }
 int GroupsWithHidden(R r, Group group) {
     return At(r.groupCountHidden, group.index);
-}
-int GodStrength(R r, God god) {
-    return At(r.tenGodStrength, god.index);
-}
-int GroupStrength(R r, Group group) {
-    return At(r.groupStrength, group.index);
 }
 int ElementStrength(R r, Element element) {
     return At(r.elementStrength, element.index);
@@ -183,9 +95,6 @@ bool FavouredElement(R r, Element element) {
     return r.roleElement[kYong] == element.index || r.roleElement[kXi] == element.index;
 }
 
-bool Has(std::int16_t relation) {
-    return relation != chart::kNone16;
-}
 bool Clashed(R r, int pillar) {
     return Has(BranchOf(r, pillar).clash);
 }
@@ -348,8 +257,8 @@ bool AnyPairIs(R r, God a, God b) {
 // The stems of pair `place` are of groups `a` and `b`, in either order.
 bool PairInGroups(R r, int place, Group a, Group b) {
     const auto [p, q] = kStemPairs[static_cast<std::size_t>(place)];
-    return (StemInGroup(r, p, a) && StemInGroup(r, q, b)) ||
-           (StemInGroup(r, p, b) && StemInGroup(r, q, a));
+    return (StemGroupIs(r, p, a) && StemGroupIs(r, q, b)) ||
+           (StemGroupIs(r, p, b) && StemGroupIs(r, q, a));
 }
 
 // A line tested pair by pair: written at the first pair where it holds and never again, so
@@ -546,7 +455,7 @@ constexpr RuleLine kFurtherRules[] = {
     // 10: "比劫旺" by strength; "印出月干" a month stem of the seal group.
     {[](R r) {
          return Sits(r, kYear, "正官", "正官") &&
-                (GroupStrength(r, "比劫") >= kStrong || StemInGroup(r, kMonth, "印枭"));
+                (GroupStrength(r, "比劫") >= kStrong || StemGroupIs(r, kMonth, "印枭"));
      },
      "  ★年干支皆正官，原命比劫旺或印出月干者，青少年时期便已飞黄腾达。\r\n"},
     // 11: a 七杀 on the stem or branch of the year or the hour pillar, no wealth star among
@@ -560,7 +469,7 @@ constexpr RuleLine kFurtherRules[] = {
      "◆月干正官，忌生年及生时有七杀，又原命正偏财星不现，无明显印星者，命平庸之辈，难取富贵。\r\n"},
     // 12: the seal is rooted when some hidden stem of the branches is of its group.
     {[](R r) {
-         return StemIs(r, kMonth, "七杀") && StemInGroup(r, kYear, "印枭") &&
+         return StemIs(r, kMonth, "七杀") && StemGroupIs(r, kYear, "印枭") &&
                 HiddenGroups(r, "印枭") > 0;
      },
      "  ★月干七杀，年干印有根，乃属大贵命。\r\n"},
@@ -663,8 +572,8 @@ constexpr RuleLine kFurtherRules[] = {
     // 36, 37: 官 and 印 as the groups 官杀 and 印枭.
     {[](R r) { return PairInGroups(r, 0, "官杀", "印枭"); }, "  ★官印生岁月，玉堂之职。\r\n"},
     {[](R r) {
-         return (StemInGroup(r, kMonth, "官杀") && BranchInGroup(r, kMonth, "印枭")) ||
-                (StemInGroup(r, kMonth, "印枭") && BranchInGroup(r, kMonth, "官杀"));
+         return (StemGroupIs(r, kMonth, "官杀") && BranchGroupIs(r, kMonth, "印枭")) ||
+                (StemGroupIs(r, kMonth, "印枭") && BranchGroupIs(r, kMonth, "官杀"));
      },
      "  ★月带官印，慷慨聪明，见识高，有辅佐之功。\r\n"},
     {[](R r) { return StemIs(r, kMonth, "七杀") && StemIs(r, kHour, "食神") && SelfStrong(r); },
@@ -674,7 +583,7 @@ constexpr RuleLine kFurtherRules[] = {
     {[](R r) {
          return FavouredGroup(r, "印枭") && AnyPillar([&](int p) {
                     return Carries(r, p, "华盖") &&
-                           (StemInGroup(r, p, "印枭") || BranchInGroup(r, p, "印枭"));
+                           (StemGroupIs(r, p, "印枭") || BranchGroupIs(r, p, "印枭"));
                 });
      },
      "  ★华盖与印星共会为喜用，管仲佐霸良臣。\r\n"},
@@ -692,7 +601,7 @@ constexpr RuleLine kFurtherRules[] = {
      "  ★禄马同位，官高位显。\r\n"},
     {[](R r) {
          return AnyStemPillar([&](int p) {
-             return StemInGroup(r, p, "印枭") && Carries(r, p, "天乙") && StemFavourable(r, p);
+             return StemGroupIs(r, p, "印枭") && Carries(r, p, "天乙") && StemFavourable(r, p);
          });
      },
      "  ★印临天乙为喜用，世世为官。\r\n"},
@@ -732,7 +641,7 @@ constexpr RuleLine kFurtherRules[] = {
     // 53: the 羊刃 and the officer star on one pillar.
     {[](R r) {
          return AnyStemPillar(
-             [&](int p) { return Carries(r, p, "羊刃") && StemInGroup(r, p, "官杀"); });
+             [&](int p) { return Carries(r, p, "羊刃") && StemGroupIs(r, p, "官杀"); });
      },
      "  ★羊刃逢官杀，威镇边疆。\r\n"},
     {[](R r) { return GodStrength(r, "正官") >= kStrong && StemGods(r, "正官") >= 2; },
@@ -766,7 +675,7 @@ constexpr RuleLine kFurtherRules[] = {
     // 61: an officer star on a pillar (stem or branch) whose branch is clashed or punished.
     {[](R r) {
          return AnyPillar([&](int p) {
-             return (StemInGroup(r, p, "官杀") || BranchInGroup(r, p, "官杀")) &&
+             return (StemGroupIs(r, p, "官杀") || BranchGroupIs(r, p, "官杀")) &&
                     (Clashed(r, p) || Punished(r, p));
          });
      },
@@ -810,7 +719,7 @@ constexpr RuleLine kFurtherRules[] = {
      "  ★伤官见贵者，官高而足(伤官伤尽)。\r\n"},
     {[](R r) {
          return AnyPillar([&](int p) {
-             return (StemInGroup(r, p, "官杀") || BranchInGroup(r, p, "官杀")) &&
+             return (StemGroupIs(r, p, "官杀") || BranchGroupIs(r, p, "官杀")) &&
                     Carries(r, p, "空亡");
          });
      },
@@ -823,7 +732,7 @@ constexpr RuleLine kFurtherRules[] = {
      "  ★润下阁，给养之官。\r\n"},  // 润下格 (the text writes 阁)
     {[](R r) {
          return AnyStemPillar(
-             [&](int p) { return StemInGroup(r, p, "官杀") && Carries(r, p, "桃花"); });
+             [&](int p) { return StemGroupIs(r, p, "官杀") && Carries(r, p, "桃花"); });
      },
      "  ★官星带桃花，定为贵重。\r\n"},
     {[](R r) { return Carries(r, kDay, "魁罡") && GodCount(r, "七杀") > 0 && Clashed(r, kDay); },
@@ -843,8 +752,8 @@ constexpr RuleLine kFurtherRules[] = {
      },
      "  ★杀有食而无枭，不掌生杀之权，必兵刑之任。\r\n"},
     {[](R r) {
-         return (StemInGroup(r, kYear, "财星") && StemInGroup(r, kMonth, "印枭")) ||
-                (StemInGroup(r, kMonth, "财星") && StemInGroup(r, kHour, "印枭"));
+         return (StemGroupIs(r, kYear, "财星") && StemGroupIs(r, kMonth, "印枭")) ||
+                (StemGroupIs(r, kMonth, "财星") && StemGroupIs(r, kHour, "印枭"));
      },
      "  ★先财后印，官居一岁升(年财月印或月财时印)。\r\n"},
     {[](R r) {
@@ -854,8 +763,8 @@ constexpr RuleLine kFurtherRules[] = {
      "  ★官印无刃无杀，官居高位而清。\r\n"},
     {[](R r) {
          return AnyStemPillar([&](int p) {
-             return (StemIs(r, p, "七杀") && BranchInGroup(r, p, "印枭")) ||
-                    (StemInGroup(r, p, "印枭") && BranchIs(r, p, "七杀"));
+             return (StemIs(r, p, "七杀") && BranchGroupIs(r, p, "印枭")) ||
+                    (StemGroupIs(r, p, "印枭") && BranchIs(r, p, "七杀"));
          });
      },
      "  ★杀印同位，心胆粗壮，运亨便有军中职。\r\n"},
@@ -909,7 +818,7 @@ constexpr RuleLine kFurtherRules[] = {
     {[](R r) {
          for (const int p : kStemPillars) {
              for (const int q : kStemPillars) {
-                 if (StemIs(r, p, "食神") && StemInGroup(r, q, "印枭") && StemsCombine(r, p, q)) {
+                 if (StemIs(r, p, "食神") && StemGroupIs(r, q, "印枭") && StemsCombine(r, p, q)) {
                      return true;
                  }
              }
@@ -930,11 +839,11 @@ constexpr RuleLine kFurtherRules[] = {
          return bladeUnderOfficer(kMonth) && bladeUnderOfficer(kHour);
      },
      "  ★支刃干官，时月重逢官必显。\r\n"},
-    {[](R r) { return Carries(r, kMonth, "天乙") && StemInGroup(r, kMonth, "官杀"); },
+    {[](R r) { return Carries(r, kMonth, "天乙") && StemGroupIs(r, kMonth, "官杀"); },
      "  ★登金步玉，贵人头上带官星(月逢天乙贵人)。\r\n"},
     {[](R r) {
-         const bool month = (StemIs(r, kMonth, "七杀") && BranchInGroup(r, kMonth, "印枭")) ||
-                            (StemInGroup(r, kMonth, "印枭") && BranchIs(r, kMonth, "七杀"));
+         const bool month = (StemIs(r, kMonth, "七杀") && BranchGroupIs(r, kMonth, "印枭")) ||
+                            (StemGroupIs(r, kMonth, "印枭") && BranchIs(r, kMonth, "七杀"));
          return month && StemIs(r, kHour, "伤官");
      },
      "  ★月杀印而时伤官，必得高官之宠任。\r\n"},
@@ -949,7 +858,7 @@ constexpr RuleLine kFurtherRules[] = {
      "  ◆命局正官见伤官者，对生平不满，事多阴逆，谓之背禄，退职降位。\r\n"},
     {[](R r) {
          return AnyPillar([&](int p) {
-             return (StemInGroup(r, p, "官杀") || BranchInGroup(r, p, "官杀")) &&
+             return (StemGroupIs(r, p, "官杀") || BranchGroupIs(r, p, "官杀")) &&
                     (Clashed(r, p) || Punished(r, p) || Has(BranchOf(r, p).harm));
          });
      },
@@ -986,8 +895,8 @@ constexpr RuleLine kFurtherRules[] = {
     {[](R r) {
          for (int place = 0; place < 2; ++place) {
              const auto [p, q] = kStemPairs[static_cast<std::size_t>(place)];
-             if ((StemIs(r, p, "七杀") && StemInGroup(r, q, "印枭")) ||
-                 (StemInGroup(r, p, "印枭") && StemIs(r, q, "七杀"))) {
+             if ((StemIs(r, p, "七杀") && StemGroupIs(r, q, "印枭")) ||
+                 (StemGroupIs(r, p, "印枭") && StemIs(r, q, "七杀"))) {
                  return true;
              }
          }
@@ -1012,7 +921,7 @@ constexpr RuleLine kFurtherRules[] = {
      },
      "  ★岁德逢财，少年科举(年干七杀，不宜重见，见财星)。\r\n"},
     // 118: no wealth at all, hidden stems included.
-    {[](R r) { return StemInGroup(r, kMonth, "印枭") && GroupsWithHidden(r, "财星") == 0; },
+    {[](R r) { return StemGroupIs(r, kMonth, "印枭") && GroupsWithHidden(r, "财星") == 0; },
      "  ★月印生日无财气，乃黄榜招贤，文章显著，定登科甲。\r\n"},
     // 119: the day stem at 沐浴 in its own branch.
     {[](R r) { return StageOf(r, kDay) == Stage("沐浴").index; },
@@ -1118,7 +1027,7 @@ constexpr RuleLine kFurtherRules[] = {
      "  ★藏印露财自身旺，功名显荣。\r\n"},
     {[](R r) {
          return AnyStemPillar(
-             [&](int p) { return StemInGroup(r, p, "印枭") && Carries(r, p, "禄神"); });
+             [&](int p) { return StemGroupIs(r, p, "印枭") && Carries(r, p, "禄神"); });
      },
      "  ★印逢禄地，必入高等学府。\r\n"},
     // 146: a 学堂 pillar whose branch or stem combines.
@@ -1150,9 +1059,9 @@ constexpr RuleLine kFurtherRules[] = {
      "  ★杀印双全，能文能武。\r\n"},
     // 152: the earlier (seal) stem of the pair favourable.
     {[](R r) {
-         return (StemInGroup(r, kYear, "印枭") && StemInGroup(r, kMonth, "财星") &&
+         return (StemGroupIs(r, kYear, "印枭") && StemGroupIs(r, kMonth, "财星") &&
                  StemFavourable(r, kYear)) ||
-                (StemInGroup(r, kMonth, "印枭") && StemInGroup(r, kHour, "财星") &&
+                (StemGroupIs(r, kMonth, "印枭") && StemGroupIs(r, kHour, "财星") &&
                  StemFavourable(r, kMonth));
      },
      "  ★先印后财为喜用，考试百发百中。\r\n"},
