@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/BenchBirths.h"
 #include "calendar/CYiDate.h"
 #include "chart/CBaZiEx.h"
 #include "chart/Pillars.h"
@@ -17,28 +18,11 @@ using bazi::calendar::CYiDate;
 using bazi::chart::BirthInput;
 
 std::vector<BirthInput> RandomBirths(std::size_t n) {
-    std::mt19937 random(20261221);
-    std::uniform_int_distribution<int> year(1900, 2050), month(1, 12), day(1, 28), hour(0, 23),
-        minute(0, 59), sex(0, 1);
-    std::vector<BirthInput> births(n);
-    for (auto& b : births) {
-        b.name = "测试";
-        b.place = "未知";
-        b.year = static_cast<std::int16_t>(year(random));
-        b.month = static_cast<std::int16_t>(month(random));
-        b.day = static_cast<std::int16_t>(day(random));
-        b.hour = static_cast<std::int16_t>(hour(random));
-        b.minute = static_cast<std::int16_t>(minute(random));
-        b.male = static_cast<std::uint8_t>(sex(random));
-    }
-    return births;
+    return bazi::bench::RandomBirths(n, 20261221);
 }
 
-// A program folder without a settings file: every computation still looks for it.
 std::filesystem::path EmptyFolder() {
-    const auto folder = std::filesystem::temp_directory_path() / "bazi-chart-bench";
-    std::filesystem::create_directories(folder);
-    return folder;
+    return bazi::bench::EmptyFolder("bazi-chart-bench");
 }
 
 void BM_ChartCompute(benchmark::State& state) {

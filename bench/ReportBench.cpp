@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchBirths.h"
 #include "chart/CBaZiEx.h"
 #include "report/ReportDriver.h"
 #include "report/ReportStyle.h"
@@ -18,27 +19,11 @@ namespace {
 using bazi::chart::BirthInput;
 
 std::vector<BirthInput> Births(std::size_t n) {
-    std::mt19937 random(20261222);
-    std::uniform_int_distribution<int> year(1900, 2050), month(1, 12), day(1, 28), hour(0, 23),
-        minute(0, 59), sex(0, 1);
-    std::vector<BirthInput> births(n);
-    for (auto& b : births) {
-        b.name = "测试";
-        b.place = "未知";
-        b.year = static_cast<std::int16_t>(year(random));
-        b.month = static_cast<std::int16_t>(month(random));
-        b.day = static_cast<std::int16_t>(day(random));
-        b.hour = static_cast<std::int16_t>(hour(random));
-        b.minute = static_cast<std::int16_t>(minute(random));
-        b.male = static_cast<std::uint8_t>(sex(random));
-    }
-    return births;
+    return bazi::bench::RandomBirths(n, 20261222);
 }
 
 std::filesystem::path Folder() {
-    const auto folder = std::filesystem::temp_directory_path() / "bazi-report-bench";
-    std::filesystem::create_directories(folder);
-    return folder;
+    return bazi::bench::EmptyFolder("bazi-report-bench");
 }
 
 void BM_FullReport(benchmark::State& state) {
