@@ -34,6 +34,7 @@
 #include <QValidator>
 #include <algorithm>
 
+#include "calendar/Names.h"
 #include "chart/Strength.h"
 #include "chart/ui/UntSyong.h"
 #include "report/FurtherViews.h"
@@ -178,12 +179,9 @@ void RegisterFontSubstitutes() {
 }
 
 QString HourItem(int h) {
-    // Branches with 亥 at index 0.
-    static const char* const kBranches[12] = {"亥", "子", "丑", "寅", "卯", "辰",
-                                              "巳", "午", "未", "申", "酉", "戌"};
     const int hh = (h % 2 == 1) ? (h + 1) % 24 : h;
-    const int branch = (hh / 2 + 1) % 12;
-    return QString::number(h) + QStringLiteral("时") + QString::fromUtf8(kBranches[branch]);
+    const int branch = (hh / 2 + 1) % 12;  // in the branch table, 亥 at index 0
+    return QString::number(h) + QStringLiteral("时") + Q(calendar::BranchName(branch));
 }
 
 int YearOfUpDownPosition(int p) {
