@@ -13,8 +13,9 @@ namespace bazi::report {
 namespace {
 
 using testing::ChartFromPillars;
+using testing::Has;
+using testing::kSpiritsOff;
 
-constexpr std::string_view kSpiritsOff = "1011111111111111111111111";
 constexpr std::string_view kHeading = "祖业遗产：(测祖父辈、遗产、家境等)\r\n";
 
 std::string Ancestry(const chart::ChartRecord& r) {
@@ -24,9 +25,6 @@ std::string Ancestry(const chart::ChartRecord& r) {
 }
 std::string Ancestry(std::string_view pillars, bool male = true) {
     return Ancestry(ChartFromPillars(pillars, {.male = male}));
-}
-bool Has(const std::string& text, std::string_view line) {
-    return text.find(line) != std::string::npos;
 }
 std::size_t Count(const std::string& text, std::string_view line) {
     std::size_t n = 0;

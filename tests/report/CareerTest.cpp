@@ -18,8 +18,8 @@ namespace bazi::report {
 namespace {
 
 using testing::ChartFromPillars;
-
-constexpr std::string_view kSpiritsOff = "1011111111111111111111111";
+using testing::Has;
+using testing::kSpiritsOff;
 
 std::string S(int id) {
     return std::string(resources::StringResource(id));
@@ -36,9 +36,6 @@ chart::ChartRecord Chart(std::string_view pillars, bool male = true, bool spirit
 }
 std::string Career(std::string_view pillars, bool male = true, bool spirits = true) {
     return Career(Chart(pillars, male, spirits));
-}
-bool Has(const std::string& text, std::string_view line) {
-    return text.find(line) != std::string::npos;
 }
 
 // 甲子 丙寅 己巳 己巳, a man. Day 己 (earth); roles 用神 火 (印枭), 喜神 土 (比劫), 忌神 水

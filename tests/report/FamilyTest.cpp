@@ -18,8 +18,7 @@ namespace bazi::report {
 namespace {
 
 using testing::ChartFromPillars;
-
-constexpr std::string_view kSpiritsOff = "1011111111111111111111111";
+using testing::kSpiritsOff;
 
 std::string Section(std::string_view pillars, bool male = true, bool spirits = true) {
     testing::ChartOptions options{.male = male};

@@ -16,8 +16,8 @@ namespace {
 
 using testing::ChartFromPillars;
 using testing::ChartOptions;
-
-constexpr std::string_view kSpiritsOff = "1011111111111111111111111";
+using testing::Has;
+using testing::kSpiritsOff;
 
 std::string Health(const chart::ChartRecord& r) {
     std::string text;
@@ -26,9 +26,6 @@ std::string Health(const chart::ChartRecord& r) {
 }
 std::string Health(std::string_view pillars, bool male = true) {
     return Health(ChartFromPillars(pillars, {.male = male}));
-}
-bool Has(const std::string& text, std::string_view line) {
-    return text.find(line) != std::string::npos;
 }
 
 // 甲子 丙寅 己巳 己巳, a man: day master level 3; element strengths 水 30 木 132 火 154 土 49

@@ -21,9 +21,9 @@ namespace bazi::report {
 namespace {
 
 using testing::ChartFromPillars;
+using testing::kSpiritsOff;
 
 constexpr std::string_view kSpiritsOn = "1111111111111111111111111";
-constexpr std::string_view kSpiritsOff = "1011111111111111111111111";
 
 std::string Marriage(const chart::ChartRecord& r) {
     std::string text;

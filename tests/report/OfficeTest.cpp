@@ -14,8 +14,8 @@ namespace {
 
 using testing::ChartFromPillars;
 using testing::ChartOptions;
-
-constexpr std::string_view kSpiritsOff = "1011111111111111111111111";
+using testing::Has;
+using testing::kSpiritsOff;
 
 std::string Office(const chart::ChartRecord& r) {
     std::string text;
@@ -26,9 +26,6 @@ std::string Office(std::string_view pillars, bool male = true, bool spirits = tr
     ChartOptions options{.male = male};
     if (!spirits) options.sectionFlags = kSpiritsOff;
     return Office(ChartFromPillars(pillars, options));
-}
-bool Has(const std::string& text, std::string_view line) {
-    return text.find(line) != std::string::npos;
 }
 
 // 甲子 丙寅 己巳 己巳, a man. Day 己 (earth): the officer element is wood, first on the year

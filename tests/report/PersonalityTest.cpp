@@ -19,8 +19,7 @@ namespace bazi::report {
 namespace {
 
 using testing::ChartFromPillars;
-
-constexpr std::string_view kSpiritsOff = "1011111111111111111111111";
+using testing::kSpiritsOff;
 
 std::string Section(const chart::ChartRecord& record) {
     std::string text;

@@ -42,4 +42,12 @@ inline chart::ChartRecord ChartFromPillars(std::string_view pillars,
     return r;
 }
 
+// The section flags with the spirits (flag 1, 吉神凶煞) switched off.
+inline constexpr std::string_view kSpiritsOff = "1011111111111111111111111";
+
+// The section's text holds `line`.
+inline bool Has(const std::string& text, std::string_view line) {
+    return text.find(line) != std::string::npos;
+}
+
 }  // namespace bazi::report::testing
