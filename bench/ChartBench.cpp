@@ -1,5 +1,5 @@
 // Chart engine costs: one whole chart (settings read, dates, pillars, luck, facts,
-// header, hexagram, spirits, strengths and the section 命局生克制化), and the
+// header, hexagram, spirits, strengths, useful god and fortune scores), and the
 // pillars alone, over random births 1900..2050.
 #include <benchmark/benchmark.h>
 
@@ -31,7 +31,7 @@ void BM_ChartCompute(benchmark::State& state) {
     std::size_t i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(engine.Compute(births[i++ % births.size()]));
-        benchmark::DoNotOptimize(engine.ReportText().size());
+        benchmark::DoNotOptimize(engine.BaseReportText().size());
     }
 }
 BENCHMARK(BM_ChartCompute);

@@ -29,11 +29,10 @@ std::filesystem::path Folder() {
 void BM_FullReport(benchmark::State& state) {
     const auto births = Births(4096);
     bazi::chart::CBaZiEx engine(Folder());
-    bazi::report::InstallReportWriter(engine);
     std::size_t i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(engine.Compute(births[i++ % births.size()]));
-        benchmark::DoNotOptimize(engine.ReportText().size());
+        benchmark::DoNotOptimize(bazi::report::WriteReport(engine).size());
     }
 }
 BENCHMARK(BM_FullReport);
@@ -41,11 +40,11 @@ BENCHMARK(BM_FullReport);
 void BM_FullReportStyled(benchmark::State& state) {
     const auto births = Births(4096);
     bazi::chart::CBaZiEx engine(Folder());
-    bazi::report::InstallReportWriter(engine);
     std::size_t i = 0;
     for (auto _ : state) {
         engine.Compute(births[i++ % births.size()]);
-        const auto style = bazi::report::StyleReport(engine.ReportText(), engine.Record().startAge,
+        const std::string report = bazi::report::WriteReport(engine);
+        const auto style = bazi::report::StyleReport(report, engine.Record().startAge,
                                                      engine.Record().settings.leftpos);
         benchmark::DoNotOptimize(style.spans.size());
     }
@@ -56,9 +55,8 @@ BENCHMARK(BM_FullReportStyled);
 // as the report pane saves it.
 bazi::text::RtfDocument ReportDocument() {
     bazi::chart::CBaZiEx engine(Folder());
-    bazi::report::InstallReportWriter(engine);
     engine.Compute(Births(1).front());
-    const std::string& text = engine.ReportText();
+    const std::string text = bazi::report::WriteReport(engine);
     bazi::text::RtfDocument doc;
     for (std::size_t start = 0; start <= text.size();) {
         const std::size_t end = std::min(text.find("\r\n", start), text.size());

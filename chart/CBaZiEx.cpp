@@ -7,9 +7,9 @@
 #include "calendar/CYiDate.h"
 #include "calendar/Names.h"
 #include "chart/CLiuYaomp.h"
+#include "chart/Fortune.h"
 #include "chart/Spirits.h"
 #include "chart/Strength.h"
-#include "resources/Strings.h"
 
 namespace bazi::chart {
 
@@ -19,10 +19,8 @@ using calendar::CalendarDate;
 using calendar::CYiDate;
 namespace nm = calendar;
 
-constexpr int kBalanceHint = 901;
-// Bytes reserved for a report: the chart engine's sections take some five thousand,
-// the report writer's sections may take more.
-constexpr std::size_t kReportReserve = 16384;
+// Bytes reserved for the header, hexagram and spirits: some five thousand.
+constexpr std::size_t kBaseReserve = 8192;
 
 std::uint8_t U8(int v) {
     return static_cast<std::uint8_t>(v);
@@ -178,7 +176,6 @@ void DeriveChartFacts(ChartRecord& r, const PillarResult& pr) {
 CBaZiEx::CBaZiEx(std::filesystem::path programFolder)
     : programFolder_(std::move(programFolder)),
       settingsFile_(programFolder_),
-      reportWriter_(&CBaZiEx::WriteChartSections),
       utcNow_(&SystemUtcNow) {}
 
 bool CBaZiEx::Compute(const BirthInput& input) {
@@ -245,7 +242,7 @@ bool CBaZiEx::Compute(const BirthInput& input) {
     // The base text is written into the buffer the previous chart's text leaves.
     std::string& text = baseReportText_;
     text.clear();
-    text.reserve(kReportReserve);
+    text.reserve(kBaseReserve);
     AppendHeader(r, pillars, text);
     if (r.settings.SectionOn(0)) {
         AppendLifelongHexagram(r.pillars, r.lunarDate, r.settings.selgua, text);
@@ -253,38 +250,16 @@ bool CBaZiEx::Compute(const BirthInput& input) {
     if (r.settings.SectionOn(1)) AppendSpiritsBlock(r, text);
 
     autoMode_ = true;
-    reportText_.reserve(kReportReserve);
-    reportText_ = baseReportText_;
+    ComputeStrengthFacts();
     hasChart_ = true;
-    if (reportWriter_) reportWriter_(*this);
     return true;
 }
 
-void CBaZiEx::ComputeStrengths() {
-    chart::ComputeStrengths(record_);
-}
-void CBaZiEx::ComputeUsefulGod() {
-    chart::ComputeUsefulGod(record_, autoMode_);
-}
-void CBaZiEx::ClassifyPillars() {
-    chart::ClassifyPillars(record_);
-}
-void CBaZiEx::WriteBalanceSection() {
-    chart::WriteBalanceSection(record_, reportText_);
-}
-
-void CBaZiEx::WriteChartSections(CBaZiEx& engine) {
-    if (engine.autoMode_) engine.ComputeStrengths();
-    engine.ComputeUsefulGod();
-    engine.ClassifyPillars();
-    if (engine.record_.settings.SectionOn(2)) {
-        engine.WriteBalanceSection();
-        engine.reportText_ += "※";
-        // The texts are compiled in: the hint is looked up once.
-        static const std::string_view hint = resources::StringResource(kBalanceHint);
-        engine.reportText_ += hint;
-        engine.reportText_ += "※\r\n\r\n";
-    }
+void CBaZiEx::ComputeStrengthFacts() {
+    if (autoMode_) ComputeStrengths(record_);
+    ComputeUsefulGod(record_, autoMode_);
+    ClassifyPillars(record_);
+    ComputeFortuneScores(record_);
 }
 
 bool CBaZiEx::ApplyYongOverride(const YongOverride& override, std::string* message) {
@@ -296,9 +271,8 @@ bool CBaZiEx::ApplyYongOverride(const YongOverride& override, std::string* messa
     } else {
         ImposeYongOverride(record_, override);
         autoMode_ = false;
-        reportText_ = baseReportText_;
+        ComputeStrengthFacts();
         replaceReport = true;
-        if (reportWriter_) reportWriter_(*this);
         return true;
     }
     if (message) *message = why;

@@ -1,11 +1,14 @@
 #pragma once
-// The chart engine: turns one birth request into the chart record and the header of
-// the report (命稿), then hands over to the report writer.
+// The chart engine: turns one birth request into the complete chart record (every
+// fact, from the pillars to the strengths, the useful god and the fortune scores) and
+// the header of the report (命稿): the header proper, the lifelong hexagram and the
+// spirits. The report writer reads both and writes the rest.
 #include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "chart/ChartRecord.h"
 #include "chart/ChartSettings.h"
@@ -29,10 +32,6 @@ struct YearMonth {
 
 class CBaZiEx {
   public:
-    // The report writer the engine calls after the header, hexagram and spirits; it
-    // appends to ReportText(). The default writes what the chart engine itself
-    // knows: strengths, useful god, favour classes and the section 命局生克制化.
-    using ReportWriter = std::function<void(CBaZiEx&)>;
     // Local and UTC time now, for the accessors that need the present.
     using Clock = std::function<calendar::CalendarDate()>;
 
@@ -41,17 +40,13 @@ class CBaZiEx {
     explicit CBaZiEx(std::filesystem::path programFolder);
 
     // Computes the chart. False with ErrorText() set; a refused request leaves the
-    // previous chart (record, texts) as it was.
+    // previous chart (record, texts) as it was. On success the record is complete.
     bool Compute(const BirthInput& input);
     const std::string& ErrorText() const { return errorText_; }
 
     const ChartRecord& Record() const { return record_; }
-    ChartRecord& MutableRecord() { return record_; }
-    // The report: header, hexagram, spirits and what the report writer added (UTF-8,
-    // "\r\n" line ends).
-    const std::string& ReportText() const { return reportText_; }
-    std::string& MutableReportText() { return reportText_; }
-    // The report before the report writer ran.
+    // The start of the report: header, lifelong hexagram and spirits (UTF-8, "\r\n"
+    // line ends), as far as their sections are switched on.
     const std::string& BaseReportText() const { return baseReportText_; }
     // The facts of the pillar computation (direction, terms, span).
     const PillarResult& Pillars() const { return pillarResult_; }
@@ -59,11 +54,10 @@ class CBaZiEx {
     bool HasChart() const { return hasChart_; }
 
     // Write the new report into the pane (the desktop program clears it when it shows
-    // a saved case's own report text).
+    // a saved case's own report text); the engine itself only keeps the flag.
     bool replaceReport = true;
 
     // ---- seams ----------------------------------------------------------------------
-    void SetReportWriter(ReportWriter writer) { reportWriter_ = std::move(writer); }
     void SetSettingOverrides(SettingOverrides overrides) { overrides_ = std::move(overrides); }
     void SetUtcClock(Clock clock) { utcNow_ = std::move(clock); }
     // The local civil time now (the report's month verses are placed by it); the
@@ -72,13 +66,11 @@ class CBaZiEx {
     calendar::CalendarDate LocalNow() const;
     const std::filesystem::path& ProgramFolder() const { return programFolder_; }
 
-    // ---- the strength steps, on the current chart ------------------------------------
-    void ComputeStrengths();
-    void ComputeUsefulGod();
-    void ClassifyPillars();
-    void WriteBalanceSection();
-    // Imposes a useful-god override and rewrites the report from the base text.
-    // False with the system's message when the override is not valid or there is no chart.
+    // ---- the useful-god override --------------------------------------------------------
+    // Imposes an override: the roles, levels and strengths it sets, and the favour
+    // classes and fortune scores that follow from them, replace the computed ones
+    // until the next Compute. The caller writes the report anew. False with the
+    // system's message when the override is not valid or there is no chart.
     bool ApplyYongOverride(const YongOverride& override, std::string* message = nullptr);
 
     // ---- copies for other subsystems --------------------------------------------------
@@ -89,20 +81,19 @@ class CBaZiEx {
     bool SaveAfterCompute() const { return record_.settings.save; }
     YearMonth CurrentOrBirthMonth() const;
 
-    // The default report writer (see ReportWriter).
-    static void WriteChartSections(CBaZiEx& engine);
-
   private:
+    // The facts that follow the derived ones: strengths (automatic mode only), useful
+    // god and pattern, favour classes, fortune scores.
+    void ComputeStrengthFacts();
+
     std::filesystem::path programFolder_;
     ChartSettingsFile settingsFile_;
     std::string baseReportText_;
     bool autoMode_ = true;
-    std::string reportText_;
     ChartRecord record_;
     PillarResult pillarResult_;
     std::string errorText_;
     bool hasChart_ = false;
-    ReportWriter reportWriter_;
     SettingOverrides overrides_;
     Clock utcNow_;
     Clock localNow_;

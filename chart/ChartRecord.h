@@ -172,7 +172,7 @@ struct ChartFacts {
 };
 
 struct ChartRecord : ChartDates, ChartFacts {
-    FortuneScores fortune;        // filled by the luck-years writer
+    FortuneScores fortune;        // ComputeFortuneScores
     YongOverride yongOverride{};  // the last confirmed override
 };
 

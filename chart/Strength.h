@@ -1,8 +1,7 @@
 #pragma once
 // Element strength, useful god and pattern: the strengths of every stem, element
 // and ten god, the day master's level, the month-command and special patterns, the
-// five useful-god roles, the per-pillar favour classes, and the report section
-// 命局生克制化 that prints them.
+// five useful-god roles and the per-pillar favour classes.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -17,6 +16,11 @@ std::string_view YongLevelName(int level);       // [0, 6]
 std::string_view RoleName(int role);             // [0, 4] 用神 喜神 忌神 仇神 闲神
 std::string_view MonthPatternName(int code);     // [0, 9] 建禄 羊刃 食神 .. 正印
 std::string_view SpecialPatternName(int index);  // [0, 16] 曲直格 ..
+
+// The branches of the year, month, day and hour pillars (BranchIndex).
+std::array<int, 4> Branches(const ChartRecord& record);
+// True when four branches are 辰 戌 丑 未, one each (四库全).
+bool IsFourStorehouses(const std::array<int, 4>& branches);
 
 // ---- the arithmetic of the strengths ------------------------------------------------
 // Month coefficient of a stem x, by k = TenGodOf(x, month command): 2.0 1.75 0.9 1.0 0.7
@@ -48,9 +52,6 @@ int FindSpecialPattern(const ChartRecord& record, std::array<std::uint8_t, kRole
 
 // stemFavour and branchFavour of the four pillars.
 void ClassifyPillars(ChartRecord& record);
-
-// Appends the section 命局生克制化 (UTF-8, "\r\n" line ends) to `text`.
-void WriteBalanceSection(const ChartRecord& record, std::string& text);
 
 // Checks an override as the dialog confirms it: each strength 0..999, their sum at
 // least 36, each role group 0..4, the level 0..6. False with the system's message

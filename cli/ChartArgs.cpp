@@ -6,7 +6,6 @@
 
 #include "calendar/CalendarDate.h"
 #include "cli/DateArgs.h"
-#include "report/ReportDriver.h"
 #include "shell/Places.h"
 #include "shell/ProgramFolder.h"
 #include "text/GbText.h"
@@ -208,7 +207,6 @@ std::unique_ptr<chart::CBaZiEx> ComputeRequestedChart(BirthOptions& options, std
     }
     ApplyPlaceTable(folder, options);
     auto engine = std::make_unique<chart::CBaZiEx>(folder);
-    report::InstallReportWriter(*engine);
     engine->SetSettingOverrides(options.settings);
     if (!engine->Compute(options.input)) {
         err << engine->ErrorText() << "\n";

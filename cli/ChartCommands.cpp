@@ -282,15 +282,17 @@ int RunChart(const Args& args, std::ostream& out, std::ostream& err) {
     chart::CBaZiEx& engine = *computed;
     if (options.json) {
         out << ChartJson(engine) << "\n";
-    } else if (options.gb) {
-        out << text::Utf8ToGbLossy(engine.ReportText());
+        return kExitOk;
+    }
+    const std::string report = report::WriteReport(engine);
+    if (options.gb) {
+        out << text::Utf8ToGbLossy(report);
     } else if (options.color) {
-        const auto& report = engine.ReportText();
         out << report::AnsiReport(report, report::StyleReport(report, engine.Record().startAge,
                                                               engine.Record().settings.leftpos))
             << "\n";
     } else {
-        out << ForTerminal(engine.ReportText()) << "\n";
+        out << ForTerminal(report) << "\n";
     }
     return kExitOk;
 }

@@ -113,7 +113,7 @@ int RunView(const Args& args, std::ostream& out, std::ostream& err) {
     chart::CBaZiEx& engine = *computed;
 
     if (view == nullptr) {
-        const auto entries = report::QuickViewPositions(engine.ReportText());
+        const auto entries = report::QuickViewPositions(report::WriteReport(engine));
         if (options.json) {
             out << QuickJson(entries) << "\n";
         } else if (options.gb) {

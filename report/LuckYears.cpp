@@ -10,6 +10,7 @@
 
 #include "calendar/Names.h"
 #include "chart/ChartFacts.h"
+#include "chart/Fortune.h"
 #include "chart/Pillars.h"
 #include "chart/Strength.h"
 #include "resources/Strings.h"
@@ -25,7 +26,6 @@ using chart::ChartRecord;
 // ---- constants ------------------------------------------------------------------------
 constexpr int kLuckPeriods = 8;                // luck periods written, [0, 7]
 constexpr int kYearsPerPeriod = 10;            // ages of one luck period
-constexpr int kScoredSpan = 80;                // ages A .. A + 79 carry a luck pillar
 constexpr int kHexagrams = 64;                 // hexagram index h, [0, 63]
 constexpr int kChildhoodAge = 15;              // ages up to this get no verdict, spirit or hexagram
 constexpr int kPreLuckFlag = 16;               // section flag of the years before the first luck
@@ -39,14 +39,6 @@ constexpr std::size_t kHexagramNameWidth = 8;  // GB bytes of one name slot
 
 constexpr std::string_view kComma = "，";
 constexpr std::string_view kStop = "。";
-
-// Role values by Role (用神 喜神 忌神 仇神 闲神), single precision.
-constexpr std::array<float, chart::kRoles> kRoleValue = {0.95f, 0.5f, -0.95f, -0.5f, 0.0f};
-
-struct Weights {
-    float stem;
-    float branch;
-};
 
 constexpr std::array<std::string_view, 4> kPillarNames = {"年", "月", "日", "时"};
 constexpr std::array<std::string_view, kLuckPeriods> kNumerals = {"一", "二", "三", "四",
@@ -114,11 +106,6 @@ int DayStem(const ChartRecord& record) {
     return StemOf(record.pillars[2]);
 }
 
-// The luck start age: the stored one, at least 1.
-int StartAge(const ChartRecord& record) {
-    return std::max<int>(1, record.startAge);
-}
-
 int Direction(const ChartRecord& record) {
     return chart::LuckDirection(NatalPillar(record, 0), record.birthInput.male != 0);
 }
@@ -131,24 +118,6 @@ int YearPillarOfAge(const ChartRecord& record, int age) {
 int ScoreOfAge(const std::array<std::uint8_t, chart::kScoredAges>& scores, int age) {
     if (age < 1 || age > chart::kScoredAges) return 0;
     return scores[Index(age - 1)];
-}
-
-Weights WeightsOf(Weighting weighting) {
-    switch (weighting) {
-        case Weighting::A:
-            return {0.7f, 0.3f};
-        case Weighting::B:
-            return {0.3f, 0.7f};
-        default:
-            return {0.35f, 0.65f};
-    }
-}
-
-// A single-precision product, stored so that no fused multiply-add can join it to
-// the following addition: the tables of scores depend on each step being rounded.
-float Product(float a, float b) {
-    volatile float p = a * b;
-    return p;
 }
 
 // The branch number of the triples: 子 1 .. 亥 12.
@@ -200,9 +169,10 @@ std::string StemBranchRoles(const ChartRecord& record, int pillar) {
     const int se = cal::StemElement(s);
     const int be = cal::StemElement(cal::MainStemOfBranch(b));
     std::string out;
-    Append(out, {"天干", StemText(s), cal::ElementName(se), chart::RoleName(RoleOf(record, se)),
-                 "，地支", BranchText(b), cal::ElementName(cal::BranchElement(b)),
-                 chart::RoleName(RoleOf(record, be)), "。"});
+    Append(out,
+           {"天干", StemText(s), cal::ElementName(se), chart::RoleName(chart::RoleOf(record, se)),
+            "，地支", BranchText(b), cal::ElementName(cal::BranchElement(b)),
+            chart::RoleName(chart::RoleOf(record, be)), "。"});
     return out;
 }
 
@@ -326,7 +296,7 @@ std::string MinorLuckText(int minorPillar) {
 }
 
 void WritePreLuckYears(const ChartRecord& record, std::string& out) {
-    const int a = StartAge(record);
+    const int a = chart::ScoredStartAge(record);
     const int d = Direction(record);
     Append(out, {"未交大运前的运势", "：\r\n"});
     for (int n = 1; n < a; ++n) {
@@ -340,7 +310,7 @@ void WritePreLuckYears(const ChartRecord& record, std::string& out) {
 
 void WriteLuckPeriod(const ChartRecord& record, int q, const calendar::CalendarDate& now,
                      std::string& out) {
-    const int a = StartAge(record);
+    const int a = chart::ScoredStartAge(record);
     const int d = Direction(record);
     const int ds = DayStem(record);
     const int luck = chart::LuckPillar(NatalPillar(record, 1), d, q + 1);
@@ -382,51 +352,6 @@ void WriteLuckPeriod(const ChartRecord& record, int q, const calendar::CalendarD
 }
 
 }  // namespace
-
-int RoleScore(int stemRole, int branchRole, Weighting weighting) {
-    const Weights w = WeightsOf(weighting);
-    const float stem = Product(kRoleValue[Index(Mod(stemRole, chart::kRoles))], w.stem);
-    const float branch = Product(kRoleValue[Index(Mod(branchRole, chart::kRoles))], w.branch);
-    const float sum = stem + branch;
-    const float scaled = Product(sum, 50.0f);
-    return static_cast<int>(scaled) + 50;
-}
-
-int RoleOf(const ChartRecord& record, int element) {
-    for (int r = 0; r < chart::kRoles; ++r) {
-        if (record.roleElement[Index(r)] == element) return r;
-    }
-    return 0;
-}
-
-int PillarScore(const ChartRecord& record, int pillar, Weighting weighting) {
-    const int s = StemOf(pillar);
-    const int b = BranchOf(pillar);
-    return RoleScore(RoleOf(record, cal::StemElement(s)),
-                     RoleOf(record, cal::StemElement(cal::MainStemOfBranch(b))), weighting);
-}
-
-int YearLabel(const ChartRecord& record, int age) {
-    return cal::AstronomicalToHistorical(record.birthYear + age - 1);
-}
-
-void ScoreAge(ChartRecord& record, int age, int luckPillar, int yearPillar, int minorPillar) {
-    if (age < 1 || age > chart::kScoredAges) return;
-    chart::FortuneScores& f = record.fortune;
-    const int a = StartAge(record);
-    // The half-decade of the age; ages past the last one share its score.
-    const int k = std::clamp((age - a) / 5, 0, chart::kLuckHalfDecades - 1);
-    if (luckPillar >= 0 && age >= a) {
-        f.luckPeriodScore[Index(k)] = static_cast<std::uint8_t>(
-            PillarScore(record, luckPillar, k % 2 == 0 ? Weighting::A : Weighting::B));
-    }
-    const auto at = Index(age - 1);
-    f.yearScore[at] = static_cast<std::uint8_t>(PillarScore(record, yearPillar, Weighting::C));
-    f.minorLuckScore[at] =
-        static_cast<std::uint8_t>(PillarScore(record, minorPillar, Weighting::C));
-    const int other = age < a ? f.minorLuckScore[at] : f.luckPeriodScore[Index(k)];
-    f.actualScore[at] = static_cast<std::uint8_t>((f.yearScore[at] + other) / 2);
-}
 
 std::string LuckCommentary(const ChartRecord& record, int luckPillar) {
     const int s = StemOf(luckPillar);
@@ -484,7 +409,7 @@ std::string YearCommentary(const ChartRecord& record, int age, int yearPillar) {
 
     std::string out = StemBranchRoles(record, yearPillar);
     out += "\r\n";
-    if (age < StartAge(record)) {
+    if (age < chart::ScoredStartAge(record)) {
         Append(out, {"  ★小限运势：", std::to_string(ScoreOfAge(f.minorLuckScore, age)),
                      "分，流年运势：", std::to_string(ScoreOfAge(f.yearScore, age)),
                      "分，实际运势：", std::to_string(actual), "分。\r\n"});
@@ -545,21 +470,11 @@ std::string YearCommentary(const ChartRecord& record, int age, int yearPillar) {
     return out;
 }
 
-void WriteLuckYears(ChartRecord& record, const calendar::CalendarDate& now, std::string& text) {
-    record.fortune = chart::FortuneScores{};
-    const int a = StartAge(record);
-    const int d = Direction(record);
-    const int last = std::min(a + kScoredSpan - 1, chart::kScoredAges);
-    for (int n = 1; n <= last; ++n) {
-        const bool opensHalfDecade = n >= a && (n - a) % 5 == 0;
-        const int luck =
-            opensHalfDecade ? chart::LuckPillarAtAge(NatalPillar(record, 1), d, a, n) : -1;
-        ScoreAge(record, n, luck, YearPillarOfAge(record, n),
-                 chart::MinorLuckPillar(NatalPillar(record, 3), d, n));
-    }
-
+void WriteLuckYears(const ChartRecord& record, const calendar::CalendarDate& now,
+                    std::string& text) {
     std::string out;
-    if (a > 1 && FlagOn(record, kPreLuckFlag)) WritePreLuckYears(record, out);
+    if (chart::ScoredStartAge(record) > 1 && FlagOn(record, kPreLuckFlag))
+        WritePreLuckYears(record, out);
     for (int q = 0; q < kLuckPeriods; ++q) {
         if (FlagOn(record, kFirstPeriodFlag + q)) WriteLuckPeriod(record, q, now, out);
     }

@@ -1,5 +1,6 @@
 #include "report/QuickView.h"
 
+#include "report/ReportSections.h"
 #include "text/GbText.h"
 
 namespace bazi::report {
@@ -10,29 +11,13 @@ constexpr std::string_view kTop = "八字命盘";
 constexpr std::string_view kSeparator = " ";
 
 std::array<std::string, kQuickViewItemCount> MakeItems() {
-    std::array<std::string, kQuickViewItemCount> items = {"八字命盘",
-                                                          "终身卦",
-                                                          "吉神凶煞",
-                                                          "命局生克制化",
-                                                          "三命通会论断",
-                                                          "穷通宝鉴-调侯用神参考",
-                                                          "十神定位论断",
-                                                          "八字重量",
-                                                          "命宫寓意",
-                                                          " ",
-                                                          "性格特征",
-                                                          "职业财运",
-                                                          "功名官运",
-                                                          "婚姻择偶",
-                                                          "祖业遗产",
-                                                          "家庭子女",
-                                                          "体质健康",
-                                                          "有利选择",
-                                                          " ",
-                                                          "未交大运前的运势"};
-    constexpr std::string_view kNumerals[] = {"一", "二", "三", "四", "五", "六", "七", "八"};
-    std::size_t at = kQuickViewItemCount - std::size(kNumerals);
-    for (const auto numeral : kNumerals) items[at++] = "第" + std::string(numeral) + "步大运";
+    std::array<std::string, kQuickViewItemCount> items;
+    std::size_t at = 0;
+    items[at++] = kTop;
+    for (const SectionBox box : {SectionBox::Chart, SectionBox::Reading, SectionBox::Luck}) {
+        if (box != SectionBox::Chart) items[at++] = kSeparator;
+        for (const ReportSection* section : SectionsOf(box)) items[at++] = section->heading;
+    }
     return items;
 }
 

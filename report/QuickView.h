@@ -14,9 +14,9 @@ namespace bazi::report {
 
 inline constexpr std::size_t kQuickViewItemCount = 28;
 
-// The list items in order: "八字命盘", the eight sections of the first group (the fifth
-// as "穷通宝鉴-调侯用神参考"), a separator " ", the eight sections of the second group,
-// a separator " ", "未交大运前的运势" and "第一步大运" … "第八步大运".
+// The list items in order: "八字命盘", the headings of the sections of the first box
+// (ReportSections: the fifth as "穷通宝鉴-调侯用神参考"), a separator " ", those of the
+// second box, a separator " ", "未交大运前的运势" and "第一步大运" … "第八步大运".
 const std::array<std::string, kQuickViewItemCount>& QuickViewItems();
 
 // True for the separator items, which move nothing.

@@ -1,13 +1,15 @@
 #pragma once
-// The report driver: after the chart engine has written the header, the lifelong
-// hexagram and the spirits, it computes the strengths and the useful god, appends
-// the switched-on sections in their fixed order with their closing hints, the luck
-// years, the closing line and the optional closing file.
+// The report driver: a pure function of a computed chart. After the header, the
+// lifelong hexagram and the spirits the chart engine wrote, it appends the
+// switched-on sections in their fixed order with their closing hints, the luck years,
+// the closing line and the optional closing file.
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "chart/CBaZiEx.h"
+#include "report/ReportSections.h"
 
 namespace bazi::report {
 
@@ -18,26 +20,16 @@ std::string HintLine(int id);
 inline constexpr std::string_view kClosingLine =
     "☆以上批语仅供参考，须知人生命运妙在阴阳五行的无穷变化☆";
 
-// A section of the report: its flag in the settings, the writer that appends its
-// heading and body (null while the section is not built), and what follows it.
-struct ReportSection {
-    int flag;
-    std::string_view name;  // the heading's name, as the settings dialog lists it
-    void (*write)(const chart::ChartRecord& record, std::string& text);
-    int hint;                 // string resource of the closing hint, or 0
-    std::string_view suffix;  // a fixed text after the section (instead of or before the hint)
-};
+// The whole report (UTF-8, "\r\n" line ends): `baseText` (the engine's header,
+// hexagram and spirits), then everything after it. Honours the section flags; reads
+// dat/EndInfo.txt of `programFolder` when `endinfo` is on. `now` is the present
+// (local civil time), which places the month verses of the luck years.
+std::string WriteReport(const chart::ChartRecord& record, std::string_view baseText,
+                        const calendar::CalendarDate& now,
+                        const std::filesystem::path& programFolder);
 
-// The sections in report order.
-const std::vector<ReportSection>& ReportSections();
-
-// The report writer: appends everything after the header, hexagram and spirits to
-// the engine's report text. Honours the section flags; reads dat/EndInfo.txt of the
-// engine's program folder when `endinfo` is on.
-void WriteReport(chart::CBaZiEx& engine);
-
-// Makes WriteReport the engine's report writer.
-void InstallReportWriter(chart::CBaZiEx& engine);
+// The report of the engine's current chart, at the engine's local clock.
+std::string WriteReport(const chart::CBaZiEx& engine);
 
 // The two knowledge sections the driver writes itself.
 void WriteSanMing(const chart::ChartRecord& record, std::string& text);

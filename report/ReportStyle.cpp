@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "report/ReportSections.h"
 #include "text/GbText.h"
 
 namespace bazi::report {
@@ -87,13 +88,12 @@ class Finder {
 
 constexpr std::size_t kNone = std::string_view::npos;
 
-constexpr std::array<std::string_view, 8> kFirstBox = {
-    "终身卦",        "吉神凶煞",     "命局生克制化", "三命通会论断",
-    "穷通宝鉴-调侯", "十神定位论断", "八字重量",     "命宫寓意"};
-constexpr std::array<std::string_view, 8> kSecondBox = {
-    "性格特征", "职业财运", "功名官运", "婚姻择偶", "祖业遗产", "家庭子女", "体质健康", "有利选择"};
-constexpr std::array<std::string_view, 8> kNumerals = {"一", "二", "三", "四",
-                                                       "五", "六", "七", "八"};
+// The section whose heading also marks its four parts.
+constexpr int kBalanceFlag = 2;
+// The section of the years before the first luck pillar; the luck periods follow it.
+constexpr int kPreLuckFlag = 16;
+// GB bytes coloured from a luck period's heading on: the heading and its pillar line.
+constexpr std::size_t kLuckHeadingBytes = 34;
 
 }  // namespace
 
@@ -133,20 +133,20 @@ ReportStyle StyleReport(std::string_view report, int startAge, int leftpos) {
             }
         }
     }
-    // Section headings: the name and its "：" (for 穷通宝鉴-调侯 also "用神参考").
-    auto heading = [&](std::string_view name, Rgb rgb, std::size_t extra) {
-        const auto at = f.Find(name, p);
+    // Section headings: the name, and what the heading adds to it, and its "：".
+    auto heading = [&](const ReportSection& section, Rgb rgb) {
+        const auto at = f.Find(section.name, p);
         if (at == kNone) {
             p += 10;
             return kNone;
         }
-        add(at, text::gbWidth(name) + 2 + extra, true, rgb, true);
+        add(at, text::gbWidth(section.heading) + 2, true, rgb, true);
         p = at + 10;
         return at;
     };
-    for (const auto name : kFirstBox) {
-        const auto at = heading(name, kBlue, name == "穷通宝鉴-调侯" ? 8 : 0);
-        if (name == "命局生克制化" && at != kNone) {
+    for (const ReportSection* section : SectionsOf(SectionBox::Chart)) {
+        const auto at = heading(*section, kBlue);
+        if (section->flag == kBalanceFlag && at != kNone) {
             std::size_t q = at;
             for (const std::string_view mark : {"※五行个数", "※日主综合", "※此", "※天干"}) {
                 const auto m = f.Find(mark, q);
@@ -156,17 +156,22 @@ ReportStyle StyleReport(std::string_view report, int startAge, int leftpos) {
             }
         }
     }
-    for (const auto name : kSecondBox) heading(name, kHeadingGreen, 0);
-    heading("未交大运前的运势", kBlue, 0);
-    const std::size_t afterPreLuck = p;
-    for (const auto numeral : kNumerals) {
-        const std::string name = "第" + std::string(numeral) + "步大运";
-        const auto at = f.Find(name, p);
+    for (const ReportSection* section : SectionsOf(SectionBox::Reading)) {
+        heading(*section, kHeadingGreen);
+    }
+    std::size_t afterPreLuck = p;
+    for (const ReportSection* section : SectionsOf(SectionBox::Luck)) {
+        if (section->flag == kPreLuckFlag) {
+            heading(*section, kBlue);
+            afterPreLuck = p;
+            continue;
+        }
+        const auto at = f.Find(section->name, p);
         if (at == kNone) {
             p += 10;
             continue;
         }
-        add(at, 34, true, kBlue, true);
+        add(at, kLuckHeadingBytes, true, kBlue, true);
         p = at + 10;
     }
     p = afterPreLuck;

@@ -38,6 +38,7 @@
 #include "chart/Strength.h"
 #include "chart/ui/UntSyong.h"
 #include "report/FurtherViews.h"
+#include "report/QuickView.h"
 #include "report/ReportDriver.h"
 #include "shell/Places.h"
 #include "shell/ui/UntDiLi.h"
@@ -482,14 +483,7 @@ void TFrmMain::FormShow() {
         CboExOther->addItem(GlyphIcon(QString::fromUtf8(item.glyph), item.colour),
                             QString::fromUtf8(item.name));
     CboExOther->setCurrentIndex(0);
-    Lstpind->addItem(QStringLiteral("八字命盘"));
-    for (const char* name :
-         {"终身卦", "吉神凶煞", "命局生克制化", "三命通会论断", "穷通宝鉴-调侯用神参考",
-          "十神定位论断", "八字重量", "命宫寓意", " ", "性格特征", "职业财运", "功名官运",
-          "婚姻择偶", "祖业遗产", "家庭子女", "体质健康", "有利选择", " ", "未交大运前的运势"})
-        Lstpind->addItem(QString::fromUtf8(name));
-    for (const char* numeral : {"一", "二", "三", "四", "五", "六", "七", "八"})
-        Lstpind->addItem(QStringLiteral("第%1步大运").arg(QString::fromUtf8(numeral)));
+    for (const std::string& item : report::QuickViewItems()) Lstpind->addItem(Q(item));
     Lstpind->setCurrentIndex(0);
 
     for (int m = 1; m <= 12; ++m) cbom->addItem(QString::number(m) + QStringLiteral("月"));
@@ -532,7 +526,6 @@ void TFrmMain::FormShow() {
     cbodiC->setCurrentIndex(window.shi >= 0 && window.shi < cbodiC->count() ? window.shi : 0);
 
     engine_ = std::make_unique<chart::CBaZiEx>(programFolder_);
-    report::InstallReportWriter(*engine_);
 
     BuildSkinMenu();
     if (window.skined) {
@@ -859,6 +852,7 @@ void TFrmMain::BtnPaiClick() {
         return;
     }
     BtnPai->setEnabled(true);
+    reportText_ = report::WriteReport(*engine_);
     if (JianPan) JianPan->close();
     ShowReport();
     pillars_ = engine_->PillarBytes();
@@ -871,7 +865,7 @@ void TFrmMain::BtnPaiClick() {
 
 void TFrmMain::ShowReport() {
     const chart::ChartRecord& record = engine_->Record();
-    const std::string& report = engine_->ReportText();
+    const std::string& report = reportText_;
     ShowStyledReport(*Redtbazi, report,
                      report::StyleReport(report, record.startAge, record.settings.leftpos));
 }
@@ -936,6 +930,7 @@ bool TFrmMain::ApplyYongOverride(const chart::YongOverride& buffer) {
         Show(QStringLiteral("错误"), Q(why), MessageBoxes::Icon::Error);
         return false;
     }
+    reportText_ = report::WriteReport(*engine_);
     if (engine_->replaceReport) ShowReport();
     return true;
 }

@@ -131,6 +131,8 @@ class TFrmMain : public QMainWindow {
     bool ChartValid() const { return chartValid_; }
     bool CurrentCase() const { return currentCase_; }
     const chart::CBaZiEx& Engine() const { return *engine_; }
+    // The report of the last computation or override (UTF-8, "\r\n" line ends).
+    const std::string& ReportText() const { return reportText_; }
     SettingsFile& Settings() { return *settings_; }
     // The client size as the settings file keeps it: the window without its menu bar.
     QSize ClientSize() const;
@@ -189,6 +191,7 @@ class TFrmMain : public QMainWindow {
     PaneDialogs* dialogs_ = nullptr;
     std::unique_ptr<SettingsFile> settings_;
     std::unique_ptr<chart::CBaZiEx> engine_;
+    std::string reportText_;
     bool chartValid_ = false;
     bool currentCase_ = false;
     int curveYear_ = 2006;                   // remembered daily-curve year

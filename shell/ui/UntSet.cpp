@@ -101,20 +101,11 @@ QString CheckLeftPos(int leftPos) {
     return {};
 }
 
-QStringList SectionItems1() {
-    return {"终身卦",        "吉神凶煞",     "命局生克制化", "三命通会论断",
-            "穷通宝鉴-调侯", "十神定位论断", "八字重量",     "命宫寓意"};
-}
-
-QStringList SectionItems2() {
-    return {"性格特征", "职业财运", "功名官运", "婚姻择偶",
-            "祖业遗产", "家庭子女", "体质健康", "有利选择"};
-}
-
-QStringList SectionItems3() {
-    QStringList items{"未交大运前的运势"};
-    const QString numerals = QStringLiteral("一二三四五六七八");
-    for (const QChar n : numerals) items << QStringLiteral("第") + n + QStringLiteral("步大运");
+QStringList SectionItems(report::SectionBox box) {
+    QStringList items;
+    for (const report::ReportSection* section : report::SectionsOf(box))
+        items << QString::fromUtf8(section->name.data(),
+                                   static_cast<qsizetype>(section->name.size()));
     return items;
 }
 
@@ -248,9 +239,9 @@ SetValues TFrmSet::ControlValues() const {
 }
 
 void TFrmSet::SetControlValues(const SetValues& v) {
-    FillChecked(chkbox1, SectionItems1(), v.jp1);
-    FillChecked(chkbox2, SectionItems2(), v.jp2);
-    FillChecked(chkbox3, SectionItems3(), v.jp3);
+    FillChecked(chkbox1, SectionItems(report::SectionBox::Chart), v.jp1);
+    FillChecked(chkbox2, SectionItems(report::SectionBox::Reading), v.jp2);
+    FillChecked(chkbox3, SectionItems(report::SectionBox::Luck), v.jp3);
     chkzishi->setChecked(v.zishi);
     CboSelDate->setCurrentIndex(v.idate >= 0 && v.idate < CboSelDate->count() ? v.idate : -1);
     if (v.pai == 0)

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "report/ReportSections.h"
 #include "text/IniFile.h"
 
 namespace bazi::shell::ui {
@@ -68,9 +69,7 @@ int ParseLeftPos(const QString& text);
 QString CheckLeftPos(int leftPos);
 
 // The items of the three check-list boxes, in key-character order.
-QStringList SectionItems1();
-QStringList SectionItems2();
-QStringList SectionItems3();
+QStringList SectionItems(report::SectionBox box);
 
 // A titled box of radio buttons in `columns` columns; the selected index is -1
 // when none is checked.

@@ -2,7 +2,9 @@
 // the derived facts and relations, the header's layout and the accessors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
 #include "../text/TempFolder.h"
 #include "calendar/CYiDate.h"
@@ -90,14 +92,14 @@ TEST_F(ChartEngineTest, RefusedRequestKeepsThePreviousChart) {
     CBaZiEx engine(folder_.path());
     ASSERT_TRUE(engine.Compute(Birth(1984, 2, 5, 10, 30)));
     const ChartRecord before = engine.Record();
-    const std::string report = engine.ReportText();
+    const std::string report = engine.BaseReportText();
     EXPECT_FALSE(engine.Compute(Lunar(2021, 4, 1, 12, 0, true)));
     EXPECT_FALSE(engine.Compute(Birth(2001, 2, 29, 12, 0)));
     EXPECT_EQ(engine.Record().birthInput.year, 1984);
     EXPECT_EQ(engine.Record().solarDate, before.solarDate);
     EXPECT_EQ(engine.Record().lunarDate, before.lunarDate);
     EXPECT_EQ(engine.Record().pillars, before.pillars);
-    EXPECT_EQ(engine.ReportText(), report);
+    EXPECT_EQ(engine.BaseReportText(), report);
     EXPECT_TRUE(engine.HasChart());
 }
 
@@ -121,14 +123,14 @@ TEST_F(ChartEngineTest, SettingsAreReadAtEveryComputation) {
     EXPECT_FALSE(s.SectionOn(1));
     EXPECT_TRUE(s.SectionOn(8));
     EXPECT_FALSE(s.SectionOn(17));
-    EXPECT_EQ(engine.ReportText().find("终身卦"), std::string::npos);
-    EXPECT_EQ(engine.ReportText().find("吉神凶煞"), std::string::npos);
+    EXPECT_EQ(engine.BaseReportText().find("终身卦"), std::string::npos);
+    EXPECT_EQ(engine.BaseReportText().find("吉神凶煞"), std::string::npos);
 
     // Overrides take the place of the file's values.
     engine.SetSettingOverrides({{"zishi", "0"}, {"jp1", "11111111"}});
     ASSERT_TRUE(engine.Compute(Birth(2000, 1, 3, 23, 30)));
     EXPECT_EQ(PairText(engine.Record().pillars[2]), "辛酉");
-    EXPECT_NE(engine.ReportText().find("终身卦"), std::string::npos);
+    EXPECT_NE(engine.BaseReportText().find("终身卦"), std::string::npos);
 }
 
 TEST(ChartSettingsTest, FlagsOneAndThreeCountUnlessZero) {
@@ -160,7 +162,7 @@ TEST_F(ChartEngineTest, PreparedDates) {
     ASSERT_TRUE(engine.Compute(Lunar(2020, 4, 10, 8, 0, true)));
     EXPECT_EQ(engine.Record().beijingDate, MakeCalendarDate(2020, 6, 1, 8, 0));
     EXPECT_EQ(engine.Record().birthInput.leap, 1);
-    EXPECT_NE(LineStarting(engine.ReportText(), "出生农历：").find(" 闰四月 初十日"),
+    EXPECT_NE(LineStarting(engine.BaseReportText(), "出生农历：").find(" 闰四月 初十日"),
               std::string::npos);
 
     // True solar time moves the solar date, not the Beijing date or the moment.
@@ -177,7 +179,7 @@ TEST_F(ChartEngineTest, PreparedDates) {
 TEST_F(ChartEngineTest, HeaderLayouts) {
     CBaZiEx engine(folder_.path());
     ASSERT_TRUE(engine.Compute(Birth(1984, 2, 5, 10, 30)));
-    const std::string& h = engine.ReportText();
+    const std::string& h = engine.BaseReportText();
     EXPECT_EQ(LineStarting(h, "乾造"),
               "乾造  甲子        丙寅        己巳        己巳 (日空戌、亥)");
     EXPECT_EQ(LineStarting(h, "出生农历："), "出生农历：甲子年 正月 初四日 巳时。");
@@ -188,7 +190,7 @@ TEST_F(ChartEngineTest, HeaderLayouts) {
 
     engine.SetSettingOverrides({{"pai", "1"}});
     ASSERT_TRUE(engine.Compute(Birth(1984, 2, 5, 10, 30, false)));
-    const std::string& v = engine.ReportText();
+    const std::string& v = engine.BaseReportText();
     EXPECT_EQ(LineStarting(v, "坤造"), "坤造  甲          丙          己          己 (日空戌、亥)");
     const auto at = v.find("坤造");
     const auto next = v.find("\r\n", at) + 2;
@@ -205,7 +207,8 @@ TEST_F(ChartEngineTest, LunarDayNumerals) {
     const Case cases[] = {{10, " 初十日 "}, {20, " 二十日 "}, {21, " 廿一日 "}};
     for (const auto& c : cases) {
         ASSERT_TRUE(engine.Compute(Lunar(2020, 3, c.day, 12, 0, false)));
-        EXPECT_NE(LineStarting(engine.ReportText(), "出生农历：").find(c.text), std::string::npos)
+        EXPECT_NE(LineStarting(engine.BaseReportText(), "出生农历：").find(c.text),
+                  std::string::npos)
             << c.day;
     }
     // The first lunar month of 2020 with 30 days prints 三十日.
@@ -213,7 +216,7 @@ TEST_F(ChartEngineTest, LunarDayNumerals) {
     for (int m = 1; m <= 12 && !found; ++m) {
         if (!engine.Compute(Lunar(2020, m, 30, 12, 0, false))) continue;
         found = true;
-        EXPECT_NE(LineStarting(engine.ReportText(), "出生农历：").find("三十日"),
+        EXPECT_NE(LineStarting(engine.BaseReportText(), "出生农历：").find("三十日"),
                   std::string::npos);
     }
     EXPECT_TRUE(found);
@@ -224,13 +227,13 @@ TEST_F(ChartEngineTest, YearsBeforeOneAdPrintHistorically) {
     // Typed -6 is astronomical -5.
     ASSERT_TRUE(engine.Compute(Birth(-5, 6, 15, 12, 0)));
     const auto& r = engine.Record();
-    EXPECT_EQ(LineStarting(engine.ReportText(), "出生公历：").substr(0, 29),
+    EXPECT_EQ(LineStarting(engine.BaseReportText(), "出生公历：").substr(0, 29),
               "出生公历：-6年6月15日");
     const int y0 = r.birthYear + r.startAge - 1;
-    const std::string years = LineStarting(engine.ReportText(), "年份 ");
+    const std::string years = LineStarting(engine.BaseReportText(), "年份 ");
     auto historical = [](int y) { return std::to_string(y < 1 ? y - 1 : y); };
     EXPECT_TRUE(years.starts_with("年份 " + historical(y0))) << years;
-    const std::string first = LineStarting(engine.ReportText(), "始于 ");
+    const std::string first = LineStarting(engine.BaseReportText(), "始于 ");
     EXPECT_TRUE(first.starts_with("始于 " + PairText(YearPillarOf(y0)))) << first;
 }
 
@@ -377,7 +380,28 @@ TEST_F(ChartEngineTest, Accessors) {
     EXPECT_EQ(engine.CurrentOrBirthMonth().month, 1);
 }
 
-TEST_F(ChartEngineTest, OverrideRewritesTheReportFromTheBase) {
+TEST_F(ChartEngineTest, TheRecordIsCompleteWhenComputeReturns) {
+    CBaZiEx engine(folder_.path());
+    ASSERT_TRUE(engine.Compute(Birth(1984, 2, 5, 10, 30)));
+    const ChartRecord& r = engine.Record();
+    // Strengths, roles and the fortune scores of every scored age, with no report written.
+    EXPECT_GT(r.dayScore, 0);
+    EXPECT_NE(r.roleElement[0], r.roleElement[2]);
+    const int last = std::min(r.startAge + 79, kScoredAges);
+    for (int age = 1; age <= last; ++age) {
+        const auto at = static_cast<std::size_t>(age - 1);
+        EXPECT_GE(r.fortune.yearScore[at], 3) << age;
+        EXPECT_LE(r.fortune.yearScore[at], 97) << age;
+        EXPECT_GE(r.fortune.actualScore[at], 3) << age;
+    }
+    for (int k = 0; k < kLuckHalfDecades; ++k) {
+        EXPECT_GE(r.fortune.luckPeriodScore[static_cast<std::size_t>(k)], 3) << k;
+    }
+    // The copy for scripts carries them too.
+    EXPECT_EQ(engine.CopyScriptData().yearScore, r.fortune.yearScore);
+}
+
+TEST_F(ChartEngineTest, OverrideRecomputesTheFactsThatFollowTheRoles) {
     CBaZiEx engine(folder_.path());
     std::string message;
     EXPECT_FALSE(engine.ApplyYongOverride(YongOverride{}, &message));
@@ -390,8 +414,14 @@ TEST_F(ChartEngineTest, OverrideRewritesTheReportFromTheBase) {
     EXPECT_TRUE(engine.ApplyYongOverride(o, &message)) << message;
     EXPECT_FALSE(engine.AutoMode());
     EXPECT_EQ(engine.Record().strengthLevel, 6);
-    EXPECT_TRUE(engine.ReportText().starts_with(engine.BaseReportText()));
-    EXPECT_NE(engine.ReportText().find("日元极旺"), std::string::npos);
+    // Roles swapped: 用神 becomes 忌神, so every score of a pillar mirrors around 50.
+    YongOverride swapped = OverrideFromChart(engine.Record());
+    std::swap(swapped[10], swapped[12]);
+    std::swap(swapped[11], swapped[13]);
+    const FortuneScores before = engine.Record().fortune;
+    ASSERT_TRUE(engine.ApplyYongOverride(swapped, &message)) << message;
+    EXPECT_NE(engine.Record().fortune.yearScore, before.yearScore);
+    EXPECT_EQ(engine.Record().roleGroup[0], static_cast<std::uint8_t>(o[12]));
 
     YongOverride small = o;
     for (int g = 0; g < 10; ++g) small[static_cast<std::size_t>(g)] = g == 0 ? 35 : 0;

@@ -155,17 +155,17 @@ TEST_F(MainWindowTest, ComputesTheSameReportAsTheEngine) {
     input.male = 1;
     input.place = "未知";
     bazi::chart::CBaZiEx engine(folder_);
-    bazi::report::InstallReportWriter(engine);
     ASSERT_TRUE(engine.Compute(input)) << engine.ErrorText();
-    QString expected = QString::fromStdString(engine.ReportText());
+    const std::string report = bazi::report::WriteReport(engine);
+    QString expected = QString::fromStdString(report);
     ASSERT_FALSE(expected.isEmpty());
     expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     EXPECT_EQ(w.Redtbazi->toPlainText(), expected);
-    EXPECT_EQ(w.Engine().ReportText(), engine.ReportText());
+    EXPECT_EQ(w.ReportText(), report);
     EXPECT_EQ(w.Pagebazi->currentIndex(), 0);
 
     // The styling reached the pane: the first red span is red there.
-    const auto style = bazi::report::StyleReport(engine.ReportText(), engine.Record().startAge,
+    const auto style = bazi::report::StyleReport(report, engine.Record().startAge,
                                                  engine.Record().settings.leftpos);
     ASSERT_FALSE(style.spans.empty());
     bool sawRed = false;
@@ -202,7 +202,7 @@ TEST_F(MainWindowTest, OverrideRewritesTheReport) {
     EXPECT_TRUE(boxes_.boxes.empty());
     EXPECT_FALSE(w.Engine().AutoMode());
     EXPECT_EQ(w.Pagebazi->currentIndex(), 0);
-    QString expected = QString::fromStdString(w.Engine().ReportText());
+    QString expected = QString::fromStdString(w.ReportText());
     expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     EXPECT_EQ(w.Redtbazi->toPlainText(), expected);
     EXPECT_TRUE(w.Redtbazi->toPlainText().startsWith(base));

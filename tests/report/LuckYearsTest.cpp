@@ -12,6 +12,7 @@
 #include "../text/TempFolder.h"
 #include "calendar/Names.h"
 #include "chart/CBaZiEx.h"
+#include "chart/Fortune.h"
 #include "report/LuckYears.h"
 #include "resources/Strings.h"
 #include "text/GbText.h"
@@ -22,6 +23,12 @@ namespace {
 namespace cal = bazi::calendar;
 using calendar::MakeCalendarDate;
 using chart::ChartRecord;
+using chart::PillarScore;
+using chart::RoleOf;
+using chart::RoleScore;
+using chart::ScoreAge;
+using chart::Weighting;
+using chart::YearLabel;
 
 // CycleNumber of a pair written as two characters ("庚午").
 int Pair(std::string_view name) {
@@ -76,7 +83,9 @@ ChartRecord Chart() {
     return r;
 }
 
+// The scores as the chart engine computes them, then the text written from them.
 std::string Written(ChartRecord& r, int nowYear = 2100) {
+    chart::ComputeFortuneScores(r);
     std::string text;
     WriteLuckYears(r, MakeCalendarDate(nowYear, 6, 1), text);
     return text;
@@ -218,6 +227,7 @@ TEST(LuckYearsScores, EveryHalfDecadeOfTheChart) {
 TEST(LuckYearsScores, AllFlagsOffWriteNothingButScore) {
     ChartRecord r = Chart();
     r.settings.sectionFlags = std::string(25, '0');
+    chart::ComputeFortuneScores(r);
     std::string text = "前文";
     WriteLuckYears(r, MakeCalendarDate(2024, 6, 1), text);
     EXPECT_EQ(text, "前文");
@@ -613,7 +623,7 @@ TEST(LuckYearsText, ComputedChart) {
     in.minute = 30;
     in.place = "未知";
     ASSERT_TRUE(engine.Compute(in)) << engine.ErrorText();
-    ChartRecord& r = engine.MutableRecord();
+    const ChartRecord& r = engine.Record();
     const int a = r.startAge;
     ASSERT_GE(a, 1);
     std::string text;

@@ -6,6 +6,7 @@
 
 #include "../text/TempFolder.h"
 #include "chart/CBaZiEx.h"
+#include "chart/Strength.h"
 #include "report/ReportDriver.h"
 #include "report/ReportStyle.h"
 #include "resources/Strings.h"
@@ -33,7 +34,6 @@ class ReportDriverTest : public ::testing::Test {
   protected:
     chart::CBaZiEx& Engine(chart::SettingOverrides settings = {}) {
         engine_ = std::make_unique<chart::CBaZiEx>(folder_.path());
-        InstallReportWriter(*engine_);
         engine_->SetLocalClock([] { return calendar::MakeCalendarDate(2026, 12, 21, 10, 0); });
         engine_->SetSettingOverrides(std::move(settings));
         return *engine_;
@@ -45,7 +45,7 @@ class ReportDriverTest : public ::testing::Test {
 TEST_F(ReportDriverTest, AllFlagsOffLeavesHeaderAndClosingLineButScores) {
     auto& engine = Engine({{"jp1", "00000000"}, {"jp2", "00000000"}, {"jp3", "000000000"}});
     ASSERT_TRUE(engine.Compute(Birth(1984, 2, 5, 10, 30)));
-    const std::string& text = engine.ReportText();
+    const std::string& text = WriteReport(engine);
     EXPECT_TRUE(text.starts_with(engine.BaseReportText()));
     EXPECT_EQ(text.substr(engine.BaseReportText().size()), std::string(kClosingLine));
     int scored = 0;
@@ -53,13 +53,48 @@ TEST_F(ReportDriverTest, AllFlagsOffLeavesHeaderAndClosingLineButScores) {
     EXPECT_GT(scored, 80);
 }
 
+TEST(ReportSectionsTest, EveryFlagOnceInOrderInItsBox) {
+    const auto& sections = ReportSections();
+    ASSERT_EQ(sections.size(), static_cast<std::size_t>(chart::kSectionFlagCount));
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        const ReportSection& s = sections[i];
+        EXPECT_EQ(s.flag, static_cast<int>(i));
+        const SectionBox box = s.flag < 8    ? SectionBox::Chart
+                               : s.flag < 16 ? SectionBox::Reading
+                                             : SectionBox::Luck;
+        EXPECT_EQ(s.box, box) << s.name;
+        EXPECT_TRUE(s.heading.starts_with(s.name)) << s.name;
+        // The engine writes flags 0 and 1, the luck years 16..24; the driver the rest.
+        EXPECT_EQ(s.write != nullptr, s.flag >= 2 && s.flag <= 15) << s.name;
+    }
+    EXPECT_EQ(SectionsOf(SectionBox::Chart).size(), 8u);
+    EXPECT_EQ(SectionsOf(SectionBox::Reading).size(), 8u);
+    EXPECT_EQ(SectionsOf(SectionBox::Luck).size(), 9u);
+}
+
+TEST_F(ReportDriverTest, AnOverrideIsWrittenFromTheSameBase) {
+    auto& engine = Engine();
+    ASSERT_TRUE(engine.Compute(Birth(1984, 2, 5, 10, 30)));
+    const std::string before = WriteReport(engine);
+    chart::YongOverride o = chart::OverrideFromChart(engine.Record());
+    o[15] = 0;  // 从旺
+    std::string message;
+    ASSERT_TRUE(engine.ApplyYongOverride(o, &message)) << message;
+    const std::string after = WriteReport(engine);
+    EXPECT_TRUE(after.starts_with(engine.BaseReportText()));
+    EXPECT_NE(after.find("日元极旺"), std::string::npos);
+    EXPECT_NE(after, before);
+    // Writing is a pure function of the chart: twice gives the same text.
+    EXPECT_EQ(WriteReport(engine), after);
+}
+
 TEST_F(ReportDriverTest, FlagThreeCountsUnlessZeroFlagTwoOnlyWhenOne) {
     auto& engine = Engine({{"jp1", "00x2x000"}, {"jp2", "00000000"}, {"jp3", "000000000"}});
     ASSERT_TRUE(engine.Compute(Birth(1984, 2, 5, 10, 30)));
-    EXPECT_NE(engine.ReportText().find("三命通会论断："), std::string::npos);
-    EXPECT_EQ(engine.ReportText().find("命局生克制化："), std::string::npos);
-    EXPECT_EQ(engine.ReportText().find("穷通宝鉴"), std::string::npos);
-    EXPECT_NE(engine.ReportText().find(HintLine(902)), std::string::npos);
+    EXPECT_NE(WriteReport(engine).find("三命通会论断："), std::string::npos);
+    EXPECT_EQ(WriteReport(engine).find("命局生克制化："), std::string::npos);
+    EXPECT_EQ(WriteReport(engine).find("穷通宝鉴"), std::string::npos);
+    EXPECT_NE(WriteReport(engine).find(HintLine(902)), std::string::npos);
 }
 
 TEST_F(ReportDriverTest, SanMingBlockOfTheDayAndHour) {
@@ -71,7 +106,7 @@ TEST_F(ReportDriverTest, SanMingBlockOfTheDayAndHour) {
     ASSERT_TRUE(engine.Compute(Birth(2000, 1, 6, 22, 0)));
     const std::string expected = "三命通会论断：\r\n  ◆" + std::string(lines[833]) + "\r\n  ◆" +
                                  std::string(lines[839]) + "\r\n\r\n" + HintLine(902);
-    EXPECT_NE(engine.ReportText().find(expected), std::string::npos);
+    EXPECT_NE(WriteReport(engine).find(expected), std::string::npos);
     // The first block opens with 甲日甲子时; day and hour pillar openings line up.
     EXPECT_TRUE(lines[0].starts_with("甲日甲子时"));
     EXPECT_TRUE(lines[833].starts_with("癸日癸亥时"));
@@ -103,7 +138,7 @@ TEST_F(ReportDriverTest, QiongTongSectionOfTheDayStemAndMonth) {
     ASSERT_LT(i, lines.size());
     for (++i; lines[i] != "[end]"; ++i) body += std::string(lines[i]) + "\r\n";
     EXPECT_NE(
-        engine.ReportText().find("\r\n穷通宝鉴-调侯用神参考：\r\n" + body + "\r\n" + HintLine(903)),
+        WriteReport(engine).find("\r\n穷通宝鉴-调侯用神参考：\r\n" + body + "\r\n" + HintLine(903)),
         std::string::npos);
 }
 
@@ -114,28 +149,28 @@ TEST_F(ReportDriverTest, ClosingFileOnlyWithTheSwitch) {
         text::WriteGbFile(folder_.path() / "dat" / "EndInfo.txt", "第一行\r\n 第二行\r\n", &error));
     auto& off = Engine();
     ASSERT_TRUE(off.Compute(Birth(1984, 2, 5, 10, 30)));
-    EXPECT_TRUE(off.ReportText().ends_with(kClosingLine));
+    EXPECT_TRUE(WriteReport(off).ends_with(kClosingLine));
     auto& on = Engine({{"endinfo", "1"}});
     ASSERT_TRUE(on.Compute(Birth(1984, 2, 5, 10, 30)));
-    EXPECT_TRUE(on.ReportText().ends_with(std::string(kClosingLine) + "第一行\r\n 第二行\r\n"));
+    EXPECT_TRUE(WriteReport(on).ends_with(std::string(kClosingLine) + "第一行\r\n 第二行\r\n"));
     // Switched on without a file: the report ends with the closing line.
     std::filesystem::remove(folder_.path() / "dat" / "EndInfo.txt");
     auto& missing = Engine({{"endinfo", "1"}});
     ASSERT_TRUE(missing.Compute(Birth(1984, 2, 5, 10, 30)));
-    EXPECT_TRUE(missing.ReportText().ends_with(kClosingLine));
+    EXPECT_TRUE(WriteReport(missing).ends_with(kClosingLine));
 }
 
 TEST_F(ReportDriverTest, StyleSpansAtHandCountedPositions) {
     auto& engine = Engine();
     ASSERT_TRUE(engine.Compute(Birth(1984, 2, 5, 10, 30)));
-    const auto style = StyleReport(engine.ReportText(), engine.Record().startAge, 24);
+    const auto style = StyleReport(WriteReport(engine), engine.Record().startAge, 24);
     EXPECT_EQ(style.firstLineIndent, 24);
     // Lines 1..3 are 30 + 52 + 39 bytes, the ten-god row 56: "乾造" starts at 177 and
     // the pillar row is 61 bytes, so the red stretch is [177, 238).
     ASSERT_GE(style.spans.size(), 2u);
     EXPECT_EQ(style.spans[1], (StyleSpan{177, 61, true, kRed, false, 0}));
     // The womb-pillar line and everything after it two points smaller.
-    const auto gb = *text::Utf8ToGb(engine.ReportText());
+    const auto gb = *text::Utf8ToGb(WriteReport(engine));
     const auto womb = gb.find(*text::Utf8ToGb("※胎元："));
     EXPECT_EQ(style.spans[0], (StyleSpan{womb, gb.size() - womb, false, kBlack, false, -2}));
     // 排大运 blue and bold, 8 bytes; the headings of both boxes.
@@ -158,7 +193,7 @@ TEST_F(ReportDriverTest, StyleSpansAtHandCountedPositions) {
         }
         EXPECT_EQ(at, std::min(s.start + s.length, gb.size()));
     }
-    const std::string ansi = AnsiReport(engine.ReportText(), style);
+    const std::string ansi = AnsiReport(WriteReport(engine), style);
     EXPECT_NE(ansi.find("\x1b[0;38;2;255;0;0m"), std::string::npos);
     EXPECT_EQ(ansi.find("\r\n"), std::string::npos);
 }
