@@ -3,8 +3,6 @@
 // search, and the history's export, import and clearing. The commands of the case
 // tree and of the file menu without their windows.
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -15,6 +13,7 @@
 
 #include "calendar/CalendarDate.h"
 #include "cases/CaseBook.h"
+#include "cli/BirthArgs.h"
 #include "cli/Commands.h"
 #include "cli/DateArgs.h"
 #include "cli/Json.h"
@@ -132,29 +131,6 @@ std::optional<CaseArgs> ParseCaseArgs(const Args& args) {
     return parsed;
 }
 
-std::optional<int> Integer(std::string_view text) {
-    int value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
-
-// Degrees as "116.4" or "116:24" (degrees and minutes).
-std::optional<float> Degrees(std::string_view text) {
-    const std::size_t colon = text.find(':');
-    if (colon != std::string_view::npos) {
-        const auto d = Integer(text.substr(0, colon));
-        const auto m = Integer(text.substr(colon + 1));
-        if (!d || !m || *m < 0 || *m > 59) return std::nullopt;
-        return static_cast<float>(*d) + static_cast<float>(*m) / 60.0f;
-    }
-    double value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
-        return std::nullopt;
-    return static_cast<float>(value);
-}
-
 // ---- places ----------------------------------------------------------------------------------
 
 // Province and city indices of "省-市": the province's place in the panel's list,
@@ -268,7 +244,7 @@ int Report(const BookResult& result, std::ostream& out, std::ostream& err) {
 }
 
 std::optional<std::int32_t> CaseNumber(const std::string& text) {
-    const auto n = Integer(text);
+    const auto n = ParseInteger(text);
     if (!n || *n < 0) return std::nullopt;
     return static_cast<std::int32_t>(*n);
 }
@@ -282,55 +258,66 @@ std::optional<std::int32_t> CaseNumber(const std::string& text) {
 bool ApplyBirthOptions(const CaseArgs& a, const fs::path& folder, CaseRecord& record,
                        bool& coordinatesChanged, std::string& error) {
     coordinatesChanged = false;
-    if (const std::string* name = a.Value("--name")) record.name = *name;
-    if (const std::string* date = a.Value("--date")) {
-        const auto parsed = ParseTypedDate(*date);
-        if (!parsed) {
-            error = "日期格式应为 YYYY-MM-DD 或 YYYY-MM-DDTHH:MM（公元前用负数）: " + *date;
-            return false;
-        }
-        record.year = parsed->year;
-        record.month = parsed->month;
-        record.day = parsed->day;
-        record.hour = parsed->hour;
-        record.minute = parsed->minute;
-    }
-    if (const std::string* time = a.Value("--time")) {
-        const std::size_t colon = time->find(':');
-        const auto h = colon == std::string::npos
-                           ? std::nullopt
-                           : Integer(std::string_view(*time).substr(0, colon));
-        const auto m = colon == std::string::npos
-                           ? std::nullopt
-                           : Integer(std::string_view(*time).substr(colon + 1));
-        if (!h || !m || *h < 0 || *h > 23 || *m < 0 || *m > 59) {
-            error = "时间格式应为 HH:MM（0-23 时，0-59 分）: " + *time;
-            return false;
-        }
-        record.hour = static_cast<std::int16_t>(*h);
-        record.minute = static_cast<std::int16_t>(*m);
-    }
-    if (a.Has("--lunar")) record.lunar = 1;
-    if (a.Has("--solar")) record.lunar = 0;
-    if (a.Has("--leap")) record.leap = 1;
-    if (a.Has("--no-leap")) record.leap = 0;
-    if (a.Has("--male")) record.male = 1;
-    if (a.Has("--female")) record.male = 0;
-    if (const std::string* place = a.Value("--place")) {
-        const auto indices = PlaceIndices(folder, *place);
+    // The values are read in this order, so that a command line with several bad ones
+    // is always refused for the same one.
+    BirthArgs birth;
+    const auto read = [&](const char* option) {
+        const std::string* value = a.Value(option);
+        return !value || ReadBirthValue(option, *value, DateMessage::FormsAndBc, birth, error);
+    };
+    for (const char* option : {"--name", "--date", "--time", "--place"})
+        if (!read(option)) return false;
+    for (const std::string& flag : a.flags)
+        if (IsBirthFlag(flag)) ReadBirthFlag(flag, birth);
+    std::optional<std::pair<std::int16_t, std::int16_t>> indices;
+    if (birth.place) {
+        indices = PlaceIndices(folder, *birth.place);
         if (!indices) {
-            error = "地名表 dat/dili.ini 里没有这个出生地（格式 省-市）: " + *place;
+            error = "地名表 dat/dili.ini 里没有这个出生地（格式 省-市）: " + *birth.place;
             return false;
         }
+    }
+    std::optional<std::int16_t> province, city;
+    for (const char* option : {"--province", "--city"}) {
+        if (const std::string* value = a.Value(option)) {
+            const auto n = ParseInteger(*value);
+            if (!n || *n < -1 || *n > 32767) {
+                error = std::string(option) + " 应为省市的序号: " + *value;
+                return false;
+            }
+            (std::string(option) == "--province" ? province : city) = static_cast<std::int16_t>(*n);
+        }
+    }
+    for (const char* option : {"--longitude", "--latitude"})
+        if (!read(option)) return false;
+
+    if (birth.name) record.name = *birth.name;
+    if (birth.date) {
+        record.year = birth.date->year;
+        record.month = birth.date->month;
+        record.day = birth.date->day;
+        record.hour = birth.date->hour;
+        record.minute = birth.date->minute;
+    }
+    if (birth.time) {
+        record.hour = birth.time->hour;
+        record.minute = birth.time->minute;
+    }
+    if (birth.lunar) record.lunar = 1;
+    if (a.Has("--solar")) record.lunar = 0;
+    if (birth.leap) record.leap = 1;
+    if (a.Has("--no-leap")) record.leap = 0;
+    if (birth.male) record.male = *birth.male ? 1 : 0;
+    if (indices) {
         record.province = indices->first;
         record.city = indices->second;
         if (indices->first == kUnknownProvince) {
             record.longitude = 120.0f;
             record.latitude = 30.0f;
         } else {
-            const std::size_t dash = place->find('-');
-            const auto found =
-                shell::LookupPlace(folder, place->substr(0, dash), place->substr(dash + 1));
+            const std::size_t dash = birth.place->find('-');
+            const auto found = shell::LookupPlace(folder, birth.place->substr(0, dash),
+                                                  birth.place->substr(dash + 1));
             if (found) {
                 record.longitude = found->longitude;
                 record.latitude = found->latitude;
@@ -338,30 +325,11 @@ bool ApplyBirthOptions(const CaseArgs& a, const fs::path& folder, CaseRecord& re
         }
         coordinatesChanged = true;
     }
-    for (const char* option : {"--province", "--city"}) {
-        if (const std::string* value = a.Value(option)) {
-            const auto n = Integer(*value);
-            if (!n || *n < -1 || *n > 32767) {
-                error = std::string(option) + " 应为省市的序号: " + *value;
-                return false;
-            }
-            (std::string(option) == "--province" ? record.province : record.city) =
-                static_cast<std::int16_t>(*n);
-        }
-    }
-    for (const char* option : {"--longitude", "--latitude"}) {
-        if (const std::string* value = a.Value(option)) {
-            const bool longitude = std::string(option) == "--longitude";
-            const auto degrees = Degrees(*value);
-            if (!degrees || std::fabs(*degrees) > (longitude ? 180.0f : 90.0f)) {
-                error = std::string(longitude ? "经度在-180到180之间" : "纬度在-90到90之间") +
-                        ": " + *value;
-                return false;
-            }
-            (longitude ? record.longitude : record.latitude) = *degrees;
-            coordinatesChanged = true;
-        }
-    }
+    if (province) record.province = *province;
+    if (city) record.city = *city;
+    if (birth.longitude) record.longitude = *birth.longitude;
+    if (birth.latitude) record.latitude = *birth.latitude;
+    if (birth.longitude || birth.latitude) coordinatesChanged = true;
     if (const std::string* note = a.Value("--note")) record.note = *note;
     return true;
 }
@@ -489,7 +457,7 @@ int RunSearch(const CaseArgs& a, CaseBook& book, const fs::path& folder, std::os
     if (const std::string* from = a.Value("--from")) form.yearFrom = *from;
     if (const std::string* to = a.Value("--to")) form.yearTo = *to;
     if (const std::string* province = a.Value("--province")) {
-        const auto p = Integer(*province);
+        const auto p = ParseInteger(*province);
         if (!p || *p < 0 || *p >= kProvinceCount) {
             err << "--province 应为0到" << kProvinceCount - 1 << "的省序号: " << *province << "\n";
             return kExitRefused;

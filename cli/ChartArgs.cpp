@@ -1,10 +1,9 @@
 #include "cli/ChartArgs.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 
 #include "calendar/CalendarDate.h"
+#include "cli/BirthArgs.h"
 #include "cli/DateArgs.h"
 #include "shell/Places.h"
 #include "shell/ProgramFolder.h"
@@ -17,36 +16,6 @@ namespace {
 // Longest name and place, in GB bytes (the record's fields keep a terminator).
 constexpr std::size_t kMaxNameBytes = 10;
 constexpr std::size_t kMaxPlaceBytes = 31;
-
-std::optional<int> Int(std::string_view s) {
-    int v = 0;
-    const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (r.ec != std::errc{} || r.ptr != s.data() + s.size()) return std::nullopt;
-    return v;
-}
-
-// Degrees as "116.4" or "116:24" (degrees and minutes).
-std::optional<float> Degrees(std::string_view s) {
-    const auto colon = s.find(':');
-    if (colon != std::string_view::npos) {
-        const auto d = Int(s.substr(0, colon));
-        const auto m = Int(s.substr(colon + 1));
-        if (!d || !m || *m < 0 || *m > 59) return std::nullopt;
-        return static_cast<float>(*d) + static_cast<float>(*m) / 60.0f;
-    }
-    double v = 0;
-    const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (r.ec != std::errc{} || r.ptr != s.data() + s.size() || !std::isfinite(v)) {
-        return std::nullopt;
-    }
-    return static_cast<float>(v);
-}
-
-struct Parsed {
-    bool haveDate = false;
-    bool haveLongitude = false;
-    bool haveLatitude = false;
-};
 
 }  // namespace
 
@@ -72,11 +41,7 @@ const char* const kBirthOptionsHelp =
     "  --color               以终端颜色显示命稿的红、蓝、绿标记\n";
 
 bool ParseBirthOptions(const Args& args, BirthOptions& out, std::string& error) {
-    Parsed p;
-    out.input.name = "无名";
-    out.input.place = std::string(shell::kUnknownPlace);
-    std::optional<calendar::CalendarDate> date;
-    std::optional<std::pair<int, int>> time;
+    BirthArgs birth;
     auto value = [&](std::size_t& i, std::string& v) {
         if (i + 1 >= args.size()) {
             error = args[i] + " 缺少参数";
@@ -106,51 +71,14 @@ bool ParseBirthOptions(const Args& args, BirthOptions& out, std::string& error) 
             out.settings.emplace_back("jp1", v.substr(0, std::min<std::size_t>(8, v.size())));
             out.settings.emplace_back("jp2", v.size() > 8 ? v.substr(8, 8) : std::string());
             out.settings.emplace_back("jp3", v.size() > 16 ? v.substr(16) : std::string());
-        } else if (a == "--lunar") {
-            out.input.lunar = 1;
-        } else if (a == "--leap") {
-            out.input.leap = 1;
-        } else if (a == "--male") {
-            out.input.male = 1;
-        } else if (a == "--female") {
-            out.input.male = 0;
-        } else if (a == "--date" || (!a.starts_with("--") && !p.haveDate && ParseTypedDate(a))) {
-            if (a == "--date" && !value(i, v)) return false;
-            const std::string& text = a == "--date" ? v : a;
-            date = ParseTypedDate(text);
-            if (!date) {
-                error = "日期格式应为 YYYY-MM-DD 或 YYYY-MM-DDTHH:MM: " + text;
-                return false;
-            }
-            p.haveDate = true;
-        } else if (a == "--time") {
+        } else if (IsBirthFlag(a)) {
+            ReadBirthFlag(a, birth);
+        } else if (!a.starts_with("--") && !birth.date && ParseTypedDate(a)) {
+            // The date may stand alone, once, in place of --date.
+            birth.date = ParseTypedDate(a);
+        } else if (IsBirthValueOption(a)) {
             if (!value(i, v)) return false;
-            const auto colon = v.find(':');
-            const auto h = colon == std::string::npos ? std::nullopt
-                                                      : Int(std::string_view(v).substr(0, colon));
-            const auto m = colon == std::string::npos ? std::nullopt
-                                                      : Int(std::string_view(v).substr(colon + 1));
-            if (!h || !m || *h < 0 || *h > 23 || *m < 0 || *m > 59) {
-                error = "时间格式应为 HH:MM（0-23 时，0-59 分）: " + v;
-                return false;
-            }
-            time = std::make_pair(*h, *m);
-        } else if (a == "--name") {
-            if (!value(i, v)) return false;
-            out.input.name = text::truncGb(v, kMaxNameBytes);
-        } else if (a == "--place") {
-            if (!value(i, v)) return false;
-            out.input.place = text::truncGb(v, kMaxPlaceBytes);
-        } else if (a == "--longitude" || a == "--latitude") {
-            if (!value(i, v)) return false;
-            const auto deg = Degrees(v);
-            const bool lon = a == "--longitude";
-            if (!deg || std::fabs(*deg) > (lon ? 180.0f : 90.0f)) {
-                error = std::string(lon ? "经度在-180到180之间" : "纬度在-90到90之间") + ": " + v;
-                return false;
-            }
-            (lon ? out.input.longitude : out.input.latitude) = *deg;
-            (lon ? p.haveLongitude : p.haveLatitude) = true;
+            if (!ReadBirthValue(a, v, DateMessage::Forms, birth, error)) return false;
         } else if (a == "--root") {
             if (!value(i, v)) return false;
             out.root = v;
@@ -161,17 +89,26 @@ bool ParseBirthOptions(const Args& args, BirthOptions& out, std::string& error) 
             out.rest.push_back(a);
         }
     }
+    chart::BirthInput& in = out.input;
+    in.name = birth.name ? text::truncGb(*birth.name, kMaxNameBytes) : "无名";
+    in.place = birth.place ? text::truncGb(*birth.place, kMaxPlaceBytes)
+                           : std::string(shell::kUnknownPlace);
+    if (birth.lunar) in.lunar = 1;
+    if (birth.leap) in.leap = 1;
+    if (birth.male) in.male = *birth.male ? 1 : 0;
+    if (birth.longitude) in.longitude = *birth.longitude;
+    if (birth.latitude) in.latitude = *birth.latitude;
     if (out.help) return true;
-    if (!date) {
+    if (!birth.date) {
         error = "缺少出生日期（--date YYYY-MM-DD）";
         return false;
     }
-    out.input.year = date->year;
-    out.input.month = date->month;
-    out.input.day = date->day;
-    out.input.hour = time ? static_cast<std::int16_t>(time->first) : date->hour;
-    out.input.minute = time ? static_cast<std::int16_t>(time->second) : date->minute;
-    out.coordinatesGiven = p.haveLongitude || p.haveLatitude;
+    in.year = birth.date->year;
+    in.month = birth.date->month;
+    in.day = birth.date->day;
+    in.hour = birth.time ? birth.time->hour : birth.date->hour;
+    in.minute = birth.time ? birth.time->minute : birth.date->minute;
+    out.coordinatesGiven = birth.longitude || birth.latitude;
     return true;
 }
 

@@ -1,0 +1,418 @@
+#include "script/CInterpreter.h"
+
+#include <exception>
+#include <utility>
+
+#include "script/ScriptError.h"
+#include "script/SymbolNames.h"
+
+namespace bazi::script {
+namespace {
+
+namespace tk = TokenKind;
+
+// The machine's own operations, chosen once per run from the p-code.
+enum class Op : std::uint8_t {
+    Hlt,
+    Lit,
+    LodInt,
+    SavInt,
+    SavText,
+    Drop,
+    Eq,
+    Ne,
+    Lt,
+    Le,
+    Gt,
+    Ge,
+    Neg,
+    Add,
+    Sub,
+    Mul,
+    Div,
+    Mod,
+    Or,
+    And,
+    Not,
+    Jmp,
+    Jpc,
+    Sys,
+    BadOperator,
+};
+
+struct MachineOp {
+    Op op;
+    std::int32_t a;  // constant, symbol, target or built-in id
+    std::int32_t b;  // arguments written in a call
+};
+
+std::int32_t Wrap(std::uint32_t v) {
+    return static_cast<std::int32_t>(v);
+}
+std::uint32_t Bits(std::int32_t v) {
+    return static_cast<std::uint32_t>(v);
+}
+
+}  // namespace
+
+std::string_view OpcodeName(Opcode opcode) {
+    static constexpr std::string_view kNames[] = {"HLT", "LIT", "LOD", "SAV",
+                                                  "OPR", "JMP", "JPC", "SYS"};
+    const auto i = static_cast<std::size_t>(opcode);
+    return i < std::size(kNames) ? kNames[i] : "???";
+}
+
+// ---- built-ins ---------------------------------------------------------------------
+
+void CInterpreter::LoadBuiltins() {
+    builtinTable_ = callback_.GetBuiltinTable();
+    builtins_ = {};
+    if (builtinTable_ == nullptr) return;
+    for (const BuiltinEntry* e = builtinTable_; e->function != nullptr; ++e) {
+        BuiltinSlot& slot = builtins_[e->id];
+        if (slot.entry != nullptr) continue;  // the first entry with an id wins
+        slot.entry = e;
+        const std::string_view sig = e->signature != nullptr ? e->signature : "";
+        slot.returnsText = !sig.empty() && sig[0] == 's';
+        slot.signatureValid = sig.size() >= 2;
+        const std::size_t letters = sig.size() >= 2 ? sig.size() - 2 : 0;
+        if (letters > 16) slot.signatureValid = false;
+        for (std::size_t i = 0; i < letters && i < 16; ++i) {
+            const char c = sig[i + 2];
+            if (c == 's')
+                slot.textArgs = static_cast<std::uint16_t>(slot.textArgs | (1u << i));
+            else if (c != 'i')
+                slot.signatureValid = false;
+        }
+        slot.argCount = static_cast<std::uint8_t>(letters < 16 ? letters : 16);
+    }
+}
+
+const CInterpreter::BuiltinSlot& CInterpreter::Builtin(std::int32_t id) const {
+    static const BuiltinSlot kNone{};
+    return id >= 0 && id < static_cast<std::int32_t>(builtins_.size())
+               ? builtins_[static_cast<std::size_t>(id)]
+               : kNone;
+}
+
+// ---- running -----------------------------------------------------------------------
+
+std::string_view CInterpreter::TextOfSymbol(std::int32_t number) const {
+    // A number that is no symbol's reads as an empty text.
+    if (number < 0 || static_cast<std::size_t>(number) >= program_->symbols.size()) return {};
+    return program_->symbols[static_cast<std::size_t>(number)].text;
+}
+
+void CInterpreter::RaiseRuntimeError(std::string message) const {
+    throw ScriptError(message);
+}
+
+ExecuteResult CInterpreter::Execute(Program& program) {
+    if (running_) return ExecuteResult::Busy;
+    callback_.PrintMessage("解释程序运行中...");
+    program_ = &program;
+    pc_ = 0;
+    sp_ = 0;
+    stopRequested_ = false;
+    struct RunningFlag {
+        bool& flag;
+        explicit RunningFlag(bool& f) : flag(f) { flag = true; }
+        ~RunningFlag() { flag = false; }
+        RunningFlag(const RunningFlag&) = delete;
+        RunningFlag& operator=(const RunningFlag&) = delete;
+    };
+    try {
+        const RunningFlag running(running_);
+        Run();
+    } catch (const ScriptError& e) {
+        callback_.PrintMessage(e.what());
+        return ExecuteResult::Error;
+    } catch (const std::exception& e) {
+        // A built-in or the host's pump failed; the run ends like a run-time error.
+        callback_.PrintMessage(FormatMessage("运行时错误: %s", {e.what()}));
+        return ExecuteResult::Error;
+    }
+    if (stopRequested_) {
+        callback_.PrintMessage("解释程序被手工中断！");
+        return ExecuteResult::Stopped;
+    }
+    if (sp_ != 0) {
+        callback_.PrintMessage(FormatMessage("警告: 堆栈不一致! sp: %d", {sp_}));
+        return ExecuteResult::StackWarning;
+    }
+    callback_.PrintMessage("解释完毕！");
+    return ExecuteResult::Finished;
+}
+
+void CInterpreter::CallBuiltin(std::int32_t id, std::int32_t written) {
+    const BuiltinSlot& slot = Builtin(id);
+    if (slot.entry == nullptr)
+        RaiseRuntimeError(
+            FormatMessage("找不到这个命理函数: %s", {SymbolName(static_cast<std::size_t>(id))}));
+    if (!slot.signatureValid) {
+        const char* sig = slot.entry->signature != nullptr ? slot.entry->signature : "";
+        RaiseRuntimeError(FormatMessage("命理函数:%s - 参数类型错误:   %s",
+                                        {SymbolName(static_cast<std::size_t>(id)), sig}));
+    }
+    // The call's result slot lies below the arguments written; a call with too few
+    // arguments gives the missing last ones 0 or an empty text and never takes the
+    // slot or anything below it. Extra arguments stay on the stack, as written.
+    const std::int32_t count = slot.argCount;
+    const std::int32_t taken = written < count ? written : count;
+    if (written < 0 || sp_ < written + 1) RaiseRuntimeError("运行时错误: 堆栈不一致");
+    const std::int32_t first = sp_ - taken;  // stack index of the first argument taken
+    args_.assign(static_cast<std::size_t>(count), BuiltinArg{});
+    for (std::int32_t i = 0; i < taken; ++i) {
+        const std::int32_t v = stack_[static_cast<std::size_t>(first + i)];
+        BuiltinArg& arg = args_[static_cast<std::size_t>(i)];
+        if ((slot.textArgs >> i) & 1u)
+            arg.text = TextOfSymbol(v);
+        else
+            arg.number = v;
+    }
+    sp_ = first;
+    BuiltinResult result = slot.entry->function(callback_, args_);
+    // The value now on top is the result slot (or an extra argument, as written).
+    std::int32_t& top = stack_[static_cast<std::size_t>(sp_ - 1)];
+    if (slot.returnsText) {
+        if (top >= 0 && static_cast<std::size_t>(top) < program_->symbols.size())
+            program_->symbols[static_cast<std::size_t>(top)].text = std::move(result.text);
+    } else {
+        top = result.number;
+    }
+}
+
+void CInterpreter::Run() {
+    // Translate the p-code once into the machine's own operations, so that symbol
+    // kinds and operator codes are not decoded on every pass.
+    const std::vector<_INSTRUCTION>& instructions = program_->instructions;
+    std::vector<_SYMBOL_ENTRY>& symbols = program_->symbols;
+    const auto size = static_cast<std::int32_t>(instructions.size());
+    std::vector<MachineOp> code;
+    code.reserve(instructions.size());
+    for (std::size_t i = 0; i < instructions.size(); ++i) {
+        const _INSTRUCTION& in = instructions[i];
+        const std::int32_t a = in.operand;
+        MachineOp m{Op::Hlt, a, program_->callArgs[i]};
+        const bool isSymbol = a >= 0 && a < static_cast<std::int32_t>(symbols.size());
+        const std::uint8_t kind = isSymbol ? symbols[static_cast<std::size_t>(a)].kind : 0;
+        switch (in.opcode) {
+            case Opcode::HLT:
+                m.op = Op::Hlt;
+                break;
+            case Opcode::LIT:
+                m.op = Op::Lit;
+                break;
+            case Opcode::LOD:
+                if (kind == tk::kInt) {
+                    m.op = Op::LodInt;
+                } else {
+                    m.op = Op::Lit;  // a string pushes its own number
+                    m.a = isSymbol && kind == tk::kStringType ? a : 0;
+                }
+                break;
+            case Opcode::SAV:
+                m.op = kind == tk::kInt          ? Op::SavInt
+                       : kind == tk::kStringType ? Op::SavText
+                                                 : Op::Drop;
+                break;
+            case Opcode::OPR:
+                switch (a) {
+                    case tk::kEqual:
+                        m.op = Op::Eq;
+                        break;
+                    case tk::kNotEqual:
+                        m.op = Op::Ne;
+                        break;
+                    case tk::kLess:
+                        m.op = Op::Lt;
+                        break;
+                    case tk::kLessEqual:
+                        m.op = Op::Le;
+                        break;
+                    case tk::kGreater:
+                        m.op = Op::Gt;
+                        break;
+                    case tk::kGreaterEqual:
+                        m.op = Op::Ge;
+                        break;
+                    case tk::kNegate:
+                        m.op = Op::Neg;
+                        break;
+                    case tk::kPlus:
+                        m.op = Op::Add;
+                        break;
+                    case tk::kMinus:
+                        m.op = Op::Sub;
+                        break;
+                    case tk::kTimes:
+                        m.op = Op::Mul;
+                        break;
+                    case tk::kDivide:
+                        m.op = Op::Div;
+                        break;
+                    case tk::kModulo:
+                        m.op = Op::Mod;
+                        break;
+                    case tk::kOr:
+                        m.op = Op::Or;
+                        break;
+                    case tk::kAnd:
+                        m.op = Op::And;
+                        break;
+                    case tk::kNot:
+                        m.op = Op::Not;
+                        break;
+                    default:
+                        m.op = Op::BadOperator;
+                        break;
+                }
+                break;
+            case Opcode::JMP:
+            case Opcode::JPC:
+                m.op = in.opcode == Opcode::JMP ? Op::Jmp : Op::Jpc;
+                if (a < 0 || a >= size) m.a = size - 1;  // the final HLT
+                break;
+            case Opcode::SYS:
+                m.op = Op::Sys;
+                break;
+        }
+        code.push_back(m);
+    }
+    code.back() = {Op::Hlt, 0, 0};  // a program always ends in HLT
+
+    _SYMBOL_ENTRY* const syms = symbols.data();
+    std::int32_t* const st = stack_.data();
+    constexpr auto kCap = static_cast<std::int32_t>(kStackSize);
+    std::uint32_t untilPump = kPumpInterval;
+    std::int32_t ip = 0;
+    std::int32_t h = 0;  // stack height
+    const auto need = [&](std::int32_t n) {
+        if (h < n) {
+            sp_ = h;
+            RaiseRuntimeError("运行时错误: 堆栈不一致");
+        }
+    };
+    const auto room = [&]() {
+        if (h >= kCap) {
+            sp_ = h;
+            RaiseRuntimeError(FormatMessage("运行时错误: 堆栈溢出(超过%d个值)",
+                                            {static_cast<std::int32_t>(kStackSize)}));
+        }
+    };
+    const auto divisorCheck = [&]() {
+        if (st[h - 1] == 0) {
+            sp_ = h;
+            pc_ = ip;
+            RaiseRuntimeError("运行时错误: 除数为0");
+        }
+    };
+    for (;;) {
+        if (--untilPump == 0) {
+            untilPump = kPumpInterval;
+            if (pump_ && !pump_()) stopRequested_ = true;
+        }
+        if (stopRequested_) break;
+        const MachineOp& m = code[static_cast<std::size_t>(ip)];
+        switch (m.op) {
+            case Op::Hlt:
+                pc_ = ip;
+                sp_ = h;
+                return;
+            case Op::Lit:
+                room();
+                st[h++] = m.a;
+                break;
+            case Op::LodInt:
+                room();
+                st[h++] = syms[static_cast<std::size_t>(m.a)].value;
+                break;
+            case Op::SavInt:
+                need(1);
+                syms[static_cast<std::size_t>(m.a)].value = st[--h];
+                break;
+            case Op::SavText: {
+                need(1);
+                const std::int32_t v = st[--h];
+                if (v != m.a) syms[static_cast<std::size_t>(m.a)].text = TextOfSymbol(v);
+                break;
+            }
+            case Op::Drop:
+                need(1);
+                --h;
+                break;
+#define BAZI_BINARY(OP, EXPR)             \
+    case Op::OP: {                        \
+        need(2);                          \
+        const std::int32_t y = st[--h];   \
+        const std::int32_t x = st[h - 1]; \
+        st[h - 1] = (EXPR);               \
+        break;                            \
+    }
+                BAZI_BINARY(Eq, x == y ? 1 : 0)
+                BAZI_BINARY(Ne, x != y ? 1 : 0)
+                BAZI_BINARY(Lt, x < y ? 1 : 0)
+                BAZI_BINARY(Le, x <= y ? 1 : 0)
+                BAZI_BINARY(Gt, x > y ? 1 : 0)
+                BAZI_BINARY(Ge, x >= y ? 1 : 0)
+                BAZI_BINARY(Add, Wrap(Bits(x) + Bits(y)))
+                BAZI_BINARY(Sub, Wrap(Bits(x) - Bits(y)))
+                BAZI_BINARY(Mul, Wrap(Bits(x) * Bits(y)))
+                BAZI_BINARY(Or, (x != 0 || y != 0) ? 1 : 0)
+                BAZI_BINARY(And, (x != 0 && y != 0) ? 1 : 0)
+#undef BAZI_BINARY
+            case Op::Div:
+            case Op::Mod: {
+                need(2);
+                divisorCheck();
+                const std::int32_t y = st[--h];
+                const std::int32_t x = st[h - 1];
+                // The one quotient that does not fit, INT_MIN / -1, wraps to INT_MIN;
+                // its remainder is 0.
+                if (y == -1)
+                    st[h - 1] = m.op == Op::Div ? Wrap(0u - Bits(x)) : 0;
+                else
+                    st[h - 1] = m.op == Op::Div ? x / y : x % y;
+                break;
+            }
+            case Op::Neg:
+                need(1);
+                st[h - 1] = Wrap(0u - Bits(st[h - 1]));
+                break;
+            case Op::Not:
+                need(1);
+                st[h - 1] = st[h - 1] == 0 ? 1 : 0;
+                break;
+            case Op::Jmp:
+                ip = m.a;
+                if (code[static_cast<std::size_t>(ip)].op == Op::Hlt) {
+                    pc_ = ip;
+                    sp_ = h;
+                    return;
+                }
+                continue;
+            case Op::Jpc:
+                need(1);
+                ip = st[--h] != 0 ? ip + 1 : m.a;
+                if (code[static_cast<std::size_t>(ip)].op == Op::Hlt) {
+                    pc_ = ip;
+                    sp_ = h;
+                    return;
+                }
+                continue;
+            case Op::Sys:
+                pc_ = ip;
+                sp_ = h;
+                CallBuiltin(m.a, m.b);
+                h = sp_;
+                break;
+            case Op::BadOperator:
+                break;
+        }
+        ++ip;
+    }
+    pc_ = ip;
+    sp_ = h;
+}
+
+}  // namespace bazi::script
