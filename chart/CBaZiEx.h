@@ -13,7 +13,7 @@
 #include "chart/ChartRecord.h"
 #include "chart/ChartSettings.h"
 #include "chart/Pillars.h"
-#include "script/ScriptChartData.h"
+#include "chart/ScriptChartData.h"
 
 namespace bazi::chart {
 

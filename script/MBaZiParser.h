@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "chart/ScriptChartData.h"
 #include "script/CCallbackBase.h"
-#include "script/ScriptChartData.h"
 #include "script/ScriptHost.h"
 
 namespace bazi::script {

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "script/ScriptChartData.h"
+#include "chart/ScriptChartData.h"
 
 namespace bazi::script {
 

@@ -68,56 +68,19 @@ bool ConfirmOverride(const OverrideControls& controls, YongOverride& buffer, int
     return true;
 }
 
-// ---- YongRadioGroup ---------------------------------------------------------------
-
-YongRadioGroup::YongRadioGroup(const QString& title, const QStringList& items, int columns,
-                               QWidget* parent)
-    : QGroupBox(title, parent) {
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(4, 2, 4, 2);
-    for (int i = 0; i < items.size(); ++i) {
-        auto* b = new QRadioButton(items[i], this);
-        group_.addButton(b, i);
-        grid->addWidget(b, i / columns, i % columns);
-        buttons_.push_back(b);
-    }
-}
-
-void YongRadioGroup::setItemIndex(int index) {
-    if (index >= 0 && index < count()) {
-        buttons_[At(index)]->setChecked(true);
-        return;
-    }
-    group_.setExclusive(false);
-    for (auto* b : buttons_) b->setChecked(false);
-    group_.setExclusive(true);
-}
-
-void YongRadioGroup::setItems(const QStringList& items) {
-    for (int i = 0; i < count() && i < items.size(); ++i) buttons_[At(i)]->setText(items[i]);
-}
-
-QString YongRadioGroup::itemText(int index) const {
-    return index >= 0 && index < count() ? buttons_[At(index)]->text() : QString();
-}
-
 // ---- TFrmSetYong --------------------------------------------------------------------
 
 TFrmSetYong::TFrmSetYong(YongOverride& buffer, QWidget* parent) : QDialog(parent), buffer_(buffer) {
-    showMessage = [this](QMessageBox::Icon icon, const QString& title, const QString& text,
-                         QMessageBox::StandardButtons buttons) {
-        QMessageBox box(icon, title, text, buttons, this);
-        return static_cast<QMessageBox::StandardButton>(box.exec());
-    };
+    showMessage = shell::ui::MessageBoxesOver(this);
     setWindowTitle(QStringLiteral("设定用神"));
     setFont(QFont(QStringLiteral("宋体"), 9));
 
     auto* layout = new QVBoxLayout(this);
     auto* rolesRow = new QHBoxLayout;
     const QStringList blank(kRoleGroups, QString());
-    std::array<YongRadioGroup*, kRoleGroups> groups{};
+    std::array<shell::ui::RadioGroupBox*, kRoleGroups> groups{};
     for (int r = 0; r < kRoleGroups; ++r) {
-        groups[At(r)] = new YongRadioGroup(Text(RoleName(r)), blank, 1, this);
+        groups[At(r)] = new shell::ui::RadioGroupBox(Text(RoleName(r)), blank, 1, this);
         rolesRow->addWidget(groups[At(r)]);
     }
     RdoYong = groups[0];
@@ -129,7 +92,7 @@ TFrmSetYong::TFrmSetYong(YongOverride& buffer, QWidget* parent) : QDialog(parent
 
     QStringList levels;
     for (int l = 0; l < kYongLevels; ++l) levels << Text(YongLevelName(l));
-    RdoRi = new YongRadioGroup(QStringLiteral("日元"), levels, kYongLevels, this);
+    RdoRi = new shell::ui::RadioGroupBox(QStringLiteral("日元"), levels, kYongLevels, this);
     layout->addWidget(RdoRi);
 
     auto* edits = new QGridLayout;

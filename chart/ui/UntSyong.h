@@ -2,30 +2,18 @@
 // The useful-god override dialog 设定用神 (TFrmSetYong): the ten ten-god strengths,
 // the group of each of the five roles and the day master's level, edited on a
 // YongOverride buffer handed to the dialog before it is shown.
-#include <QButtonGroup>
 #include <QDialog>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QString>
-#include <QStringList>
 #include <array>
 #include <cstdint>
-#include <functional>
-#include <string>
-#include <vector>
 
 #include "chart/ChartRecord.h"
+#include "shell/ui/WindowKit.h"
 
 namespace bazi::chart::ui {
-
-// Shows a message box and answers the button pressed; tests replace it.
-using MessageFn = std::function<QMessageBox::StandardButton(
-    QMessageBox::Icon icon, const QString& title, const QString& text,
-    QMessageBox::StandardButtons buttons)>;
 
 inline constexpr int kTenGods = 10;    // strengths edited, words 0..9
 inline constexpr int kRoleGroups = 5;  // roles, words 10..14
@@ -53,22 +41,6 @@ struct OverrideControls {
 bool ConfirmOverride(const OverrideControls& controls, YongOverride& buffer, int& badEdit,
                      QString& message);
 
-// A titled box of radio buttons in a row of `columns`.
-class YongRadioGroup : public QGroupBox {
-  public:
-    YongRadioGroup(const QString& title, const QStringList& items, int columns,
-                   QWidget* parent = nullptr);
-    int itemIndex() const { return group_.checkedId(); }
-    void setItemIndex(int index);  // out of range checks none
-    void setItems(const QStringList& items);
-    QString itemText(int index) const;
-    int count() const { return static_cast<int>(buttons_.size()); }
-
-  private:
-    QButtonGroup group_;
-    std::vector<QRadioButton*> buttons_;
-};
-
 class TFrmSetYong : public QDialog {
   public:
     // `buffer` must outlive the dialog; it is changed only by a confirmed 设定.
@@ -82,21 +54,21 @@ class TFrmSetYong : public QDialog {
 
     OverrideControls Controls() const;
 
-    MessageFn showMessage;  // replaced by tests
+    shell::ui::MessageFn showMessage;  // replaced by tests
 
-    YongRadioGroup* RdoYong = nullptr;
-    YongRadioGroup* RdoXi = nullptr;
-    YongRadioGroup* RdoJi = nullptr;
-    YongRadioGroup* RdoChou = nullptr;
-    YongRadioGroup* RdoXian = nullptr;
-    YongRadioGroup* RdoRi = nullptr;
+    shell::ui::RadioGroupBox* RdoYong = nullptr;
+    shell::ui::RadioGroupBox* RdoXi = nullptr;
+    shell::ui::RadioGroupBox* RdoJi = nullptr;
+    shell::ui::RadioGroupBox* RdoChou = nullptr;
+    shell::ui::RadioGroupBox* RdoXian = nullptr;
+    shell::ui::RadioGroupBox* RdoRi = nullptr;
     std::array<QLineEdit*, kTenGods> Ledt{};
     std::array<QLabel*, kTenGods> LedtLabel{};
     QPushButton* BitBtn2 = nullptr;  // 设定
     QPushButton* BitBtn1 = nullptr;  // 取消
 
   private:
-    std::array<YongRadioGroup*, kRoleGroups> roles() const {
+    std::array<shell::ui::RadioGroupBox*, kRoleGroups> roles() const {
         return {RdoYong, RdoXi, RdoJi, RdoChou, RdoXian};
     }
     YongOverride& buffer_;

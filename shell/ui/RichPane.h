@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/ui/UntSet.h"
+#include "shell/ui/WindowKit.h"
 #include "text/Rtf.h"
 
 class QMenu;

@@ -74,10 +74,7 @@ QString CheckPlaceName(std::string_view province, std::string_view name) {
 
 TFrmDiLi::TFrmDiLi(const std::filesystem::path& programFolder, QWidget* parent)
     : QDialog(parent), folder_(programFolder) {
-    showMessage = [this](QMessageBox::Icon icon, const QString& title, const QString& text,
-                         QMessageBox::StandardButtons buttons) {
-        return ShowMessageBox(this, icon, title, text, buttons);
-    };
+    showMessage = MessageBoxesOver(this);
     setWindowTitle(QStringLiteral("经纬度设置"));
     setFont(QFont(QStringLiteral("宋体"), 9));
     setFixedSize(300, 114);

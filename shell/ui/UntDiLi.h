@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/ui/UntSet.h"
+#include "shell/ui/WindowKit.h"
 #include "text/IniFile.h"
 
 namespace bazi::shell::ui {

@@ -37,10 +37,7 @@ std::string EndInfoFileText(const QString& memoText) {
 TFrmEndfo::TFrmEndfo(const std::filesystem::path& programFolder, text::IniFile& settings,
                      QWidget* parent)
     : QDialog(parent), folder_(programFolder), settings_(settings) {
-    showMessage = [this](QMessageBox::Icon icon, const QString& title, const QString& text,
-                         QMessageBox::StandardButtons buttons) {
-        return ShowMessageBox(this, icon, title, text, buttons);
-    };
+    showMessage = MessageBoxesOver(this);
     setWindowTitle(QStringLiteral("编辑尾部信息"));
     setFixedSize(457, 261);
     CentreOnScreen(*this);

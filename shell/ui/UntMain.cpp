@@ -31,7 +31,6 @@
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QValidator>
 #include <algorithm>
 
 #include "calendar/Names.h"
@@ -43,6 +42,7 @@
 #include "shell/Places.h"
 #include "shell/ui/UntDiLi.h"
 #include "shell/ui/UntEndFo.h"
+#include "shell/ui/UntSet.h"
 #include "text/GbText.h"
 #include "text/IniFile.h"
 #include "tools/ui/UntDateDuan.h"
@@ -84,19 +84,6 @@ int BgrOf(const QColor& c) {
     return c.red() | (c.green() << 8) | (c.blue() << 16);
 }
 
-// Accepts a text of at most `maxBytes` GB bytes (a Chinese character counts 2).
-class GbBytesValidator : public QValidator {
-  public:
-    GbBytesValidator(std::size_t maxBytes, QObject* parent)
-        : QValidator(parent), maxBytes_(maxBytes) {}
-    State validate(QString& input, int&) const override {
-        return text::gbWidth(U(input)) <= maxBytes_ ? Acceptable : Invalid;
-    }
-
-  private:
-    std::size_t maxBytes_;
-};
-
 // A small icon: one character in white on a coloured disc.
 QIcon GlyphIcon(const QString& glyph, const QColor& colour) {
     QPixmap pixmap(32, 32);
@@ -129,39 +116,6 @@ QComboBox* List(QWidget* parent, int x, int y, int w, int h, int lines, bool bol
 }
 
 }  // namespace
-
-// ---- the message seam ------------------------------------------------------------------
-
-void QtMessageBoxes::Show(QWidget* parent, const QString& title, const QString& text, Icon icon) {
-    switch (icon) {
-        case Icon::Information:
-            QMessageBox::information(parent, title, text);
-            break;
-        case Icon::Warning:
-            QMessageBox::warning(parent, title, text);
-            break;
-        case Icon::Error:
-            QMessageBox::critical(parent, title, text);
-            break;
-    }
-}
-
-bool QtMessageBoxes::Ask(QWidget* parent, const QString& title, const QString& text, Icon icon) {
-    const auto buttons = QMessageBox::Yes | QMessageBox::No;
-    QMessageBox::StandardButton answer = QMessageBox::No;
-    switch (icon) {
-        case Icon::Information:
-            answer = QMessageBox::information(parent, title, text, buttons);
-            break;
-        case Icon::Warning:
-            answer = QMessageBox::warning(parent, title, text, buttons);
-            break;
-        case Icon::Error:
-            answer = QMessageBox::critical(parent, title, text, buttons);
-            break;
-    }
-    return answer == QMessageBox::Yes;
-}
 
 // ---- helpers -------------------------------------------------------------------------------
 
@@ -247,16 +201,13 @@ void ShowStyledReport(QTextEdit& pane, const std::string& report,
 
 // ---- the window ----------------------------------------------------------------------------
 
-TFrmMain::TFrmMain(std::filesystem::path programFolder, MessageBoxes* messages,
-                   PaneDialogs* dialogs, QWidget* parent)
+TFrmMain::TFrmMain(std::filesystem::path programFolder, MessageFn messages, PaneDialogs* dialogs,
+                   QWidget* parent)
     : QMainWindow(parent),
       programFolder_(std::move(programFolder)),
-      messages_(messages),
+      messages_(std::move(messages)),
       dialogs_(dialogs) {
-    if (!messages_) {
-        ownMessages_ = std::make_unique<QtMessageBoxes>();
-        messages_ = ownMessages_.get();
-    }
+    if (!messages_) messages_ = MessageBoxesOver(this);
     if (!dialogs_) {
         ownDialogs_ = std::make_unique<QtPaneDialogs>();
         dialogs_ = ownDialogs_.get();
@@ -360,7 +311,7 @@ void TFrmMain::BuildPanel(QWidget* panel) {
     connect(SbtoYunShi, &QToolButton::clicked, this, [this] {
         if (!chartValid_) {
             Show(QStringLiteral("排盘"), QStringLiteral("请先排一个正确的盘"),
-                 MessageBoxes::Icon::Information);
+                 QMessageBox::Information);
             return;
         }
         NotAvailable(QStringLiteral("运势曲线"));
@@ -398,7 +349,7 @@ void TFrmMain::BuildPages() {
     Redtbazi->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Redtbazi->setAcceptRichText(true);
     Redtbazi->setTabChangesFocus(false);
-    ReportPane = new RichPane(*Redtbazi, true, DialogMessages(), *dialogs_);
+    ReportPane = new RichPane(*Redtbazi, true, messages_, *dialogs_);
     Pagebazi->addTab(Redtbazi, GlyphIcon(QStringLiteral("命"), QColor(178, 34, 34)),
                      QStringLiteral("八字分析"));
     const struct {
@@ -503,7 +454,7 @@ void TFrmMain::FormShow() {
                  : QStringLiteral(
                        "设置文件%1无法读取（%2），原文件已改名为%3保留，本次使用默认设置。")
                        .arg(file, why, QString::fromStdString(settings_->KeptAs().string())),
-             MessageBoxes::Icon::Warning);
+             QMessageBox::Warning);
     }
 
     const QDateTime now = QDateTime::currentDateTime();
@@ -592,7 +543,7 @@ void TFrmMain::OsetmoClick() {
     QFont f(QStringLiteral("宋体"));
     f.setPointSize(kDefaultPaneFontSize);
     SetPaneLook(Panes(), f, kDefaultPaneBackground);
-    Show(QStringLiteral("提示"), QStringLiteral("设置完成"), MessageBoxes::Icon::Information);
+    Show(QStringLiteral("提示"), QStringLiteral("设置完成"), QMessageBox::Information);
 }
 
 void TFrmMain::OmnusetfontClick() {
@@ -602,14 +553,14 @@ void TFrmMain::OmnusetfontClick() {
     QFont f(chosen->family());
     f.setPointSizeF(chosen->pointSizeF() > 0 ? chosen->pointSizeF() : kDefaultPaneFontSize);
     SetPaneLook(Panes(), f, PaneBackground(*Redtbazi));
-    Show(QStringLiteral("提示"), QStringLiteral("设置完成"), MessageBoxes::Icon::Information);
+    Show(QStringLiteral("提示"), QStringLiteral("设置完成"), QMessageBox::Information);
 }
 
 void TFrmMain::OmnusetcolorClick() {
     const std::optional<QColor> chosen = dialogs_->ChooseColour(this, PaneBackground(*Redtbazi));
     if (!chosen) return;
     SetPaneLook(Panes(), Redtbazi->font(), *chosen);
-    Show(QStringLiteral("提示"), QStringLiteral("设置完成"), MessageBoxes::Icon::Information);
+    Show(QStringLiteral("提示"), QStringLiteral("设置完成"), QMessageBox::Information);
 }
 
 // ---- 快速查看 and 更多信息 ------------------------------------------------------------------
@@ -638,7 +589,7 @@ void TFrmMain::LstpindChange() {
 void TFrmMain::CboExOtherClick() {
     if (!chartValid_) {
         Show(QStringLiteral("排盘"), QStringLiteral("请先排一个正确的盘"),
-             MessageBoxes::Icon::Information);
+             QMessageBox::Information);
         return;
     }
     const int item = CboExOther->currentIndex();
@@ -719,7 +670,7 @@ void TFrmMain::ChooseSkin(QAction* item) {
     if (!ApplySkinFile(item->text())) {
         Show(QStringLiteral("提示"),
              QStringLiteral("对应的皮肤文件已经丢失，请关闭软件，再重新打开软件！"),
-             MessageBoxes::Icon::Warning);
+             QMessageBox::Warning);
         // The previous skin stays, and so does its check mark.
         item->setChecked(false);
         if (skinChecked_) skinChecked_->setChecked(true);
@@ -737,13 +688,18 @@ void TFrmMain::OpenHelpFile(const char* fileName) {
     QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path.string())));
 }
 
-void TFrmMain::Show(const QString& title, const QString& text, MessageBoxes::Icon icon) {
-    messages_->Show(this, title, text, icon);
+void TFrmMain::Show(const QString& title, const QString& text, QMessageBox::Icon icon) {
+    messages_(icon, title, text, QMessageBox::Ok);
+}
+
+bool TFrmMain::Ask(const QString& title, const QString& text) {
+    return messages_(QMessageBox::Warning, title, text, QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
 }
 
 void TFrmMain::NotAvailable(const QString& what) {
     Show(QStringLiteral("提示"), what + QStringLiteral("：") + QString::fromUtf8(kNotAvailable),
-         MessageBoxes::Icon::Information);
+         QMessageBox::Information);
 }
 
 // ---- places -----------------------------------------------------------------------------
@@ -813,16 +769,14 @@ chart::BirthInput TFrmMain::GatherBirthInput(int typedYear) const {
 
 void TFrmMain::BtnPaiClick() {
     if (Edtname->text().isEmpty()) {
-        Show(QStringLiteral("提示"), QStringLiteral("姓名不能为空"),
-             MessageBoxes::Icon::Information);
+        Show(QStringLiteral("提示"), QStringLiteral("姓名不能为空"), QMessageBox::Information);
         return;
     }
     bool ok = false;
     int year = EdtYear->text().trimmed().toInt(&ok);
     if (!ok) year = kUnparsableYear;
     if (year < kMinYear || year > kMaxYear || year == 0) {
-        Show(QStringLiteral("年份错误"), QString::fromUtf8(kYearMessage),
-             MessageBoxes::Icon::Warning);
+        Show(QStringLiteral("年份错误"), QString::fromUtf8(kYearMessage), QMessageBox::Warning);
         EdtYear->setFocus();
         return;
     }
@@ -831,7 +785,7 @@ void TFrmMain::BtnPaiClick() {
         UpDyear->setValue(year > 0 ? year : year + 1);
     }
     if (currentCase_ && Redtbazi->document()->isModified() &&
-        messages_->Ask(this, QStringLiteral("提示"), QString::fromUtf8(kEditedCaseQuestion)))
+        Ask(QStringLiteral("提示"), QString::fromUtf8(kEditedCaseQuestion)))
         NotAvailable(QStringLiteral("保存八字"));
 
     chartValid_ = false;
@@ -847,7 +801,7 @@ void TFrmMain::BtnPaiClick() {
     BtnPai->setEnabled(false);
     engine_->replaceReport = true;
     if (!engine_->Compute(input)) {
-        Show(QStringLiteral("错误"), Q(engine_->ErrorText()), MessageBoxes::Icon::Error);
+        Show(QStringLiteral("错误"), Q(engine_->ErrorText()), QMessageBox::Critical);
         BtnPai->setEnabled(true);
         return;
     }
@@ -872,35 +826,21 @@ void TFrmMain::ShowReport() {
 
 // ---- the dialogs ------------------------------------------------------------------------
 
-MessageFn TFrmMain::DialogMessages() {
-    return [this](QMessageBox::Icon icon, const QString& title, const QString& text,
-                  QMessageBox::StandardButtons buttons) {
-        const MessageBoxes::Icon shown = icon == QMessageBox::Critical ? MessageBoxes::Icon::Error
-                                         : icon == QMessageBox::Warning
-                                             ? MessageBoxes::Icon::Warning
-                                             : MessageBoxes::Icon::Information;
-        if (buttons.testFlag(QMessageBox::Yes))
-            return messages_->Ask(this, title, text, shown) ? QMessageBox::Yes : QMessageBox::No;
-        Show(title, text, shown);
-        return QMessageBox::Ok;
-    };
-}
-
 void TFrmMain::OmnuSelClick() {
     TFrmSet dialog(settings_->Ini(), this);
-    dialog.showMessage = DialogMessages();
+    dialog.showMessage = messages_;
     dialog.exec();
 }
 
 void TFrmMain::OmnuEndClick() {
     TFrmEndfo dialog(programFolder_, settings_->Ini(), this);
-    dialog.showMessage = DialogMessages();
+    dialog.showMessage = messages_;
     dialog.exec();
 }
 
 void TFrmMain::TmnuDiliClick() {
     TFrmDiLi dialog(programFolder_, this);
-    dialog.showMessage = DialogMessages();
+    dialog.showMessage = messages_;
     dialog.exec();
 }
 
@@ -909,25 +849,25 @@ void TFrmMain::TmnuDiliClick() {
 void TFrmMain::TBtoSyongClick() {
     if (!chartValid_) {
         Show(QStringLiteral("排盘"), QStringLiteral("请先排一个正确的盘"),
-             MessageBoxes::Icon::Information);
+             QMessageBox::Information);
         return;
     }
     chart::YongOverride buffer = chart::OverrideFromChart(engine_->Record());
     chart::ui::TFrmSetYong dialog(buffer, this);
-    dialog.showMessage = DialogMessages();
+    dialog.showMessage = messages_;
     if (dialog.exec() != QDialog::Accepted) return;
     ApplyYongOverride(buffer);
 }
 
 bool TFrmMain::ApplyYongOverride(const chart::YongOverride& buffer) {
     if (currentCase_ && Redtbazi->document()->isModified() &&
-        messages_->Ask(this, QStringLiteral("提示"), QString::fromUtf8(kEditedCaseQuestion)))
+        Ask(QStringLiteral("提示"), QString::fromUtf8(kEditedCaseQuestion)))
         NotAvailable(QStringLiteral("保存八字"));
     Pagebazi->setCurrentIndex(0);
     engine_->replaceReport = true;
     std::string why;
     if (!engine_->ApplyYongOverride(buffer, &why)) {
-        Show(QStringLiteral("错误"), Q(why), MessageBoxes::Icon::Error);
+        Show(QStringLiteral("错误"), Q(why), QMessageBox::Critical);
         return false;
     }
     reportText_ = report::WriteReport(*engine_);
@@ -939,7 +879,7 @@ bool TFrmMain::ApplyYongOverride(const chart::YongOverride& buffer) {
 
 void TFrmMain::closeEvent(QCloseEvent* event) {
     if (currentCase_ && Redtbazi->document()->isModified() &&
-        messages_->Ask(this, QStringLiteral("提示"), QString::fromUtf8(kEditedCaseQuestion)))
+        Ask(QStringLiteral("提示"), QString::fromUtf8(kEditedCaseQuestion)))
         NotAvailable(QStringLiteral("保存八字"));
     FormClose();
     event->accept();

@@ -20,7 +20,7 @@
 #include "report/ReportStyle.h"
 #include "shell/ui/RichPane.h"
 #include "shell/ui/SettingsFile.h"
-#include "shell/ui/UntSet.h"
+#include "shell/ui/WindowKit.h"
 
 class QAction;
 class QCheckBox;
@@ -44,26 +44,6 @@ class TFrmJianPan;
 
 namespace bazi::shell::ui {
 
-// Message boxes go through this seam so that tests answer them without a modal
-// dialog.
-class MessageBoxes {
-  public:
-    enum class Icon { Information, Warning, Error };
-    virtual ~MessageBoxes() = default;
-    virtual void Show(QWidget* parent, const QString& title, const QString& text, Icon icon) = 0;
-    // A question with Yes and No; true for Yes.
-    virtual bool Ask(QWidget* parent, const QString& title, const QString& text,
-                     Icon icon = Icon::Warning) = 0;
-};
-
-// The real boxes (QMessageBox).
-class QtMessageBoxes : public MessageBoxes {
-  public:
-    void Show(QWidget* parent, const QString& title, const QString& text, Icon icon) override;
-    bool Ask(QWidget* parent, const QString& title, const QString& text,
-             Icon icon = Icon::Warning) override;
-};
-
 // Maps the font names the windows use ("宋体", "黑体") to installed CJK fonts of the
 // same kind (a Ming/Song face, a sans face), so every window shows Chinese. Safe to
 // call more than once.
@@ -85,10 +65,11 @@ class TFrmMain : public QMainWindow {
     Q_OBJECT
 
   public:
-    // `programFolder` holds dat/, bazi_f/, script/, skins/. `messages` (not owned;
-    // null: the real boxes) answers every message box of the window, `dialogs` (not
-    // owned; null: Qt's) the file, font, colour and print dialogs of the panes.
-    explicit TFrmMain(std::filesystem::path programFolder, MessageBoxes* messages = nullptr,
+    // `programFolder` holds dat/, bazi_f/, script/, skins/. `messages` (empty: the real
+    // boxes over the window) answers every message box of the window, its panes and the
+    // dialogs it opens; `dialogs` (not owned; null: Qt's) the file, font, colour and
+    // print dialogs of the panes.
+    explicit TFrmMain(std::filesystem::path programFolder, MessageFn messages = {},
                       PaneDialogs* dialogs = nullptr, QWidget* parent = nullptr);
     ~TFrmMain() override;
 
@@ -145,9 +126,6 @@ class TFrmMain : public QMainWindow {
     // to save an edited case, shows the report page and rewrites the report with the
     // override. False (with an error box) when the engine refuses the override.
     bool ApplyYongOverride(const chart::YongOverride& buffer);
-    // The message seam of the dialogs the window opens: every box goes to the
-    // window's own boxes (a question with Yes among its buttons becomes Ask).
-    MessageFn DialogMessages();
 
   public slots:
     void BtnPaiClick();
@@ -181,12 +159,13 @@ class TFrmMain : public QMainWindow {
     void OpenHelpFile(const char* fileName);
     void ChooseSkin(QAction* item);
     bool ApplySkinFile(const QString& name);
-    void Show(const QString& title, const QString& text, MessageBoxes::Icon icon);
+    // A box with an OK button; a question with Yes and No (true for Yes).
+    void Show(const QString& title, const QString& text, QMessageBox::Icon icon);
+    bool Ask(const QString& title, const QString& text);
     void ShowReport();
 
     std::filesystem::path programFolder_;
-    std::unique_ptr<QtMessageBoxes> ownMessages_;
-    MessageBoxes* messages_ = nullptr;
+    MessageFn messages_;
     std::unique_ptr<QtPaneDialogs> ownDialogs_;
     PaneDialogs* dialogs_ = nullptr;
     std::unique_ptr<SettingsFile> settings_;

@@ -1,11 +1,9 @@
 #include "shell/ui/UntSet.h"
 
 #include <QFont>
-#include <QGridLayout>
-#include <QGuiApplication>
+#include <QGroupBox>
 #include <QLabel>
 #include <QListWidgetItem>
-#include <QScreen>
 #include <Qt>
 
 #include "chart/ChartSettings.h"
@@ -44,13 +42,6 @@ QListWidget* NewCheckList(QWidget* parent, int left, int top, int width, int hei
 }
 
 }  // namespace
-
-QMessageBox::StandardButton ShowMessageBox(QWidget* parent, QMessageBox::Icon icon,
-                                           const QString& title, const QString& text,
-                                           QMessageBox::StandardButtons buttons) {
-    QMessageBox box(icon, title, text, buttons, parent);
-    return static_cast<QMessageBox::StandardButton>(box.exec());
-}
 
 SetValues ReadSetValues(const text::IniFile& ini) {
     SetValues v;
@@ -109,54 +100,10 @@ QStringList SectionItems(report::SectionBox box) {
     return items;
 }
 
-// ---- RadioGroupBox --------------------------------------------------------------
-
-RadioGroupBox::RadioGroupBox(const QString& title, const QStringList& items, int columns,
-                             QWidget* parent)
-    : QGroupBox(title, parent) {
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(4, 2, 4, 2);
-    grid->setSpacing(2);
-    for (int i = 0; i < items.size(); ++i) {
-        auto* b = new QRadioButton(items[i], this);
-        group_.addButton(b, i);
-        grid->addWidget(b, i / columns, i % columns);
-        buttons_.push_back(b);
-    }
-}
-
-int RadioGroupBox::itemIndex() const {
-    return group_.checkedId();
-}
-
-void RadioGroupBox::setItemIndex(int index) {
-    if (index >= 0 && index < count()) {
-        buttons_[static_cast<std::size_t>(index)]->setChecked(true);
-        return;
-    }
-    group_.setExclusive(false);
-    for (auto* b : buttons_) b->setChecked(false);
-    group_.setExclusive(true);
-}
-
-QRadioButton* RadioGroupBox::button(int index) const {
-    return index >= 0 && index < count() ? buttons_[static_cast<std::size_t>(index)] : nullptr;
-}
-
 // ---- TFrmSet ----------------------------------------------------------------------
 
-void CentreOnScreen(QWidget& window) {
-    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
-    if (!screen) return;
-    const QRect area = screen->availableGeometry();
-    window.move(area.center() - QPoint(window.width() / 2, window.height() / 2));
-}
-
 TFrmSet::TFrmSet(text::IniFile& settings, QWidget* parent) : QDialog(parent), settings_(settings) {
-    showMessage = [this](QMessageBox::Icon icon, const QString& title, const QString& text,
-                         QMessageBox::StandardButtons buttons) {
-        return ShowMessageBox(this, icon, title, text, buttons);
-    };
+    showMessage = MessageBoxesOver(this);
     setWindowTitle(QStringLiteral("命稿预测选项设置"));
     setFont(QFont(QStringLiteral("宋体"), 9));
     setFixedSize(359, 372);
@@ -191,6 +138,8 @@ TFrmSet::TFrmSet(text::IniFile& settings, QWidget* parent) : QDialog(parent), se
     RdoYunDate->setGeometry(176, 248, 177, 35);
     RdoMingGong = new RadioGroupBox(QStringLiteral("命宫起法"), {"按节入起", "按中气起"}, 2, this);
     RdoMingGong->setGeometry(8, 272, 161, 49);
+    for (RadioGroupBox* group : {RdoGua, RdoZhong, RdoYunDate, RdoMingGong})
+        group->setButtonSpacing(2);
 
     auto* leftLabel = new QLabel(QStringLiteral("文本左边距离"), this);
     leftLabel->setGeometry(176, 298, 78, 16);

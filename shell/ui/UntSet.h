@@ -2,41 +2,22 @@
 // The prediction settings dialog 命稿预测选项设置 (TFrmSet): the report sections, how
 // the chart is computed and laid out, and the report's left margin, all in section
 // `set` of dat/bzinit.ini. A confirmed change is on disk at once.
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
-#include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <string>
-#include <vector>
 
 #include "report/ReportSections.h"
+#include "shell/ui/WindowKit.h"
 #include "text/IniFile.h"
 
 namespace bazi::shell::ui {
-
-// Shows a message box and answers the button pressed. The dialogs call it instead of
-// QMessageBox directly so that tests can answer without a modal box.
-using MessageFn = std::function<QMessageBox::StandardButton(
-    QMessageBox::Icon icon, const QString& title, const QString& text,
-    QMessageBox::StandardButtons buttons)>;
-
-// A modal QMessageBox over `parent`.
-QMessageBox::StandardButton ShowMessageBox(QWidget* parent, QMessageBox::Icon icon,
-                                           const QString& title, const QString& text,
-                                           QMessageBox::StandardButtons buttons);
-
-// Moves a window to the middle of the screen it is on (the primary one before it is
-// shown), keeping that place when it is shown.
-void CentreOnScreen(QWidget& window);
 
 // The thirteen keys of section `set` that the dialog edits, with their defaults.
 struct SetValues {
@@ -70,22 +51,6 @@ QString CheckLeftPos(int leftPos);
 
 // The items of the three check-list boxes, in key-character order.
 QStringList SectionItems(report::SectionBox box);
-
-// A titled box of radio buttons in `columns` columns; the selected index is -1
-// when none is checked.
-class RadioGroupBox : public QGroupBox {
-  public:
-    RadioGroupBox(const QString& title, const QStringList& items, int columns,
-                  QWidget* parent = nullptr);
-    int itemIndex() const;
-    void setItemIndex(int index);  // out of range checks none
-    QRadioButton* button(int index) const;
-    int count() const { return static_cast<int>(buttons_.size()); }
-
-  private:
-    QButtonGroup group_;
-    std::vector<QRadioButton*> buttons_;
-};
 
 class TFrmSet : public QDialog {
   public:

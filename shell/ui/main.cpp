@@ -5,6 +5,7 @@
 
 #include "shell/ProgramFolder.h"
 #include "shell/ui/UntMain.h"
+#include "shell/ui/WindowKit.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -14,7 +15,8 @@ int main(int argc, char* argv[]) {
         bazi::shell::DecideProgramFolder(bazi::shell::CurrentProgramFolderInputs(std::nullopt));
     std::string error;
     if (!bazi::shell::PrepareProgramFolder(folder, &error)) {
-        QMessageBox::critical(nullptr, QStringLiteral("错误"), QString::fromStdString(error));
+        bazi::shell::ui::ShowMessageBox(nullptr, QMessageBox::Critical, QStringLiteral("错误"),
+                                        QString::fromStdString(error), QMessageBox::Ok);
         return 1;
     }
     bazi::shell::ui::TFrmMain window(folder.folder);

@@ -1,29 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 
 #include "cli/Commands.h"
 #include "cli/DateArgs.h"
+#include "tests/cli/CommandRun.h"
 
 namespace cli = bazi::cli;
 
-namespace {
-
-struct Result {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Result Invoke(int (*command)(const cli::Args&, std::ostream&, std::ostream&), cli::Args args) {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = command(args, out, err);
-    return {status, out.str(), err.str()};
-}
-
-}  // namespace
+using bazi::cli::test::Invoke;
+using bazi::cli::test::Outcome;
 
 TEST(TypedDates, HistoricalYearsAndShapes) {
     const auto bc = cli::ParseTypedDate("-120-03-01T08:05");
@@ -42,13 +28,13 @@ TEST(TypedDates, HistoricalYearsAndShapes) {
 }
 
 TEST(DateCommand, CalendarFactsOfAMoment) {
-    const Result r = Invoke(cli::RunDate, {"2000-01-01T00:00"});
+    const Outcome r = Invoke(cli::RunDate, {"2000-01-01T00:00"});
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("儒略日：2451544.500000"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("星期六"), std::string::npos);
     EXPECT_NE(r.out.find("日柱：戊午（55）"), std::string::npos);
 
-    const Result j = Invoke(cli::RunDate, {"--json", "-120-03-01"});
+    const Outcome j = Invoke(cli::RunDate, {"--json", "-120-03-01"});
     EXPECT_EQ(j.status, 0);
     EXPECT_NE(j.out.find("\"date\":\"-120-03-01 00:00\""), std::string::npos) << j.out;
     EXPECT_NE(j.out.find("\"calendarKind\":0"), std::string::npos);
@@ -77,7 +63,7 @@ TEST(DateCommand, RefusalsAndUsage) {
         {{}, 2, nullptr},
     };
     for (const Case& c : cases) {
-        const Result r = Invoke(cli::RunDate, c.args);
+        const Outcome r = Invoke(cli::RunDate, c.args);
         EXPECT_EQ(r.status, c.status);
         if (c.err) {
             EXPECT_EQ(r.err, c.err);
@@ -87,26 +73,26 @@ TEST(DateCommand, RefusalsAndUsage) {
 }
 
 TEST(TermsCommand, TwentyFourTermsInOrder) {
-    const Result r = Invoke(cli::RunTerms, {"2000"});
+    const Outcome r = Invoke(cli::RunTerms, {"2000"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out.rfind("小寒  2000-01-06 09:01\n大寒  2000-01-21 02:23\n", 0), 0u) << r.out;
     int lines = 0;
     for (char c : r.out) lines += c == '\n';
     EXPECT_EQ(lines, 24);
-    const Result j = Invoke(cli::RunTerms, {"-500", "--json"});
+    const Outcome j = Invoke(cli::RunTerms, {"-500", "--json"});
     EXPECT_EQ(j.status, 0);
     EXPECT_NE(j.out.find("\"year\":-500"), std::string::npos);
     EXPECT_EQ(Invoke(cli::RunTerms, {"2101"}).status, 1);
 }
 
 TEST(LunarCommand, ConversionAndMessages) {
-    const Result r = Invoke(cli::RunLunar, {"2000-01-25", "--json"});
+    const Outcome r = Invoke(cli::RunLunar, {"2000-01-25", "--json"});
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("\"solar\":\"2000-02-29 00:00\""), std::string::npos) << r.out;
-    const Result leap = Invoke(cli::RunLunar, {"2020-04-01", "--leap"});
+    const Outcome leap = Invoke(cli::RunLunar, {"2020-04-01", "--leap"});
     EXPECT_EQ(leap.status, 0);
     EXPECT_NE(leap.out.find("2020-05-23"), std::string::npos) << leap.out;
-    const Result refused = Invoke(cli::RunLunar, {"2023-04-01", "--leap"});
+    const Outcome refused = Invoke(cli::RunLunar, {"2023-04-01", "--leap"});
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.err, "此年没有闰4月,请重新确定月份！\n");
 }

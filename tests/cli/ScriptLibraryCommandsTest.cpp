@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 
 #include "cli/Commands.h"
+#include "tests/cli/CommandRun.h"
 #include "tests/text/TempFolder.h"
 #include "text/GbCodec.h"
 
@@ -17,24 +17,12 @@ using bazi::text::test::writeBytes;
 
 namespace {
 
-struct Outcome {
-    int status = 0;
-    std::string out;
-    std::string err;
-};
+using bazi::cli::test::Outcome;
 
 class ScriptLibraryCommands : public ::testing::Test {
   protected:
     Outcome Run(cli::Args args) {
-        args.push_back("--root");
-        args.push_back(tmp.path().string());
-        std::ostringstream o;
-        std::ostringstream e;
-        Outcome outcome;
-        outcome.status = cli::RunScript(args, o, e);
-        outcome.out = o.str();
-        outcome.err = e.str();
-        return outcome;
+        return cli::test::InvokeUnderRoot(cli::RunScript, std::move(args), tmp.path());
     }
 
     fs::path Scripts() const { return tmp.path() / "script"; }

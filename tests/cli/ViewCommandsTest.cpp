@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/Commands.h"
+#include "tests/cli/CommandRun.h"
 #include "tests/text/TempFolder.h"
 #include "text/GbCodec.h"
 
@@ -17,16 +18,10 @@ namespace {
 // 1984-02-05 10:30 in Beijing: 甲子 丙寅 己巳 己巳.
 constexpr const char* kBirth = "1984-02-05T10:30";
 
-struct Outcome {
-    int status;
-    std::string out, err;
-};
+using bazi::cli::test::Outcome;
+
 Outcome View(std::vector<std::string> args, const bazi::text::test::TempFolder& root) {
-    args.push_back("--root");
-    args.push_back(root.path().string());
-    std::ostringstream out, err;
-    const int status = cli::RunView(args, out, err);
-    return {status, out.str(), err.str()};
+    return cli::test::InvokeUnderRoot(cli::RunView, std::move(args), root.path());
 }
 
 TEST(ViewCommand, HelpListsEveryView) {

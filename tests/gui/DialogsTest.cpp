@@ -12,6 +12,7 @@
 #include "shell/ui/UntDiLi.h"
 #include "shell/ui/UntEndFo.h"
 #include "shell/ui/UntSet.h"
+#include "tests/gui/RecordedMessages.h"
 #include "tests/text/TempFolder.h"
 #include "text/GbCodec.h"
 #include "text/IniFile.h"
@@ -33,26 +34,6 @@ void EnsureApp() {
     static QApplication app(argc, argv);
 }
 
-// Records every message box and answers with `answer`.
-struct Messages {
-    struct Box {
-        QString title, text;
-        QMessageBox::Icon icon;
-    };
-    std::vector<Box> boxes;
-    QMessageBox::StandardButton answer = QMessageBox::Yes;
-
-    template <typename Fn>
-    Fn seam() {
-        return [this](QMessageBox::Icon icon, const QString& title, const QString& text,
-                      QMessageBox::StandardButtons) {
-            boxes.push_back({title, text, icon});
-            return answer;
-        };
-    }
-    QString last() const { return boxes.empty() ? QString() : boxes.back().text; }
-};
-
 class DialogTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -65,15 +46,51 @@ class DialogTest : public ::testing::Test {
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
     TempFolder tmp;
-    Messages messages;
+    bazi::shell::ui::test::RecordedMessages messages;
 };
+
+// ---- the window kit ----------------------------------------------------------------
+
+TEST_F(DialogTest, KitRadioGroupOutOfRangeChecksNone) {
+    ui::RadioGroupBox group(QStringLiteral("组"), {"甲", "乙", "丙"}, 2);
+    EXPECT_EQ(group.count(), 3);
+    EXPECT_EQ(group.itemIndex(), -1);
+    group.setItemIndex(2);
+    EXPECT_EQ(group.itemIndex(), 2);
+    for (const int outside : {-1, 3}) {
+        group.setItemIndex(outside);
+        EXPECT_EQ(group.itemIndex(), -1) << outside;
+        EXPECT_EQ(group.button(outside), nullptr) << outside;
+        EXPECT_TRUE(group.itemText(outside).isEmpty()) << outside;
+    }
+    group.setItems({"子", "丑", "寅", "卯"});  // the fourth has no button
+    EXPECT_EQ(group.count(), 3);
+    EXPECT_EQ(group.itemText(2), QStringLiteral("寅"));
+}
+
+TEST_F(DialogTest, KitValidatorCountsGbBytes) {
+    ui::GbBytesValidator validator(10, nullptr);
+    const struct {
+        const char* text;
+        bool accepted;
+    } cases[] = {
+        {"", true},           {"欧阳娜娜娜", true},   {"欧阳娜娜娜a", false},
+        {"abcdefghij", true}, {"abcdefghijk", false}, {"Li欧阳娜娜", true},
+    };
+    for (const auto& c : cases) {
+        QString text = QString::fromUtf8(c.text);
+        int position = 0;
+        EXPECT_EQ(validator.validate(text, position) == QValidator::Acceptable, c.accepted)
+            << c.text;
+    }
+}
 
 // ---- 命稿预测选项设置 ------------------------------------------------------------------
 
 TEST_F(DialogTest, SettingsLeftMarginLimits) {
     IniFile ini = Settings();
     ui::TFrmSet dlg(ini);
-    dlg.showMessage = messages.seam<ui::MessageFn>();
+    dlg.showMessage = messages.seam();
     for (const char* bad : {"501", "-1", "", "abc"}) {
         dlg.LedtLeftPos->setText(QString::fromUtf8(bad));
         EXPECT_FALSE(dlg.BtnokClick()) << bad;
@@ -143,7 +160,7 @@ TEST_F(DialogTest, SettingsRoundTripOfAllKeys) {
 TEST_F(DialogTest, EndInfoEmptyRefusedSpaceAccepted) {
     IniFile ini = Settings();
     ui::TFrmEndfo dlg(tmp.path(), ini);
-    dlg.showMessage = messages.seam<ui::MessageFn>();
+    dlg.showMessage = messages.seam();
     EXPECT_TRUE(dlg.Memo1->toPlainText().isEmpty());
     EXPECT_FALSE(dlg.BtnokClick());
     ASSERT_EQ(messages.boxes.size(), 1u);
@@ -218,7 +235,7 @@ TEST_F(DialogPlacesTest, ValidationMessages) {
     EXPECT_EQ(value, "-75:30*40:15");
 
     ui::TFrmDiLi dlg(tmp.path());
-    dlg.showMessage = messages.seam<ui::MessageFn>();
+    dlg.showMessage = messages.seam();
     dlg.LedtJingDu->setText("180");
     EXPECT_FALSE(dlg.BtoEditClick());
     ASSERT_EQ(messages.boxes.size(), 1u);
@@ -229,7 +246,7 @@ TEST_F(DialogPlacesTest, ValidationMessages) {
 
 TEST_F(DialogPlacesTest, AddOverwriteAndDelete) {
     ui::TFrmDiLi dlg(tmp.path());
-    dlg.showMessage = messages.seam<ui::MessageFn>();
+    dlg.showMessage = messages.seam();
     // Add a new city.
     dlg.LedtShiName->setText(QStringLiteral("泉州"));
     dlg.LedtJingDu->setText("118");
@@ -242,12 +259,12 @@ TEST_F(DialogPlacesTest, AddOverwriteAndDelete) {
     EXPECT_EQ(Places().ReadString("福建省", "泉州"), "118:35*24:54");
 
     // Overwrite: No stops, Yes writes without listing the city twice.
-    messages.answer = QMessageBox::No;
+    messages.answer = false;
     dlg.LedtJingFen->setText("36");
     EXPECT_FALSE(dlg.BtoAddClick());
     EXPECT_EQ(messages.last(), QStringLiteral("已有这个地方的地理数据，要覆盖吗？"));
     EXPECT_EQ(Places().ReadString("福建省", "泉州"), "118:35*24:54");
-    messages.answer = QMessageBox::Yes;
+    messages.answer = true;
     EXPECT_TRUE(dlg.BtoAddClick());
     EXPECT_EQ(Places().ReadString("福建省", "泉州"), "118:36*24:54");
     EXPECT_EQ(dlg.CboShi->count(), 3);
@@ -260,12 +277,12 @@ TEST_F(DialogPlacesTest, AddOverwriteAndDelete) {
     EXPECT_EQ(Places().ReadString("福建省", "福州"), "119:18*26:6");
 
     // Delete: No keeps it, Yes removes it.
-    messages.answer = QMessageBox::No;
+    messages.answer = false;
     EXPECT_FALSE(dlg.BtoDelClick());
     EXPECT_EQ(messages.last(), QStringLiteral("确定要删除\"福建省福州\"吗？"));
     EXPECT_EQ(messages.boxes.back().title, QStringLiteral("注意"));
     EXPECT_TRUE(Places().ValueExists("福建省", "福州"));
-    messages.answer = QMessageBox::Yes;
+    messages.answer = true;
     EXPECT_TRUE(dlg.BtoDelClick());
     EXPECT_FALSE(Places().ValueExists("福建省", "福州"));
     EXPECT_EQ(dlg.CboShi->count(), 2);
@@ -291,7 +308,7 @@ TEST_F(DialogPlacesTest, RefusedNames) {
     EXPECT_TRUE(ui::CheckPlaceName("福建省", "Fuzhou").isEmpty());
 
     ui::TFrmDiLi dlg(tmp.path());
-    dlg.showMessage = messages.seam<ui::MessageFn>();
+    dlg.showMessage = messages.seam();
     const std::string before = Bytes(tmp.path() / "dat" / "dili.ini");
     dlg.LedtShiName->setText("a=b");
     EXPECT_FALSE(dlg.BtoAddClick());
@@ -337,7 +354,7 @@ TEST_F(DialogTest, OverrideLabelsForBingDay) {
 TEST_F(DialogTest, OverrideSumRule) {
     auto buffer = BingDay();
     cui::TFrmSetYong dlg(buffer);
-    dlg.showMessage = messages.seam<cui::MessageFn>();
+    dlg.showMessage = messages.seam();
     for (int g = 0; g < 10; ++g) dlg.Ledt[static_cast<std::size_t>(g)]->setText("3");
     dlg.Ledt[9]->setText("8");  // 9 × 3 + 8 = 35
     dlg.RdoYong->setItemIndex(4);
@@ -359,7 +376,7 @@ TEST_F(DialogTest, OverrideSumRule) {
 TEST_F(DialogTest, OverrideNegativeOrUnreadable) {
     auto buffer = BingDay();
     cui::TFrmSetYong dlg(buffer);
-    dlg.showMessage = messages.seam<cui::MessageFn>();
+    dlg.showMessage = messages.seam();
     dlg.Ledt[4]->setText("-5");
     EXPECT_FALSE(dlg.BitBtn2Click());
     EXPECT_EQ(messages.last(), QStringLiteral("请输入0至999之间的数"));

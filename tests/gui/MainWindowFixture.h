@@ -20,28 +20,11 @@
 
 #include "shell/ui/RichPane.h"
 #include "shell/ui/UntMain.h"
+#include "tests/gui/RecordedMessages.h"
 
 namespace bazi::shell::ui::test {
 
 namespace fs = std::filesystem;
-
-// Records every box instead of showing it; questions are answered with `answer`.
-class RecordedBoxes : public MessageBoxes {
-  public:
-    struct Box {
-        QString title, text;
-        Icon icon;
-    };
-    void Show(QWidget*, const QString& title, const QString& text, Icon icon) override {
-        boxes.push_back({title, text, icon});
-    }
-    bool Ask(QWidget*, const QString& title, const QString& text, Icon icon) override {
-        boxes.push_back({title, text, icon});
-        return answer;
-    }
-    std::vector<Box> boxes;
-    bool answer = false;
-};
 
 // The pane dialogs, answered by what a test put in; every call is counted.
 class ScriptedDialogs : public PaneDialogs {
@@ -113,7 +96,7 @@ class MainWindowTest : public ::testing::Test {
         fs::create_directories(folder_ / "dat");
         const fs::path places = fs::path(BAZI_BINARY_DIR) / "dat" / "dili.ini";
         if (fs::exists(places)) fs::copy_file(places, folder_ / "dat" / "dili.ini");
-        window_ = std::make_unique<TFrmMain>(folder_, &boxes_, &dialogs_);
+        window_ = std::make_unique<TFrmMain>(folder_, boxes_.seam(), &dialogs_);
     }
 
     void TearDown() override {
@@ -151,7 +134,7 @@ class MainWindowTest : public ::testing::Test {
     }
 
     fs::path folder_;
-    RecordedBoxes boxes_;
+    RecordedMessages boxes_;
     ScriptedDialogs dialogs_;
     std::unique_ptr<TFrmMain> window_;
 };

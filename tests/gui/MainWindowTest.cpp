@@ -41,7 +41,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using bazi::shell::ui::MessageBoxes;
 using bazi::shell::ui::TFrmMain;
 using bazi::shell::ui::test::MainWindowTest;
 
@@ -119,7 +118,7 @@ TEST_F(MainWindowTest, RefusesEmptyNameAndYearZero) {
         w.BtnPaiClick();
         ASSERT_EQ(boxes_.boxes.size(), 1u) << year;
         EXPECT_EQ(boxes_.boxes[0].title, QStringLiteral("年份错误"));
-        EXPECT_EQ(boxes_.boxes[0].icon, MessageBoxes::Icon::Warning);
+        EXPECT_EQ(boxes_.boxes[0].icon, QMessageBox::Warning);
         EXPECT_TRUE(boxes_.boxes[0].text.startsWith(QStringLiteral("年份必须在-850到2100年之间")));
         EXPECT_FALSE(w.ChartValid());
     }
@@ -133,7 +132,7 @@ TEST_F(MainWindowTest, EngineErrorGoesToErrorBox) {
     w.BtnPaiClick();
     ASSERT_EQ(boxes_.boxes.size(), 1u);
     EXPECT_EQ(boxes_.boxes[0].title, QStringLiteral("错误"));
-    EXPECT_EQ(boxes_.boxes[0].icon, MessageBoxes::Icon::Error);
+    EXPECT_EQ(boxes_.boxes[0].icon, QMessageBox::Critical);
     EXPECT_FALSE(w.ChartValid());
     EXPECT_TRUE(w.BtnPai->isEnabled());
 }
@@ -181,7 +180,7 @@ TEST_F(MainWindowTest, OverrideWithoutChartAsksForOne) {
     ASSERT_EQ(boxes_.boxes.size(), 1u);
     EXPECT_EQ(boxes_.boxes[0].title, QStringLiteral("排盘"));
     EXPECT_EQ(boxes_.boxes[0].text, QStringLiteral("请先排一个正确的盘"));
-    EXPECT_EQ(boxes_.boxes[0].icon, MessageBoxes::Icon::Information);
+    EXPECT_EQ(boxes_.boxes[0].icon, QMessageBox::Information);
     EXPECT_TRUE(w.Redtbazi->toPlainText().isEmpty());
 }
 
@@ -225,7 +224,7 @@ TEST_F(MainWindowTest, SettingsDialogBoxesGoThroughTheWindow) {
     ASSERT_TRUE(seen);
     ASSERT_EQ(boxes_.boxes.size(), 1u);
     EXPECT_EQ(boxes_.boxes[0].text, QStringLiteral("文本左边距离在0-500之间"));
-    EXPECT_EQ(boxes_.boxes[0].icon, MessageBoxes::Icon::Error);
+    EXPECT_EQ(boxes_.boxes[0].icon, QMessageBox::Critical);
 }
 
 TEST_F(MainWindowTest, ClosingTextAndPlacesItemsOpenTheirDialogs) {
@@ -250,7 +249,7 @@ TEST_F(MainWindowTest, SkinsComeFromTheSkinsFolderAndPersist) {
     fs::create_directories(folder_ / "skins");
     for (const auto& e : fs::directory_iterator(fs::path(BAZI_BINARY_DIR) / "skins"))
         fs::copy_file(e.path(), folder_ / "skins" / e.path().filename());
-    window_ = std::make_unique<TFrmMain>(folder_, &boxes_, &dialogs_);
+    window_ = std::make_unique<TFrmMain>(folder_, boxes_.seam(), &dialogs_);
     QStringList items;
     for (QAction* a : window_->Opt_Skin->actions())
         items << (a->isSeparator() ? QStringLiteral("-") : a->text());
@@ -268,7 +267,7 @@ TEST_F(MainWindowTest, SkinsComeFromTheSkinsFolderAndPersist) {
 
     // The next start applies the remembered skin; 系统默认 switches it off.
     qApp->setStyleSheet(QString());
-    window_ = std::make_unique<TFrmMain>(folder_, &boxes_, &dialogs_);
+    window_ = std::make_unique<TFrmMain>(folder_, boxes_.seam(), &dialogs_);
     EXPECT_FALSE(qApp->styleSheet().isEmpty());
     EXPECT_TRUE(window_->Opt_Skin->actions().front()->isChecked());
     window_->Opt_Skin->actions().back()->trigger();
@@ -325,7 +324,7 @@ TEST_F(MainWindowTest, GeometryFromTheFileIsKeptOnScreen) {
             ini->WriteInteger("window", "width", c.width);
             ini->WriteInteger("window", "height", c.height);
         }
-        TFrmMain w(folder_, &boxes_, &dialogs_);
+        TFrmMain w(folder_, boxes_.seam(), &dialogs_);
         const QRect shown(w.pos(), w.size());
         EXPECT_TRUE(area.contains(shown.topLeft())) << c.left << "," << c.top;
         EXPECT_LE(w.width(), std::max(area.width(), w.minimumSizeHint().width())) << c.width;
@@ -338,7 +337,7 @@ TEST_F(MainWindowTest, GeometryFromTheFileIsKeptOnScreen) {
         ini->WriteInteger("window", "width", 300);
         ini->WriteInteger("window", "height", 200);
     }
-    TFrmMain w(folder_, &boxes_, &dialogs_);
+    TFrmMain w(folder_, boxes_.seam(), &dialogs_);
     EXPECT_EQ(w.pos(), area.topLeft() + QPoint(20, 30));
 }
 
@@ -360,7 +359,7 @@ TEST_F(MainWindowTest, UnreadableSettingsFileIsKeptAside) {
     const std::string bytes =
         "[set]\r\njp1=10101010\r\n;\xFF\xFF broken\r\n[classes]\r\ncount=1\r\n";
     { std::ofstream(file, std::ios::binary) << bytes; }
-    window_ = std::make_unique<TFrmMain>(folder_, &boxes_, &dialogs_);
+    window_ = std::make_unique<TFrmMain>(folder_, boxes_.seam(), &dialogs_);
     ASSERT_EQ(boxes_.boxes.size(), 1u);
     EXPECT_TRUE(boxes_.boxes[0].text.contains(QStringLiteral("bzinit.ini.bad")));
     window_->close();
@@ -395,7 +394,7 @@ TEST_F(MainWindowTest, PlacesThatDoNotParseAreSkipped) {
             "[北京市]\r\n坏值=abc*30:0\r\n无星=121:30\r\n北京=116:28*39:54\r\n"
             "西经=-75:30*40:0\r\n");
     }
-    window_ = std::make_unique<TFrmMain>(folder_, &boxes_, &dialogs_);
+    window_ = std::make_unique<TFrmMain>(folder_, boxes_.seam(), &dialogs_);
     window_->cbodiZ->setCurrentIndex(1);
     window_->cbodiZClick();
     ASSERT_EQ(window_->cbodiC->count(), 2);

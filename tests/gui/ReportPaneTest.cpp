@@ -20,7 +20,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using bazi::shell::ui::MessageBoxes;
 using bazi::shell::ui::PaneDialogs;
 using bazi::shell::ui::test::MainWindowTest;
 
@@ -189,7 +188,7 @@ TEST_F(ReportPaneTest, PrintAsksFirstAndReportsFailure) {
     ASSERT_EQ(boxes_.boxes.size(), 1u);
     EXPECT_EQ(boxes_.boxes[0].title, QStringLiteral("打印"));
     EXPECT_EQ(boxes_.boxes[0].text, QStringLiteral("准备开始打印吗?"));
-    EXPECT_EQ(boxes_.boxes[0].icon, MessageBoxes::Icon::Information);
+    EXPECT_EQ(boxes_.boxes[0].icon, QMessageBox::Information);
 
     boxes_.answer = true;
     dialogs_.print = PaneDialogs::PrintOutcome::Failed;
@@ -198,7 +197,7 @@ TEST_F(ReportPaneTest, PrintAsksFirstAndReportsFailure) {
     ASSERT_EQ(boxes_.boxes.size(), 2u);
     EXPECT_EQ(boxes_.boxes[1].title, QStringLiteral("打印错误"));
     EXPECT_EQ(boxes_.boxes[1].text, QStringLiteral("打印错误，请检查打印设备！"));
-    EXPECT_EQ(boxes_.boxes[1].icon, MessageBoxes::Icon::Error);
+    EXPECT_EQ(boxes_.boxes[1].icon, QMessageBox::Critical);
 }
 
 TEST_F(ReportPaneTest, DefaultLookRestoresSizeTwelveAndIsStored) {

@@ -4,7 +4,7 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-#include "shell/ui/UntSet.h"
+#include "shell/ui/WindowKit.h"
 
 namespace bazi::tools::ui {
 

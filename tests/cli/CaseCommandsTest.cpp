@@ -5,29 +5,18 @@
 
 #include "cli/Commands.h"
 #include "tests/cases/CaseTestSupport.h"
+#include "tests/cli/CommandRun.h"
 #include "text/GbCodec.h"
 
 namespace bazi::cases::test {
 namespace {
 
-struct Outcome {
-    int status = 0;
-    std::string out;
-    std::string err;
-};
+using cli::test::Outcome;
 
 class CaseCli : public ::testing::Test {
   protected:
     Outcome Run(cli::Args args) {
-        args.push_back("--root");
-        args.push_back(tmp.path().string());
-        std::ostringstream o;
-        std::ostringstream e;
-        Outcome outcome;
-        outcome.status = cli::RunCases(args, o, e);
-        outcome.out = o.str();
-        outcome.err = e.str();
-        return outcome;
+        return cli::test::InvokeUnderRoot(cli::RunCases, std::move(args), tmp.path());
     }
 
     TempFolder tmp;

@@ -1,7 +1,9 @@
 #pragma once
 // The frozen copy of the chart that the script built-ins read. The chart engine fills
 // it (CopyScriptData) just before a run of scripts; MBaZiParser::LoadChart keeps the
-// copy, so a script never sees a chart that changes under it.
+// copy, so a script never sees a chart that changes under it. It lives beside the chart
+// so that the chart engine needs nothing of the script engine; its namespace is that of
+// the scripts, the only readers.
 #include <array>
 #include <cstdint>
 #include <string>

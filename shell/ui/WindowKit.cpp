@@ -1,0 +1,94 @@
+#include "shell/ui/WindowKit.h"
+
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QScreen>
+#include <string>
+
+#include "text/GbText.h"
+
+namespace bazi::shell::ui {
+
+namespace {
+
+constexpr std::size_t At(int i) {
+    return static_cast<std::size_t>(i);
+}
+
+}  // namespace
+
+// ---- message boxes ----------------------------------------------------------------
+
+QMessageBox::StandardButton ShowMessageBox(QWidget* parent, QMessageBox::Icon icon,
+                                           const QString& title, const QString& text,
+                                           QMessageBox::StandardButtons buttons) {
+    QMessageBox box(icon, title, text, buttons, parent);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+MessageFn MessageBoxesOver(QWidget* parent) {
+    return [parent](QMessageBox::Icon icon, const QString& title, const QString& text,
+                    QMessageBox::StandardButtons buttons) {
+        return ShowMessageBox(parent, icon, title, text, buttons);
+    };
+}
+
+// ---- RadioGroupBox ----------------------------------------------------------------
+
+RadioGroupBox::RadioGroupBox(const QString& title, const QStringList& items, int columns,
+                             QWidget* parent)
+    : QGroupBox(title, parent), grid_(new QGridLayout(this)) {
+    grid_->setContentsMargins(4, 2, 4, 2);
+    for (int i = 0; i < items.size(); ++i) {
+        auto* b = new QRadioButton(items[i], this);
+        group_.addButton(b, i);
+        grid_->addWidget(b, i / columns, i % columns);
+        buttons_.push_back(b);
+    }
+}
+
+void RadioGroupBox::setItemIndex(int index) {
+    if (index >= 0 && index < count()) {
+        buttons_[At(index)]->setChecked(true);
+        return;
+    }
+    group_.setExclusive(false);
+    for (auto* b : buttons_) b->setChecked(false);
+    group_.setExclusive(true);
+}
+
+void RadioGroupBox::setItems(const QStringList& items) {
+    for (int i = 0; i < count() && i < items.size(); ++i) buttons_[At(i)]->setText(items[i]);
+}
+
+QString RadioGroupBox::itemText(int index) const {
+    return index >= 0 && index < count() ? buttons_[At(index)]->text() : QString();
+}
+
+QRadioButton* RadioGroupBox::button(int index) const {
+    return index >= 0 && index < count() ? buttons_[At(index)] : nullptr;
+}
+
+void RadioGroupBox::setButtonSpacing(int pixels) {
+    grid_->setSpacing(pixels);
+}
+
+// ---- GbBytesValidator ---------------------------------------------------------------
+
+GbBytesValidator::GbBytesValidator(std::size_t maxBytes, QObject* parent)
+    : QValidator(parent), maxBytes_(maxBytes) {}
+
+QValidator::State GbBytesValidator::validate(QString& input, int&) const {
+    return text::gbWidth(input.toUtf8().toStdString()) <= maxBytes_ ? Acceptable : Invalid;
+}
+
+// ---- placing windows ----------------------------------------------------------------
+
+void CentreOnScreen(QWidget& window) {
+    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    window.move(area.center() - QPoint(window.width() / 2, window.height() / 2));
+}
+
+}  // namespace bazi::shell::ui

@@ -1,0 +1,77 @@
+#pragma once
+// What the windows of every subsystem share: the message-box seam, a titled group of
+// radio buttons, a validator that counts GB bytes and centring a window on its screen.
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QString>
+#include <QStringList>
+#include <QValidator>
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+class QGridLayout;
+
+namespace bazi::shell::ui {
+
+// ---- message boxes ----------------------------------------------------------------
+
+// Shows a message box and answers the button pressed. Every window shows its boxes
+// through one of these, so that tests answer them without a modal box.
+using MessageFn = std::function<QMessageBox::StandardButton(
+    QMessageBox::Icon icon, const QString& title, const QString& text,
+    QMessageBox::StandardButtons buttons)>;
+
+// A modal QMessageBox over `parent`.
+QMessageBox::StandardButton ShowMessageBox(QWidget* parent, QMessageBox::Icon icon,
+                                           const QString& title, const QString& text,
+                                           QMessageBox::StandardButtons buttons);
+
+// The real boxes: modal QMessageBoxes over `parent`.
+MessageFn MessageBoxesOver(QWidget* parent);
+
+// ---- RadioGroupBox ----------------------------------------------------------------
+
+// A titled box of radio buttons, `columns` to a row; the selected index is -1 when
+// none is checked.
+class RadioGroupBox : public QGroupBox {
+  public:
+    RadioGroupBox(const QString& title, const QStringList& items, int columns,
+                  QWidget* parent = nullptr);
+    int itemIndex() const { return group_.checkedId(); }
+    void setItemIndex(int index);  // out of range checks none
+    // Renames the buttons, as many as there are of both.
+    void setItems(const QStringList& items);
+    QString itemText(int index) const;      // empty out of range
+    QRadioButton* button(int index) const;  // null out of range
+    int count() const { return static_cast<int>(buttons_.size()); }
+    // Pixels between the buttons (the style's until set).
+    void setButtonSpacing(int pixels);
+
+  private:
+    QButtonGroup group_;
+    QGridLayout* grid_ = nullptr;
+    std::vector<QRadioButton*> buttons_;
+};
+
+// ---- GbBytesValidator ---------------------------------------------------------------
+
+// Accepts a text of at most `maxBytes` GB bytes (ASCII 1, a Chinese character 2).
+class GbBytesValidator : public QValidator {
+  public:
+    GbBytesValidator(std::size_t maxBytes, QObject* parent);
+    State validate(QString& input, int& position) const override;
+
+  private:
+    std::size_t maxBytes_;
+};
+
+// ---- placing windows ----------------------------------------------------------------
+
+// Moves a window to the middle of the screen it is on (the primary one before it is
+// shown), keeping that place when it is shown.
+void CentreOnScreen(QWidget& window);
+
+}  // namespace bazi::shell::ui
