@@ -285,7 +285,8 @@ int RunChart(const Args& args, std::ostream& out, std::ostream& err) {
     } else if (options.gb) {
         out << text::Utf8ToGbLossy(engine.ReportText());
     } else if (options.color) {
-        const auto& report = engine.ReportText();
+        // One position table serves both the styling and the colouring.
+        const report::ReportPositions report(engine.ReportText());
         out << report::AnsiReport(report, report::StyleReport(report, engine.Record().startAge,
                                                               engine.Record().settings.leftpos))
             << "\n";
