@@ -37,19 +37,39 @@ void BM_FullReport(benchmark::State& state) {
 }
 BENCHMARK(BM_FullReport);
 
-void BM_FullReportStyled(benchmark::State& state) {
+// Runs `use(engine, report)` on the chart and report of each next random birth.
+template <class Use>
+void EachReport(benchmark::State& state, Use use) {
     const auto births = Births(4096);
     bazi::chart::CBaZiEx engine(Folder());
     std::size_t i = 0;
     for (auto _ : state) {
         engine.Compute(births[i++ % births.size()]);
-        const std::string report = bazi::report::WriteReport(engine);
-        const auto style = bazi::report::StyleReport(report, engine.Record().startAge,
-                                                     engine.Record().settings.leftpos);
-        benchmark::DoNotOptimize(style.spans.size());
+        use(engine, bazi::report::WriteReport(engine));
     }
 }
+
+void BM_FullReportStyled(benchmark::State& state) {
+    EachReport(state, [](const bazi::chart::CBaZiEx& engine, const std::string& text) {
+        const auto style = bazi::report::StyleReport(text, engine.Record().startAge,
+                                                     engine.Record().settings.leftpos);
+        benchmark::DoNotOptimize(style.spans.size());
+    });
+}
 BENCHMARK(BM_FullReportStyled);
+
+// The report as `bazi chart --color` prints it: styled, then coloured for a terminal,
+// both from one position table.
+void BM_FullReportTerminal(benchmark::State& state) {
+    EachReport(state, [](const bazi::chart::CBaZiEx& engine, const std::string& text) {
+        const bazi::report::ReportPositions report(text);
+        const std::string ansi = bazi::report::AnsiReport(
+            report, bazi::report::StyleReport(report, engine.Record().startAge,
+                                              engine.Record().settings.leftpos));
+        benchmark::DoNotOptimize(ansi.size());
+    });
+}
+BENCHMARK(BM_FullReportTerminal);
 
 // One report as the RTF model: a paragraph per line, the heading lines in bold blue,
 // as the report pane saves it.

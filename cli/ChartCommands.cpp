@@ -288,8 +288,11 @@ int RunChart(const Args& args, std::ostream& out, std::ostream& err) {
     if (options.gb) {
         out << text::Utf8ToGbLossy(report);
     } else if (options.color) {
-        out << report::AnsiReport(report, report::StyleReport(report, engine.Record().startAge,
-                                                              engine.Record().settings.leftpos))
+        // One position table serves both the styling and the colouring.
+        const report::ReportPositions positions(report);
+        out << report::AnsiReport(positions,
+                                  report::StyleReport(positions, engine.Record().startAge,
+                                                      engine.Record().settings.leftpos))
             << "\n";
     } else {
         out << ForTerminal(report) << "\n";

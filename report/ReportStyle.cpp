@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <utility>
 
 #include "report/ReportSections.h"
 #include "text/GbText.h"
@@ -11,80 +12,78 @@ namespace bazi::report {
 
 namespace {
 
-// Searches of the report by GB byte positions, done on the UTF-8 text so that a match
-// never starts inside a character. One pass notes the GB position of every UTF-8
-// byte; the table is kept between calls so that its memory is not fetched anew for
-// every report.
-class Finder {
-  public:
-    explicit Finder(std::string_view text) : text_(text), gbAt_(Table()) {
-        gbAt_.resize(text.size() + 1);
-        std::uint32_t gb = 0;
-        std::size_t i = 0;
-        while (i < text.size()) {
-            const auto lead = static_cast<unsigned char>(text[i]);
-            std::size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-            n = std::min(n, text.size() - i);
-            std::uint32_t width = 1;
-            if (n == 3 && lead >= 0xE4 && lead <= 0xE9) {
-                // The ideographs U+4E00..U+9FA5 are two GB bytes; others are looked up.
-                const unsigned cp = ((lead & 0x0Fu) << 12) |
-                                    ((static_cast<unsigned char>(text[i + 1]) & 0x3Fu) << 6) |
-                                    (static_cast<unsigned char>(text[i + 2]) & 0x3Fu);
-                width = cp >= 0x4E00 && cp <= 0x9FA5
-                            ? 2u
-                            : static_cast<std::uint32_t>(text::gbWidth(text.substr(i, n)));
-            } else if (n > 1) {
-                width = static_cast<std::uint32_t>(text::gbWidth(text.substr(i, n)));
-            }
-            // Bytes inside a character carry the position after it: a span ending there
-            // ends after the character.
-            gbAt_[i] = gb;
-            gb += width;
-            for (std::size_t k = 1; k < n; ++k) gbAt_[i + k] = gb;
-            i += n;
+// The position table's memory is kept between reports on each thread, so that it is
+// not fetched anew for every report.
+std::vector<std::uint32_t>& SpareTable() {
+    static thread_local std::vector<std::uint32_t> table;
+    return table;
+}
+
+}  // namespace
+
+ReportPositions::ReportPositions(std::string_view text)
+    : text_(text), gbAt_(std::exchange(SpareTable(), {})) {
+    gbAt_.resize(text.size() + 1);
+    std::uint32_t gb = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        n = std::min(n, text.size() - i);
+        std::uint32_t width = 1;
+        if (n == 3 && lead >= 0xE4 && lead <= 0xE9) {
+            // The ideographs U+4E00..U+9FA5 are two GB bytes; others are looked up.
+            const unsigned cp = ((lead & 0x0Fu) << 12) |
+                                ((static_cast<unsigned char>(text[i + 1]) & 0x3Fu) << 6) |
+                                (static_cast<unsigned char>(text[i + 2]) & 0x3Fu);
+            width = cp >= 0x4E00 && cp <= 0x9FA5
+                        ? 2u
+                        : static_cast<std::uint32_t>(text::gbWidth(text.substr(i, n)));
+        } else if (n > 1) {
+            width = static_cast<std::uint32_t>(text::gbWidth(text.substr(i, n)));
         }
-        gbAt_[text.size()] = gb;
+        // Bytes inside a character carry the position after it: a span ending there
+        // ends after the character.
+        gbAt_[i] = gb;
+        gb += width;
+        for (std::size_t k = 1; k < n; ++k) gbAt_[i + k] = gb;
+        i += n;
     }
+    gbAt_[text.size()] = gb;
+}
 
-    // The GB position of the first `what` at or after GB position `from`; npos when none.
-    std::size_t Find(std::string_view what, std::size_t from) const {
-        const std::size_t start = ToUtf8(from);
-        if (start >= text_.size() || what.empty()) return std::string_view::npos;
-        // Most pieces start with a byte that is the lead byte of many characters, so a
-        // find that looks for the first byte compares at thousands of places; memmem
-        // does not.
-        const void* found =
-            ::memmem(text_.data() + start, text_.size() - start, what.data(), what.size());
-        if (found == nullptr) return std::string_view::npos;
-        return gbAt_[static_cast<std::size_t>(static_cast<const char*>(found) - text_.data())];
-    }
-    // GB length of [start, start + length), ending on a character boundary.
-    std::size_t Length(std::size_t start, std::size_t length) const {
-        return gbAt_[ToUtf8(start + length)] - start;
-    }
-    std::size_t Size() const { return gbAt_.back(); }
-    // The UTF-8 offset of the first character that starts at or after GB position `gb`.
-    std::size_t ToUtf8(std::size_t gb) const {
-        if (gb >= gbAt_.back()) return text_.size();
-        // The start of a character is the first byte with its position; bytes inside a
-        // character already carry the next position, so lower_bound lands on a start
-        // or on the byte after a character that `gb` falls inside.
-        const auto it = std::lower_bound(gbAt_.begin(), gbAt_.end(), gb);
-        std::size_t at = static_cast<std::size_t>(it - gbAt_.begin());
-        while (at < text_.size() && (static_cast<unsigned char>(text_[at]) & 0xC0) == 0x80) ++at;
-        return at;
-    }
+ReportPositions::~ReportPositions() {
+    if (gbAt_.capacity() > SpareTable().capacity()) SpareTable().swap(gbAt_);
+}
 
-  private:
-    static std::vector<std::uint32_t>& Table() {
-        static thread_local std::vector<std::uint32_t> table;
-        return table;
-    }
+std::size_t ReportPositions::Find(std::string_view what, std::size_t from) const {
+    const std::size_t start = ToUtf8(from);
+    if (start >= text_.size() || what.empty()) return std::string_view::npos;
+    // Most pieces start with a byte that is the lead byte of many characters, so a
+    // find that looks for the first byte compares at thousands of places; memmem
+    // does not.
+    const void* found =
+        ::memmem(text_.data() + start, text_.size() - start, what.data(), what.size());
+    if (found == nullptr) return std::string_view::npos;
+    return gbAt_[static_cast<std::size_t>(static_cast<const char*>(found) - text_.data())];
+}
 
-    std::string_view text_;
-    std::vector<std::uint32_t>& gbAt_;
-};
+std::size_t ReportPositions::Length(std::size_t start, std::size_t length) const {
+    return gbAt_[ToUtf8(start + length)] - start;
+}
+
+std::size_t ReportPositions::ToUtf8(std::size_t gb) const {
+    if (gb >= gbAt_.back()) return text_.size();
+    // The start of a character is the first byte with its position; bytes inside a
+    // character already carry the next position, so lower_bound lands on a start
+    // or on the byte after a character that `gb` falls inside.
+    const auto it = std::lower_bound(gbAt_.begin(), gbAt_.end(), gb);
+    std::size_t at = static_cast<std::size_t>(it - gbAt_.begin());
+    while (at < text_.size() && (static_cast<unsigned char>(text_[at]) & 0xC0) == 0x80) ++at;
+    return at;
+}
+
+namespace {
 
 constexpr std::size_t kNone = std::string_view::npos;
 
@@ -98,9 +97,12 @@ constexpr std::size_t kLuckHeadingBytes = 34;
 }  // namespace
 
 ReportStyle StyleReport(std::string_view report, int startAge, int leftpos) {
+    return StyleReport(ReportPositions(report), startAge, leftpos);
+}
+
+ReportStyle StyleReport(const ReportPositions& f, int startAge, int leftpos) {
     ReportStyle style;
     style.firstLineIndent = leftpos;
-    const Finder f(report);
     auto add = [&](std::size_t start, std::size_t length, bool colour, Rgb rgb, bool bold,
                    int sizeDelta = 0) {
         if (start >= f.Size()) return;
@@ -189,7 +191,11 @@ ReportStyle StyleReport(std::string_view report, int startAge, int leftpos) {
 }
 
 std::string AnsiReport(std::string_view report, const ReportStyle& style) {
-    const Finder f(report);
+    return AnsiReport(ReportPositions(report), style);
+}
+
+std::string AnsiReport(const ReportPositions& f, const ReportStyle& style) {
+    const std::string_view report = f.Text();
     // Colour and bold of every UTF-8 byte, later spans over earlier ones.
     struct Attr {
         bool colour = false;

@@ -37,11 +37,40 @@ struct ReportStyle {
     std::vector<StyleSpan> spans;
 };
 
+// The GB position of every byte of a report (UTF-8 text), noted in one pass, and
+// searches by GB position on the UTF-8 text, so that a match never starts inside a
+// character. StyleReport and AnsiReport of one report can share one. It keeps a view
+// of the text, which must outlive it.
+class ReportPositions {
+  public:
+    explicit ReportPositions(std::string_view report);
+    ~ReportPositions();
+    ReportPositions(const ReportPositions&) = delete;
+    ReportPositions& operator=(const ReportPositions&) = delete;
+
+    std::string_view Text() const { return text_; }
+    // GB bytes of the whole report.
+    std::size_t Size() const { return gbAt_.back(); }
+    // The GB position of the first `what` at or after GB position `from`; npos when none.
+    std::size_t Find(std::string_view what, std::size_t from) const;
+    // GB length of [start, start + length), ending on a character boundary.
+    std::size_t Length(std::size_t start, std::size_t length) const;
+    // The UTF-8 offset of the first character that starts at or after GB position `gb`.
+    std::size_t ToUtf8(std::size_t gb) const;
+
+  private:
+    std::string_view text_;
+    // gbAt_[i]: the GB position of UTF-8 byte i; one more entry, the size.
+    std::vector<std::uint32_t> gbAt_;
+};
+
 // The spans of a report (UTF-8 text) in the order they are applied. `startAge` is
 // the luck start age (the year headings run to age startAge + 79).
 ReportStyle StyleReport(std::string_view report, int startAge, int leftpos);
+ReportStyle StyleReport(const ReportPositions& report, int startAge, int leftpos);
 
 // The report for a terminal: "\r\n" as "\n", the spans as ANSI colour and bold.
 std::string AnsiReport(std::string_view report, const ReportStyle& style);
+std::string AnsiReport(const ReportPositions& report, const ReportStyle& style);
 
 }  // namespace bazi::report

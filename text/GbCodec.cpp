@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
+#include <iterator>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -125,62 +127,33 @@ void appendUtf8(std::string& out, char32_t c) {
     out += static_cast<char>(0x80 | (c & 0x3F));
 }
 
-// Encodes every code point of [first, last] (surrogates skipped) and reports the
-// encoded length of each to `report(codePoint, length)`, 0 for those without a code.
-// Widths are measured with the converter itself so that they always agree with
-// what is written.
-template <class Report>
-void measureGbLengths(char32_t first, char32_t last, Report report) {
-    std::string all;
-    for (char32_t c = first; c <= last; ++c) {
-        if (c < 0xD800 || c > 0xDFFF) appendUtf8(all, c);
-    }
-    Converter converter("GB18030", "UTF-8");
-    std::string out;
-    std::size_t pos = 0;
-    while (pos < all.size()) {
-        out.clear();
-        std::size_t consumed = 0;
-        const Converter::Stop stop =
-            converter.run(std::string_view(all).substr(pos), out, consumed);
-        if (stop == Converter::Stop::Unavailable) break;
-        // Each code point comes out as exactly one GB character: walk both in step.
-        std::size_t o = 0;
-        for (std::size_t p = pos; p < pos + consumed && o < out.size();) {
-            const Utf8Char c = Utf8CharAt(all, p);
-            const std::size_t length = gbCharLength(out, o);
-            report(c.codePoint, length);
-            o += length;
-            p += c.length;
+// GB18030 lengths of every code point, U+0000..U+10FFFF, as runs of equal length:
+// each run lasts until the next one starts. Generated from the converter by
+// bazi-gbwidth-gen (gen/gbwidth); a test compares it with the converter for every
+// code point.
+struct GbLengthRun {
+    char32_t first;
+    std::uint8_t length;
+};
+constexpr GbLengthRun kGbLengthRuns[] = {
+#include "text/tables/GbLengthRuns.inc"
+};
+
+// The Basic Multilingual Plane spelt out, one entry per code point, at compile time.
+constexpr char32_t kBmpSize = 0x10000;
+constexpr std::array<std::uint8_t, kBmpSize> kBmpLengths = [] {
+    std::array<std::uint8_t, kBmpSize> lengths{};
+    for (std::size_t r = 0; r < std::size(kGbLengthRuns) && kGbLengthRuns[r].first < kBmpSize;
+         ++r) {
+        const char32_t end = r + 1 < std::size(kGbLengthRuns)
+                                 ? std::min(kGbLengthRuns[r + 1].first, kBmpSize)
+                                 : kBmpSize;
+        for (char32_t c = kGbLengthRuns[r].first; c < end; ++c) {
+            lengths[c] = kGbLengthRuns[r].length;
         }
-        pos += consumed;
-        if (stop == Converter::Stop::Done) break;
-        const Utf8Char c = Utf8CharAt(all, pos);
-        report(c.codePoint, 0);
-        pos += c.length;
     }
-}
-
-// Lengths of the Basic Multilingual Plane, one entry per code point.
-std::vector<std::uint8_t> measureBmp() {
-    std::vector<std::uint8_t> lengths(0x10000, 0);
-    measureGbLengths(0, 0xFFFF, [&](char32_t c, std::size_t length) {
-        lengths[c] = static_cast<std::uint8_t>(length);
-    });
     return lengths;
-}
-
-// Supplementary code points are four bytes by the standard's linear mapping, except
-// for a few ideographs the converter gives two-byte codes; they live in planes 1..3.
-constexpr char32_t kLastMeasuredPlanePoint = 0x3FFFF;
-
-std::vector<std::pair<char32_t, std::uint8_t>> measureSupplementaryExceptions() {
-    std::vector<std::pair<char32_t, std::uint8_t>> exceptions;  // ascending code points
-    measureGbLengths(0x10000, kLastMeasuredPlanePoint, [&](char32_t c, std::size_t length) {
-        if (length != 4) exceptions.emplace_back(c, static_cast<std::uint8_t>(length));
-    });
-    return exceptions;
-}
+}();
 
 // Without a converter (no gconv modules) ASCII still passes and the rest is replaced.
 void appendAsciiOnly(std::string_view in, std::string& out, bool fromGb) {
@@ -294,19 +267,45 @@ bool IsValidUtf8(std::string_view utf8) {
 }
 
 int GbEncodedLength(char32_t codePoint) {
-    if (codePoint < 0x80) return 1;
-    if (codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) return 0;
-    if (codePoint < 0x10000) {
-        static const std::vector<std::uint8_t> bmp = measureBmp();
-        return bmp[codePoint];
+    if (codePoint < kBmpSize) return kBmpLengths[codePoint];
+    if (codePoint > 0x10FFFF) return 0;
+    // The run that holds the code point: the last one starting at or before it.
+    const auto after =
+        std::upper_bound(std::begin(kGbLengthRuns), std::end(kGbLengthRuns), codePoint,
+                         [](char32_t c, const GbLengthRun& run) { return c < run.first; });
+    return std::prev(after)->length;
+}
+
+std::vector<std::uint8_t> MeasureGbEncodedLengths(char32_t first, char32_t last) {
+    last = std::min(last, char32_t{0x10FFFF});
+    std::vector<std::uint8_t> lengths(first <= last ? last - first + 1 : 0, 0);
+    std::string all;
+    for (char32_t c = first; c <= last; ++c) {
+        if (c < 0xD800 || c > 0xDFFF) appendUtf8(all, c);
     }
-    if (codePoint > kLastMeasuredPlanePoint) return 4;
-    static const std::vector<std::pair<char32_t, std::uint8_t>> exceptions =
-        measureSupplementaryExceptions();
-    const auto found =
-        std::lower_bound(exceptions.begin(), exceptions.end(), codePoint,
-                         [](const auto& entry, char32_t c) { return entry.first < c; });
-    return found != exceptions.end() && found->first == codePoint ? found->second : 4;
+    Converter converter("GB18030", "UTF-8");
+    std::string out;
+    std::size_t pos = 0;
+    while (pos < all.size()) {
+        out.clear();
+        std::size_t consumed = 0;
+        const Converter::Stop stop =
+            converter.run(std::string_view(all).substr(pos), out, consumed);
+        if (stop == Converter::Stop::Unavailable) break;
+        // Each code point comes out as exactly one GB character: walk both in step.
+        std::size_t o = 0;
+        for (std::size_t p = pos; p < pos + consumed && o < out.size();) {
+            const Utf8Char c = Utf8CharAt(all, p);
+            const std::size_t length = gbCharLength(out, o);
+            lengths[c.codePoint - first] = static_cast<std::uint8_t>(length);
+            o += length;
+            p += c.length;
+        }
+        pos += consumed;
+        if (stop == Converter::Stop::Done) break;
+        pos += Utf8CharAt(all, pos).length;  // a code point without a code: its length stays 0
+    }
+    return lengths;
 }
 
 // ---- strings ----------------------------------------------------------------------

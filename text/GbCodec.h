@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace bazi::text {
 
@@ -58,8 +59,15 @@ bool IsValidUtf8(std::string_view utf8);
 // Bytes of the GB18030 code of a code point: 1 (ASCII), 2 (the GB2312/GBK range
 // and a handful of supplementary ideographs with two-byte codes), 4 (the rest), or
 // 0 when the converter has no code for it (surrogates, a few private-use code
-// points). The first call measures the converter once (some milliseconds).
+// points). Read from a table compiled in, which was measured with the converter
+// (see MeasureGbEncodedLengths).
 int GbEncodedLength(char32_t codePoint);
+
+// The same lengths measured by encoding every code point of [first, last] with the
+// converter itself, one entry per code point (index codePoint - first; `last` is
+// taken as at most U+10FFFF). Some milliseconds per plane: for the generator of the
+// compiled table and the test that holds the two equal.
+std::vector<std::uint8_t> MeasureGbEncodedLengths(char32_t first, char32_t last);
 
 // ---- files --------------------------------------------------------------------
 

@@ -196,6 +196,13 @@ TEST_F(ReportDriverTest, StyleSpansAtHandCountedPositions) {
     const std::string ansi = AnsiReport(WriteReport(engine), style);
     EXPECT_NE(ansi.find("\x1b[0;38;2;255;0;0m"), std::string::npos);
     EXPECT_EQ(ansi.find("\r\n"), std::string::npos);
+    // One position table shared by both gives the same.
+    const std::string report = WriteReport(engine);
+    const ReportPositions positions(report);
+    EXPECT_EQ(positions.Size(), gb.size());
+    const auto shared = StyleReport(positions, engine.Record().startAge, 24);
+    EXPECT_EQ(shared.spans, style.spans);
+    EXPECT_EQ(AnsiReport(positions, shared), ansi);
 }
 
 }  // namespace

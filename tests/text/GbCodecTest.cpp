@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <iconv.h>
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <string>
 #include <thread>
 #include <vector>
@@ -90,6 +92,52 @@ TEST(GbCodec, EveryEncodableCodePointRoundTripsWithItsLength) {
     }
     EXPECT_EQ(GbEncodedLength(0xD800), 0);
     EXPECT_EQ(GbEncodedLength(0x110000), 0);
+}
+
+// The GB18030 length of one code point straight from iconv, one call per code point
+// from UTF-32 (not the way the library measures); 0 when it has no code.
+class DirectEncoder {
+  public:
+    DirectEncoder() : cd_(iconv_open("GB18030", "UTF-32LE")) {}
+    ~DirectEncoder() {
+        if (ok()) iconv_close(cd_);
+    }
+    DirectEncoder(const DirectEncoder&) = delete;
+    DirectEncoder& operator=(const DirectEncoder&) = delete;
+    bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+
+    int length(char32_t c) {
+        char in[4] = {static_cast<char>(c & 0xFF), static_cast<char>((c >> 8) & 0xFF),
+                      static_cast<char>((c >> 16) & 0xFF), 0};
+        char out[16];
+        char* inPtr = in;
+        char* outPtr = out;
+        std::size_t inLeft = sizeof in;
+        std::size_t outLeft = sizeof out;
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) {
+            return 0;
+        }
+        return static_cast<int>(sizeof out - outLeft);
+    }
+
+  private:
+    iconv_t cd_;
+};
+
+TEST(GbCodec, CompiledLengthsEqualTheConvertersForEveryCodePoint) {
+    DirectEncoder iconvLength;
+    ASSERT_TRUE(iconvLength.ok());
+    for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+        const int expected = c >= 0xD800 && c <= 0xDFFF ? 0 : iconvLength.length(c);
+        ASSERT_EQ(GbEncodedLength(c), expected) << std::hex << static_cast<unsigned>(c);
+    }
+    // The generator's measurement, on a stretch that starts elsewhere than U+0000.
+    const std::vector<std::uint8_t> measured = MeasureGbEncodedLengths(0xA0, 0x10FFFF);
+    ASSERT_EQ(measured.size(), 0x10FFFFu - 0xA0 + 1);
+    for (char32_t c = 0xA0; c <= 0x10FFFF; ++c) {
+        ASSERT_EQ(measured[c - 0xA0], GbEncodedLength(c)) << std::hex << static_cast<unsigned>(c);
+    }
 }
 
 struct BadInput {
