@@ -2,9 +2,6 @@
 
 #include <array>
 #include <cstddef>
-#include <cstdint>
-#include <initializer_list>
-#include <span>
 #include <string_view>
 
 #include "calendar/Names.h"
@@ -111,14 +108,12 @@ constexpr RuleLine kRules[] = {
      "  ◆月支偏印，原命食神有力，则必受长辈制约不得自由。\r\n"},
     {11, Once([](const R& r) {
          return GodCount(r, God("偏印")) > 3 && StemGroupCount(r, Group("财星")) == 0 &&
-                (StemGod(r, kYear) == God("偏印") || BranchGod(r, kYear) == God("偏印"));
+                GodOn(r, kYear, God("偏印"));
      }),
      "  "
      "◆命中偏印三个以上，若财星晦暗不明，不能压制此凶性者，偏印在年柱则8－17岁间有与父母离别之兆，"
      "此乃与生母无缘之故。\r\n"},
-    {12, Once([](const R& r) {
-         return StemGod(r, kYear) == God("偏印") || BranchGod(r, kYear) == God("偏印");
-     }),
+    {12, Once([](const R& r) { return GodOn(r, kYear, God("偏印")); }),
      "  ◆偏印在年干支，不利长亲。\r\n"},
     {13, Once([](const R& r) {
          return StemGod(r, kYear) == God("偏财") && StemGod(r, kMonth) == God("偏财") &&
@@ -308,14 +303,11 @@ constexpr RuleLine kRules[] = {
     {48, Once([](const R& r) { return StemElementAt(r, kYear) == BranchElementAt(r, kYear); }),
      "  ★年干支比和，父母虽相爱，不免口舌之事。\r\n"},
     {49, Once([](const R& r) {
-         return (StemGod(r, kYear) == God("正印") || BranchGod(r, kYear) == God("正印")) &&
+         return GodOn(r, kYear, God("正印")) &&
                 (Carries(r, kYear, Spirit("学堂")) || Carries(r, kYear, Spirit("词馆")));
      }),
      "  ★年柱遇印、学堂词馆，主父母慈善，祖上和父母必为文人或书香之家。\r\n"},
-    {50, Once([](const R& r) {
-         return (StemGod(r, kYear) == God("食神") || BranchGod(r, kYear) == God("食神")) &&
-                NoPianYinStem(r);
-     }),
+    {50, Once([](const R& r) { return GodOn(r, kYear, God("食神")) && NoPianYinStem(r); }),
      "  ★年逢食神而无枭，父母身肥体壮，性格诚实。\r\n"},
     {51, Once([](const R& r) {
          return Generates(BranchElementAt(r, kYear), BranchElementAt(r, kDay));
@@ -455,15 +447,12 @@ constexpr RuleLine kRules[] = {
      }),
      "  "
      "◆日主有根，月柱干支重叠双印，无兄弟缘，即使有兄弟终也变为孤独，此乃无兄弟或少兄弟之命。\r\n"},
-    {75, Once([](const R& r) {
-         return (StemGod(r, kYear) == God("比肩") || BranchGod(r, kYear) == God("比肩")) &&
-                (StemGod(r, kMonth) == God("正官") || BranchGod(r, kMonth) == God("正官"));
-     }),
+    {75,
+     Once([](const R& r) { return GodOn(r, kYear, God("比肩")) && GodOn(r, kMonth, God("正官")); }),
      "  ◆生年干或支比肩，月干正官或月支正官，乃占长子权之命。\r\n"},
     {76, Once([](const R& r) {
-         return (StemGod(r, kYear) == God("比肩") || BranchGod(r, kYear) == God("比肩")) &&
-                StemGod(r, kMonth) != God("正官") && BranchGod(r, kMonth) != God("正官") &&
-                BranchGroup(r, kMonth) != Group("印枭");
+         return GodOn(r, kYear, God("比肩")) && StemGod(r, kMonth) != God("正官") &&
+                BranchGod(r, kMonth) != God("正官") && BranchGroup(r, kMonth) != Group("印枭");
      }),
      "  "
      "◆生年干或支比肩，月干或支皆不见正官，月支又非印星，多为么弟或么妹。否则变为过房或养子命方安。"
@@ -502,7 +491,7 @@ constexpr RuleLine kRules[] = {
      "◆比劫逢空亡，手足少或不睦无助益，财难聚，较易虚花浪费，男则妻或妻财不利，女则夫缘较薄。\r\n"},
     {80, Once([](const R& r) {
          return DayWeak(r) && GroupStrength(r, Group("印枭")) > 90 &&
-                (StemGroup(r, kMonth) == Group("印枭") || BranchGroup(r, kMonth) == Group("印枭"));
+                GroupOn(r, kMonth, Group("印枭"));
      }),
      "  ★日主弱，月柱印旺，兄弟多。\r\n"},
     {81, EachPillar([](const R& r, int p) {
@@ -926,8 +915,7 @@ constexpr RuleLine kRules[] = {
      }),
      "  ★寅申巳亥多者，主双生。\r\n"},
     {152, Once([](const R& r) {
-         return (StemGod(r, kHour) == God("伤官") || BranchGod(r, kHour) == God("伤官")) &&
-                Carries(r, kHour, Spirit("驿马"));
+         return GodOn(r, kHour, God("伤官")) && Carries(r, kHour, Spirit("驿马"));
      }),
      "  ★时逢伤官马星，子女生在外乡和多有出远门之行。\r\n"},
     {153, Once([](const R& r) {
@@ -990,11 +978,7 @@ constexpr RuleLine kRules[] = {
      }),
      "  ◆食伤逢冲，于子女不利。\r\n"},
     {162, Once([](const R& r) {
-         int n = 0;
-         for (int p = kYear; p <= kHour; ++p) {
-             n += StemGod(r, p) == God("伤官") || BranchGod(r, p) == God("伤官");
-         }
-         return n > 2;
+         return PillarsWhere([&](int p) { return GodOn(r, p, God("伤官")); }) > 2;
      }),
      "  ◆伤官立四支，常哭儿。\r\n"},
     {163, Once([](const R& r) {

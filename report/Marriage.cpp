@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <cstdint>
 #include <initializer_list>
 #include <iterator>
 #include <string_view>
@@ -272,10 +271,8 @@ constexpr RuleLine kMenRules[] = {
     {Once([](const R& r) {
          if (BranchGroup(r, kDay) != Group("财星")) return false;
          for (const int q : kDayNeighbours) {
-             const int b = BranchAt(r, q);
-             const bool store =
-                 b == Branch("辰") || b == Branch("戌") || b == Branch("丑") || b == Branch("未");
-             if (store && HidesGroup(r, q, Group("财星")) && BranchesCombine(r, kDay, q)) {
+             if (IsTombBranch(BranchAt(r, q)) && HidesGroup(r, q, Group("财星")) &&
+                 BranchesCombine(r, kDay, q)) {
                  return true;
              }
          }
@@ -1066,8 +1063,7 @@ constexpr RuleLine kWomenRules[] = {
      "  ★无财损印，日临天月二德，得父母之财，招名夫，逢凶化吉。\r\n"},
     // 58. Born in a 子, 午, 卯 or 酉 year.
     {Once([](const R& r) {
-         const int y = BranchAt(r, kYear);
-         return y == Branch("子") || y == Branch("午") || y == Branch("卯") || y == Branch("酉");
+         return BranchIn(r, kYear, {Branch("子"), Branch("午"), Branch("卯"), Branch("酉")});
      }),
      "  ★子午卯酉，嫁给子午卯酉为佳。\r\n"},
     {Once([](const R& r) {
@@ -1378,8 +1374,7 @@ constexpr RuleLine kWomenRules[] = {
      "  ◆咸池大耗同宫为忌，淫荡而狠毒。\r\n"},
     // 127. 壬 or 癸 on more than two of the stems and the branches' main stems.
     {Once([](const R& r) {
-         const int y = BranchAt(r, kYear);
-         if (y != Branch("申") && y != Branch("子") && y != Branch("辰")) return false;
+         if (!BranchIn(r, kYear, {Branch("申"), Branch("子"), Branch("辰")})) return false;
          int water = StemsAmong(r, {Stem("壬"), Stem("癸")});
          for (int p = kYear; p <= kHour; ++p) {
              const int main = cal::MainStemOfBranch(BranchAt(r, p));
@@ -1461,9 +1456,7 @@ constexpr RuleLine kSecondBlock[] = {
      }),
      "  ◆伤官逢空亡，子孤或婚变再婚。\r\n"},
     {Once([](const R& r) {
-         int n = 0;
-         for (int p = kYear; p <= kHour; ++p) n += GodOn(r, p, God("劫财"));
-         return n > 2;
+         return PillarsWhere([&](int p) { return GodOn(r, p, God("劫财")); }) > 2;
      }),
      "  ◆劫财三柱以上者，男女皆属晚婚，而后发生色情灾变，凶兆。\r\n"},
     {Once([](const R& r) { return Holds(r, kMonth, God("比肩"), God("劫财")); }),

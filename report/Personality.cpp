@@ -2,10 +2,7 @@
 
 #include <array>
 #include <cstddef>
-#include <cstdint>
 #include <cstdlib>
-#include <initializer_list>
-#include <span>
 #include <string_view>
 
 #include "calendar/Names.h"
