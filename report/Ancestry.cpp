@@ -46,7 +46,7 @@ constexpr RuleLine kRules[] = {
     {Once([](const R& r) {
          return ((StemGod(r, kYear) == God("食神") && StemGroup(r, kMonth) == Group("财星")) ||
                  (StemGod(r, kMonth) == God("食神") && StemGroup(r, kYear) == Group("财星"))) &&
-                StemGodCount(r, God("偏印")) == 0;
+                NoPianYinStem(r);
      }),
      "  ★财食在岁月上，祖业丰隆。\r\n"},
     // 3
@@ -68,8 +68,7 @@ constexpr RuleLine kRules[] = {
      "  ★岁月有财官印绶，生于富贵之家。\r\n"},
     // 6
     {Once([](const R& r) {
-         return StemGod(r, kYear) == God("食神") && StemFavourable(r, kYear) &&
-                StemGodCount(r, God("偏印")) == 0;
+         return StemGod(r, kYear) == God("食神") && StemFavourable(r, kYear) && NoPianYinStem(r);
      }),
      "  ★食神现年柱为喜用，受祖上福荫，事业可发展，平安福禄。\r\n"},
     // 7

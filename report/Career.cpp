@@ -63,9 +63,7 @@ bool WealthStore(const R& r, int pillar) {
 constexpr RuleLine kBiJianMonth[] = {
     {Once([](const R& r) { return StemWith(r, God("劫财"), kUnfavourable); }),
      "  ◆月支比肩，见劫财为忌，易因亲友而损财。\r\n"},
-    {Once([](const R& r) {
-         return StemWith(r, God("食神"), kFavourable) && StemGodCount(r, God("偏印")) == 0;
-     }),
+    {Once([](const R& r) { return StemWith(r, God("食神"), kFavourable) && NoPianYinStem(r); }),
      "  ★月支比肩，见食神为喜用，可成富者，惟仍为钱财苦恼。\r\n"},
     {Once([](const R& r) { return StemWith(r, God("正财"), kFavourable); }),
      "  ◆月支比肩，见正财为喜用，财运势强，如坐建禄，可成大富。\r\n"},
@@ -73,9 +71,7 @@ constexpr RuleLine kBiJianMonth[] = {
 constexpr RuleLine kJieCaiMonth[] = {
     {Once([](const R& r) { return StemWith(r, God("比肩"), kUnfavourable); }),
      "  ◆月支劫财，见比肩为忌，损财更大，常因亲友而耗财。\r\n"},
-    {Once([](const R& r) {
-         return StemWith(r, God("食神"), kFavourable) && StemGodCount(r, God("偏印")) == 0;
-     }),
+    {Once([](const R& r) { return StemWith(r, God("食神"), kFavourable) && NoPianYinStem(r); }),
      "  ★月支劫财，食神为喜用，衣食无缺。\r\n"},
     {Once([](const R& r) { return StemGodCount(r, God("正财")) > 0; }),
      "  ◆月支劫财，见正财，从事投机事业机会相当大，但易导致钱财问题。\r\n"},
@@ -103,9 +99,7 @@ constexpr RuleLine kShangGuanMonth[] = {
 constexpr RuleLine kPianCaiMonth[] = {
     {Once([](const R& r) { return StemWith(r, God("劫财"), kUnfavourable); }),
      "  ◆月支偏财，见劫财为忌，易因异性问题而损财。\r\n"},
-    {Once([](const R& r) {
-         return StemWith(r, God("食神"), kFavourable) && StemGodCount(r, God("偏印")) == 0;
-     }),
+    {Once([](const R& r) { return StemWith(r, God("食神"), kFavourable) && NoPianYinStem(r); }),
      "  ★月支偏财，见食神为喜用，一生不缺钱财。\r\n"},
     {Once([](const R& r) { return StemNotWith(r, God("正财"), kUnfavourable); }),
      "  ★月支偏财，见正财，克掌财运。\r\n"},
@@ -128,7 +122,7 @@ constexpr RuleLine kZhengCaiMonth[] = {
 };
 constexpr RuleLine kQiShaMonth[] = {
     {Once([](const R& r) {
-         return StemGroupWith(r, Group("食伤"), kFavourable) && StemGodCount(r, God("偏印")) == 0;
+         return StemGroupWith(r, Group("食伤"), kFavourable) && NoPianYinStem(r);
      }),
      "  ★月支偏官，见食神、伤官制为喜用，贵命。\r\n"},
     {Once([](const R& r) { return StemWith(r, God("劫财"), kUnfavourable); }),
@@ -171,7 +165,7 @@ constexpr RuleLine kPianYinMonth[] = {
 constexpr RuleLine kZhengYinMonth[] = {
     {Once([](const R& r) {
          return StemGroupCount(r, Group("官杀")) > 0 && StemGodCount(r, God("食神")) > 0 &&
-                StemGodCount(r, God("偏印")) == 0;
+                NoPianYinStem(r);
      }),
      "  ★月支正印，见食神、官星，一生衣食不愁，易得贵人提扶相助。\r\n"},
     {Once([](const R& r) {
@@ -237,8 +231,7 @@ constexpr std::array<MonthBlock, 10> kMonthBlocks = {{
 // ---- the rule list ------------------------------------------------------------------------
 constexpr RuleLine kFirstRule[] = {
     {Once([](const R& r) {
-         return DayStrong(r) && StemGroupCount(r, Group("食伤")) > 0 &&
-                StemGodCount(r, God("偏印")) == 0;
+         return DayStrong(r) && StemGroupCount(r, Group("食伤")) > 0 && NoPianYinStem(r);
      }),
      "  ★食伤泄秀，宜从事文学，书画，文教，艺术等职业。\r\n"},
 };

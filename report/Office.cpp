@@ -118,7 +118,7 @@ constexpr RuleLine kPairRules[] = {
     {EachPair([](const R& r, int a, int b) {
          auto blade = [&r](int x) { return Carries(r, x, Spirit("羊刃")) && !Clashed(r, x); };
          return PairOf(r, a, b, God("七杀"), God("食神")) && (blade(a) || blade(b)) &&
-                Level(r) >= 2 && Level(r) <= 5 && StemGodCount(r, God("偏印")) == 0;
+                Level(r) >= 2 && Level(r) <= 5 && NoPianYinStem(r);
      }),
      "  ★七杀有制，羊刃无冲，极贵，为将相，主生杀之权(食神制杀，身不要太旺)。\r\n"},
     {EachPair([](const R& r, int a, int b) {
@@ -969,8 +969,7 @@ constexpr RuleLine kFurtherRules[] = {
     // 148: 泄秀 as the personality section reads it: a strong day master, a stem of 食伤 and
     // no 偏印 stem.
     {Once([](const R& r) {
-         return DayStrong(r) && StemGroupCount(r, Group("食伤")) > 0 &&
-                StemGodCount(r, God("偏印")) == 0;
+         return DayStrong(r) && StemGroupCount(r, Group("食伤")) > 0 && NoPianYinStem(r);
      }),
      "  ★凡食伤泄秀，必为聪明绝顶之人。\r\n"},
     // 149: the day stem 旺 or 相 in the month, and at 死 or 绝 in the hour branch.

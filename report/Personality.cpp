@@ -58,8 +58,7 @@ constexpr RuleLine kLooksRules[] = {
      }),
      "  ★伤官泄秀，娇俏美丽可爱，红粉佳人。\r\n"},
     {6, EachPillar([](const R& r, int p) {
-         return IsFemale(r) && StemGod(r, p) == God("食神") && DayStrong(r) &&
-                StemGodCount(r, God("偏印")) == 0;
+         return IsFemale(r) && StemGod(r, p) == God("食神") && DayStrong(r) && NoPianYinStem(r);
      }),
      "  ★食神泄秀，明朗圆滑美丽可爱，贤妻良母。\r\n"},
     {6, EachPillar([](const R& r, int p) {
