@@ -170,31 +170,53 @@ inline bool PillarIs(const R& r, int pillar, int cycle) {
     return r.pillars[At(pillar)] == cycle;
 }
 inline bool PillarIn(const R& r, int pillar, std::initializer_list<int> cycles) {
-    return std::find(cycles.begin(), cycles.end(), r.pillars[At(pillar)]) != cycles.end();
+    for (const int n : cycles) {
+        if (r.pillars[At(pillar)] == n) return true;
+    }
+    return false;
 }
 // The pillar's branch is one of `branches`.
 inline bool BranchIn(const R& r, int pillar, std::initializer_list<int> branches) {
-    return std::find(branches.begin(), branches.end(), BranchAt(r, pillar)) != branches.end();
+    const int branch = BranchAt(r, pillar);
+    for (const int b : branches) {
+        if (branch == b) return true;
+    }
+    return false;
 }
 // How many of the four stems (the day stem included), or of the four branches, are one
 // of the given; whether the stem or the branch stands among the four at all.
 inline int StemsAmong(const R& r, std::initializer_list<int> stems) {
-    return PillarsWhere(
-        [&](int p) { return std::find(stems.begin(), stems.end(), StemAt(r, p)) != stems.end(); });
+    int n = 0;
+    for (int p = kYear; p <= kHour; ++p) {
+        for (const int s : stems) n += StemAt(r, p) == s;
+    }
+    return n;
 }
 inline int BranchesAmong(const R& r, std::initializer_list<int> branches) {
-    return PillarsWhere([&](int p) { return BranchIn(r, p, branches); });
+    int n = 0;
+    for (int p = kYear; p <= kHour; ++p) {
+        for (const int b : branches) n += BranchAt(r, p) == b;
+    }
+    return n;
 }
 inline bool HasStem(const R& r, int stem) {
-    return StemsAmong(r, {stem}) > 0;
+    for (int p = kYear; p <= kHour; ++p) {
+        if (StemAt(r, p) == stem) return true;
+    }
+    return false;
 }
 inline bool HasBranch(const R& r, int branch) {
-    return BranchesAmong(r, {branch}) > 0;
+    for (int p = kYear; p <= kHour; ++p) {
+        if (BranchAt(r, p) == branch) return true;
+    }
+    return false;
 }
 // The four branches are the four given, one each, in any order.
 inline bool FourBranchesAre(const R& r, std::array<int, 4> branches) {
-    return std::all_of(branches.begin(), branches.end(),
-                       [&](int b) { return BranchesAmong(r, {b}) == 1; });
+    for (const int b : branches) {
+        if (BranchesAmong(r, {b}) != 1) return false;
+    }
+    return true;
 }
 // The branches of pillars `p` and `q` are `a` and `b`, in either order.
 inline bool BranchesAre(const R& r, int p, int q, int a, int b) {
@@ -203,18 +225,24 @@ inline bool BranchesAre(const R& r, int p, int q, int a, int b) {
 }
 // The four pillars are all yang, all yin.
 inline bool AllYang(const R& r) {
-    return std::all_of(r.pillars.begin(), r.pillars.end(),
-                       [](std::int16_t n) { return n % 2 == 1; });
+    for (const auto n : r.pillars) {
+        if (n % 2 == 0) return false;
+    }
+    return true;
 }
 inline bool AllYin(const R& r) {
-    return std::all_of(r.pillars.begin(), r.pillars.end(),
-                       [](std::int16_t n) { return n % 2 == 0; });
+    for (const auto n : r.pillars) {
+        if (n % 2 == 1) return false;
+    }
+    return true;
 }
 // The four pillars lie in one decade (旬) of the cycle.
 inline bool PillarsInOneDecade(const R& r) {
     auto decade = [](int cycle) { return (cycle + 59) % 60 / 10; };
-    return std::all_of(r.pillars.begin(), r.pillars.end(),
-                       [&](std::int16_t n) { return decade(n) == decade(r.pillars[0]); });
+    for (const auto n : r.pillars) {
+        if (decade(n) != decade(r.pillars[0])) return false;
+    }
+    return true;
 }
 // 丑, 辰, 未 and 戌, the storehouse (墓库) branches.
 inline bool IsTombBranch(int branch) {
@@ -305,7 +333,11 @@ inline int StemStage(const R& r, int pillar) {
     return StemOf(r, pillar).stage;
 }
 inline bool StemStageIn(const R& r, int pillar, std::initializer_list<int> stages) {
-    return std::find(stages.begin(), stages.end(), StemStage(r, pillar)) != stages.end();
+    const int stage = StemStage(r, pillar);
+    for (const int s : stages) {
+        if (stage == s) return true;
+    }
+    return false;
 }
 // 长生, 沐浴, 冠带, 临官 or 帝旺: the stages before 衰 (生旺).
 inline bool Thriving(int stage) {

@@ -15,17 +15,20 @@
 // pair, form a run: the run is tried place by place, its lines in order at each place, and
 // each line is written at most once, at the first place where it holds. The lines of a run
 // thus come out in the order of the places on which they first hold.
+#include <cassert>
+#include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
 
-#include "chart/ChartRecord.h"
+#include "report/ChartPredicates.h"
 
 namespace bazi::report::rules {
 
-using Condition = bool (*)(const chart::ChartRecord& r);
-using PillarCondition = bool (*)(const chart::ChartRecord& r, int pillar);
-using PairCondition = bool (*)(const chart::ChartRecord& r, int first, int second);
+using Condition = bool (*)(const R& r);
+using PillarCondition = bool (*)(const R& r, int pillar);
+using PairCondition = bool (*)(const R& r, int first, int second);
 
 // How a line is tested: exactly one of the three is set.
 struct Test {
@@ -53,8 +56,62 @@ struct RuleLine {
     constexpr RuleLine(Test how, std::string_view line) : RuleLine(0, how, line) {}
 };
 
+namespace detail {
+
+// The end of the run that begins at `first`: the lines after it of the same rule that are
+// tested the same way (pillar by pillar, or pair by pair).
+inline const RuleLine* RunEnd(const RuleLine* first, const RuleLine* end) {
+    const RuleLine* line = first + 1;
+    while (line != end && line->rule == first->rule && line->test.chart == nullptr &&
+           (line->test.pillar != nullptr) == (first->test.pillar != nullptr)) {
+        ++line;
+    }
+    return line;
+}
+
+// Writes the lines of the run [first, end) place by place, each at most once.
+inline void AppendRun(const R& r, const RuleLine* first, const RuleLine* end, std::string& text) {
+    assert(end - first <= 32);  // runs hold a handful of lines
+    std::uint32_t written = 0;  // bit k: line first + k written
+    auto tryLines = [&](auto holds) {
+        std::uint32_t bit = 1;
+        for (const RuleLine* line = first; line != end; ++line, bit <<= 1) {
+            if ((written & bit) == 0 && holds(line->test)) {
+                text += line->text;
+                written |= bit;
+            }
+        }
+    };
+    if (first->test.pillar != nullptr) {
+        for (int p = kYear; p <= kHour; ++p) {
+            tryLines([&](const Test& t) { return t.pillar(r, p); });
+        }
+    } else {
+        for (const auto& pair : kStemPairs) {
+            // The pair is named whole: some compilers refuse a lambda that captures a
+            // structured binding.
+            tryLines([&](const Test& t) { return t.pair(r, pair[0], pair[1]); });
+        }
+    }
+}
+
+}  // namespace detail
+
 // Appends the text of every line of `lines` that holds, in order, the runs place by place.
-void AppendRuleLines(const chart::ChartRecord& r, std::span<const RuleLine> lines,
-                     std::string& text);
+// (Inline, so that each section's walk is compiled together with its tables.)
+inline void AppendRuleLines(const R& r, std::span<const RuleLine> lines, std::string& text) {
+    const RuleLine* line = lines.data();
+    const RuleLine* const end = line + lines.size();
+    while (line != end) {
+        if (line->test.chart != nullptr) {
+            if (line->test.chart(r)) text += line->text;
+            ++line;
+        } else {
+            const RuleLine* const runEnd = detail::RunEnd(line, end);
+            detail::AppendRun(r, line, runEnd, text);
+            line = runEnd;
+        }
+    }
+}
 
 }  // namespace bazi::report::rules
