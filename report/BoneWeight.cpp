@@ -7,14 +7,15 @@
 
 #include "calendar/Names.h"
 #include "chart/ChartFacts.h"
-#include "report/SectionRules.h"
+#include "report/ChartPredicates.h"
+#include "report/RuleLines.h"
 #include "resources/Strings.h"
 
 namespace bazi::report {
 
 namespace {
 
-namespace cal = calendar;
+using namespace rules;
 
 // ---- 八字重量 ----------------------------------------------------------------------------
 // The weights in 两: of the year pillar by CycleNumber 1 (甲子) .. 60 (癸亥), of the month
@@ -77,7 +78,7 @@ constexpr std::array<int, 4> kYiMa = {6, 3, 0, 9};
 // The blade branch (羊刃) of each day stem, 癸 .. 壬: 亥 卯 寅 午 巳 午 巳 酉 申 子.
 constexpr std::array<int, 10> kBladeBranch = {0, 4, 3, 7, 6, 7, 6, 10, 9, 1};
 
-int PalaceBranch(const chart::ChartRecord& r) {
+int PalaceBranch(const R& r) {
     return cal::CycleBranch(r.lifePalace);
 }
 int HuaGaiOf(int branch) {
@@ -96,32 +97,32 @@ int GuaSuOf(int branch) {
 
 // The palace branch is the 华盖 of the year or the day branch, a void branch of the day
 // pillar, and the 孤辰 or the 寡宿 of the year branch.
-bool PalaceHuaGaiVoidLonely(const chart::ChartRecord& r) {
+bool PalaceHuaGaiVoidLonely(const R& r) {
     const int p = PalaceBranch(r);
-    const int year = BranchAt(r, 0);
-    const auto voids = chart::DayVoidBranches(r.pillars[2]);
-    return (p == HuaGaiOf(year) || p == HuaGaiOf(BranchAt(r, 2))) &&
+    const int year = BranchAt(r, kYear);
+    const auto voids = chart::DayVoidBranches(r.pillars[kDay]);
+    return (p == HuaGaiOf(year) || p == HuaGaiOf(BranchAt(r, kDay))) &&
            (p == voids[0] || p == voids[1]) && (p == GuChenOf(year) || p == GuaSuOf(year));
 }
 // The palace branch is the day stem's blade branch.
-bool PalaceBlade(const chart::ChartRecord& r) {
+bool PalaceBlade(const R& r) {
     return PalaceBranch(r) == kBladeBranch[static_cast<std::size_t>(DayStem(r))];
 }
 // The palace branch is the 驿马 of the year or the day branch.
-bool PalaceYiMa(const chart::ChartRecord& r) {
+bool PalaceYiMa(const R& r) {
     const int p = PalaceBranch(r);
-    return p == YiMaOf(BranchAt(r, 0)) || p == YiMaOf(BranchAt(r, 2));
+    return p == YiMaOf(BranchAt(r, kYear)) || p == YiMaOf(BranchAt(r, kDay));
 }
 
 constexpr RuleLine kPalaceRemarks[] = {
-    {&PalaceHuaGaiVoidLonely,
+    {Once(&PalaceHuaGaiVoidLonely),
      "  ★命宫带有华盖和空亡，并且有孤辰寡宿，特适合学艺之研究，成就也大。为人雅洁高致，财业自微，"
      "故应主名不主利。此格主孤独，虽贵少子，六亲亦属无情，可能将以沙门终老。\r\n"},
-    {&PalaceBlade,
+    {Once(&PalaceBlade),
      "  ★命宫带羊刃，且命旺无依，性情刚烈，易于冲动，应注意流年与命宫支相冲克，以防意外灾祸。如八字"
      "清纯不杂，七杀化印相生且驾刃，则胆略才干，堪负方面责任，延誉四方，无论创办新事业，或任重大之"
      "职，皆能举轻若重。\r\n"},
-    {&PalaceYiMa,
+    {Once(&PalaceYiMa),
      "  ★命宫有驿马，必远走他乡发展；命支坐财星，主发财快速，事业有成，每可聚获横财而富。命支坐七杀"
      "，可能成为外交官或出外征战的将领。\r\n"},
 };
@@ -134,10 +135,10 @@ void WriteBoneWeight(const chart::ChartRecord& record, std::string& text) {
     if (record.settings.zhong != 0) {
         month = record.lunarDate.month;
     } else {
-        month = BranchAt(record, 1) - 2;  // 寅 1 .. 子 11, 丑 12
+        month = BranchAt(record, kMonth) - 2;  // 寅 1 .. 子 11, 丑 12
         if (month <= 0) month += 12;
     }
-    const int hourBranch = BranchAt(record, 3);
+    const int hourBranch = BranchAt(record, kHour);
     const std::array<float, 4> parts = {Entry(kYearWeight, yearPillar), Entry(kMonthWeight, month),
                                         Entry(kDayWeight, record.lunarDate.day),
                                         Entry(kHourWeight, hourBranch == 0 ? 12 : hourBranch)};
@@ -161,7 +162,7 @@ void WriteBoneWeight(const chart::ChartRecord& record, std::string& text) {
         text += i < 3 ? "、" : "。";
     }
     const int qian = static_cast<int>(total * 10.0f);
-    const bool male = record.birthInput.male != 0;
+    const bool male = IsMale(record);
     text += "\r\n骨衡断：";
     text += resources::StringResource((male ? kMenVerses : kWomenVerses) + qian);
     text += "\r\n\r\n";

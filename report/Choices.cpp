@@ -5,15 +5,13 @@
 #include <string_view>
 
 #include "calendar/Names.h"
-#include "report/SectionRules.h"
+#include "report/ChartPredicates.h"
 
 namespace bazi::report {
 
 namespace {
 
-namespace cal = bazi::calendar;
-
-constexpr std::size_t kYong = 0, kXi = 1;  // roles 用神 and 喜神
+using namespace rules;
 
 // What suits an element, by ElementIndex (水 木 火 土 金).
 struct ElementAdvice {
@@ -115,7 +113,7 @@ void WriteFavourableChoices(const chart::ChartRecord& record, std::string& text)
     // Helpful people: the day stem's noble branches, the year branch's frame partners
     // (in the frame's order) and its six-combination partner.
     const auto& noble = kNobleBranches[static_cast<std::size_t>(DayStem(record))];
-    const int year = BranchAt(record, 0);
+    const int year = BranchAt(record, kYear);
     text += "  ☆朋友上选择";
     AppendPair(cal::BranchName(noble[0]), "、", cal::BranchName(noble[1]), text);
     text += "年生的人，因为他是你的天乙贵人，是能给你帮助的人，命主与";

@@ -2,15 +2,12 @@
 
 #include <array>
 #include <cstddef>
-#include <cstdint>
 #include <cstdlib>
-#include <initializer_list>
-#include <span>
 #include <string_view>
 
 #include "calendar/Names.h"
-#include "report/RuleFacts.h"
-#include "report/SectionRules.h"
+#include "report/ChartPredicates.h"
+#include "report/RuleLines.h"
 #include "resources/Strings.h"
 
 namespace bazi::report {
@@ -20,11 +17,11 @@ namespace {
 using namespace rules;
 
 // ---- texts of the computed paragraphs ------------------------------------------------------
-constexpr int kDayStemText = 7016;     // + day stem counted 甲 0 .. 癸 9
-constexpr int kMonthGodText = 8200;    // + ten god of the month branch
-constexpr int kFavourableText = 8210;  // + ten god of a month or hour stem of the 用神's group
-constexpr int kHarmfulText = 8220;     // + ten god of such a stem of the 忌神's group
-constexpr int kStageText = 8260;       // + growth stage of the day stem in the month branch
+constexpr int kDayStemText = 7016;      // + day stem counted 甲 0 .. 癸 9
+constexpr int kMonthGodText = 8200;     // + ten god of the month branch
+constexpr int kFavourableText = 8210;   // + ten god of a month or hour stem of the 用神's group
+constexpr int kHarmfulText = 8220;      // + ten god of such a stem of the 忌神's group
+constexpr int kGrowthStageText = 8260;  // + growth stage of the day stem in the month branch
 
 // Looks by the day stem's element (水 木 火 土 金).
 constexpr std::array<std::string_view, cal::kElements> kLooks = {
@@ -55,14 +52,13 @@ constexpr std::array<std::array<std::string_view, 3>, cal::kElements> kElementCh
 }};
 
 // Fair looks of a woman and a sturdy build of a man, from a stem of a pillar.
-constexpr Rule kLooksRules[] = {
+constexpr RuleLine kLooksRules[] = {
     {6, EachPillar([](const R& r, int p) {
-         return IsFemale(r) && StemGod(r, p) == God("伤官") && Level(r) > 3;
+         return IsFemale(r) && StemGod(r, p) == God("伤官") && DayStrong(r);
      }),
      "  ★伤官泄秀，娇俏美丽可爱，红粉佳人。\r\n"},
     {6, EachPillar([](const R& r, int p) {
-         return IsFemale(r) && StemGod(r, p) == God("食神") && Level(r) > 3 &&
-                StemCount(r, God("偏印")) == 0;
+         return IsFemale(r) && StemGod(r, p) == God("食神") && DayStrong(r) && NoPianYinStem(r);
      }),
      "  ★食神泄秀，明朗圆滑美丽可爱，贤妻良母。\r\n"},
     {6, EachPillar([](const R& r, int p) {
@@ -73,7 +69,7 @@ constexpr Rule kLooksRules[] = {
 };
 
 // Branches and elements that stand three or more times.
-constexpr Rule kCountRules[] = {
+constexpr RuleLine kCountRules[] = {
     {9, Once([](const R& r) {
          return BranchesAmong(r, {Branch("寅"), Branch("丑")}) > 2 ||
                 BranchesAmong(r, {Branch("戌"), Branch("亥")}) > 2;
@@ -97,24 +93,7 @@ constexpr Rule kCountRules[] = {
      "  ★柱中三金或多者，生道旅，闻钟鼓金革声而哭，或有孝子穿白衣，或有妇人相见。\r\n"},
 };
 
-// Conditions shared by several lines of the list.
-bool NoPianYinStem(const R& r) {
-    return StemCount(r, God("偏印")) == 0;
-}
-// A branch without any of the combining relations that would release a spirit.
-bool BranchFree(const R& r, int p) {
-    const auto& b = Rel(r, p);
-    return !Set(b.clash) && !Set(b.threeCombination) && !Set(b.halfCombination) &&
-           !Set(b.threeMeeting) && !Set(b.sixCombination);
-}
-// Stems with a combination and branches with one of the given combining relations.
-int CombinedStems(const R& r) {
-    int n = 0;
-    for (const int p : {kYear, kMonth, kHour}) n += StemCombined(r, p);
-    return n;
-}
-
-constexpr Rule kRules[] = {
+constexpr RuleLine kRules[] = {
     {1, Once([](const R& r) {
          for (const int p : {kYear, kMonth, kHour}) {
              const int g = StemGod(r, p);
@@ -124,8 +103,8 @@ constexpr Rule kRules[] = {
      }),
      "  ◆偏财、偏官、偏印、主偏生庶出，不然是第三或第四胎。\r\n"},
     {2, Once([](const R& r) {
-         return StemGroupCount(r, Group("印枭")) > 0 && Count(r, God("偏财")) == 0 &&
-                r.tenGodCountHidden[At(God("偏财"))] > 0;
+         return StemGroupCount(r, Group("印枭")) > 0 && GodCount(r, God("偏财")) == 0 &&
+                GodCountWithHidden(r, God("偏财")) > 0;
      }),
      "  ◆母明父暗，多是偷生。\r\n"},
     {3, EachPillar([](const R& r, int p) {
@@ -134,17 +113,17 @@ constexpr Rule kRules[] = {
      "  ★比肩坐正官，半吉半凶，争权夺利，是非不绝，能主正义，得人信仰。\r\n"},
     {3, EachPillar([](const R& r, int p) {
          return StemGod(r, p) == God("七杀") && !StemCombined(r, p) &&
-                StemCount(r, God("食神")) == 0 && Count(r, God("七杀")) > 2;
+                StemGodCount(r, God("食神")) == 0 && GodCount(r, God("七杀")) > 2;
      }),
      "  ◆七杀多见（三个以上），无食神制之，又无比劫合之，其性阴险奸诈，对任何人不加信任。\r\n"},
     {4, Once([](const R& r) {
-         return StemCount(r, God("比肩")) > 0 && GroupCount(r, Group("比劫")) > 2 &&
+         return StemGodCount(r, God("比肩")) > 0 && GroupCount(r, Group("比劫")) > 2 &&
                 GroupCount(r, Group("官杀")) == 0;
      }),
      "  ◆比肩多而无正官、偏官，性情主急躁，暴戾无忍耐力，与偏官无制一样相同。\r\n"},
     {5, Once([](const R& r) {
-         return StemCount(r, God("劫财")) > 0 && GroupCount(r, Group("比劫")) > 2 &&
-                HarmfulGroup(r, Group("比劫"));
+         return StemGodCount(r, God("劫财")) > 0 && GroupCount(r, Group("比劫")) > 2 &&
+                ShunnedGroup(r, Group("比劫"));
      }),
      "  ◆劫财过多者为忌者，吹牛好酒，爱好赌博，贪小失大，为人刚强，通融，喜爱争斗，六亲缘薄。\r\n"},
     {6, Once([](const R& r) {
@@ -158,7 +137,7 @@ constexpr Rule kRules[] = {
      }),
      "  ★正印在月干或时干者，性慈悲仁厚正直，佛家之人，智慧甚高，乃大吉配置。\r\n"},
     {8, Once([](const R& r) {
-         return StemGod(r, kMonth) == God("伤官") && StemCount(r, God("正印")) == 0 &&
+         return StemGod(r, kMonth) == God("伤官") && StemGodCount(r, God("正印")) == 0 &&
                 StemGroupCount(r, Group("财星")) == 0;
      }),
      "  ◆月干见伤官，自尊心过强，常因失言而树敌，有破坏性而少建设性，且常被人恩将仇报。\r\n"},
@@ -169,31 +148,28 @@ constexpr Rule kRules[] = {
      "  "
      "◆伤官与食神两者共合三个以上，若无正偏印者，其人必阴险狠毒，工于心计，且卑鄙下流，乃小人中之小"
      "人。\r\n"},
-    {10,
-     Once([](const R& r) { return StemCount(r, God("食神")) > 0 && Count(r, God("食神")) > 3; }),
+    {10, Once([](const R& r) {
+         return StemGodCount(r, God("食神")) > 0 && GodCount(r, God("食神")) > 3;
+     }),
      "  ◆食神太多者（三个以上）皆嗜淫。\r\n"},
     {11, EachPillar([](const R& r, int p) { return Carries(r, p, Spirit("华盖")); }),
      "  "
      "◆命中有华盖，对神秘文化有兴趣，相信佛道数术之学，业余爱好可能就是在神仙、气功、算命中打转。\r"
      "\n"},
     {12, Once([](const R& r) {
-         return StemsAmong(r, {Stem("壬")}) > 0 && StemsAmong(r, {Stem("癸")}) > 0 &&
-                StemsAmong(r, {Stem("甲")}) > 0;
+         return HasStem(r, Stem("壬")) && HasStem(r, Stem("癸")) && HasStem(r, Stem("甲"));
      }),
      "  ◆天干有壬、癸、甲三字，家中必出奸狡或虚伪之人，不然本人奸诈。\r\n"},
     {13, Once([](const R& r) {
-         const int b = BranchAt(r, kHour);
-         return b == Branch("寅") || b == Branch("申") || b == Branch("巳") || b == Branch("亥");
+         return BranchIn(r, kHour, {Branch("寅"), Branch("申"), Branch("巳"), Branch("亥")});
      }),
      "  ★寅申巳亥四时生，习惯侧身睡觉，脸长。\r\n"},
     {13, Once([](const R& r) {
-         const int b = BranchAt(r, kHour);
-         return b == Branch("辰") || b == Branch("戌") || b == Branch("丑") || b == Branch("未");
+         return BranchIn(r, kHour, {Branch("辰"), Branch("戌"), Branch("丑"), Branch("未")});
      }),
      "  ★辰戌丑未四时生，习惯面朝下睡觉，团团脸。\r\n"},
     {13, Once([](const R& r) {
-         const int b = BranchAt(r, kHour);
-         return b == Branch("子") || b == Branch("午") || b == Branch("卯") || b == Branch("酉");
+         return BranchIn(r, kHour, {Branch("子"), Branch("午"), Branch("卯"), Branch("酉")});
      }),
      "  ★子午卯酉四时生，习惯面朝天睡觉，脸四方，尖下颏。\r\n"},
     {14, Once([](const R& r) {
@@ -202,8 +178,8 @@ constexpr Rule kRules[] = {
      }),
      "  ★用神有力，女命漂亮，男命英俊。\r\n"},
     {15, Once([](const R& r) {
-         return IsMale(r) && Level(r) > 3 && GroupStrength(r, Group("官杀")) == 0 &&
-                Count(r, God("伤官")) > 0;
+         return IsMale(r) && DayStrong(r) && GroupStrength(r, Group("官杀")) == 0 &&
+                GodCount(r, God("伤官")) > 0;
      }),
      "  ★身强，伤官伤尽，英俊潇洒，外缘极优。\r\n"},
     {16, EachPillar([](const R& r, int p) {
@@ -226,8 +202,9 @@ constexpr Rule kRules[] = {
      "  "
      "★伤官过重而又无印星抑制，大多聪明傲物，藐视法令，自视不凡，稍带虚荣心，喜欢高谈阔论，不喜受拘"
      "束与管制，位居人上则苛刻严厉，位居人下则目无法令。\r\n"},
-    {19,
-     Once([](const R& r) { return MonthPattern(r, God("七杀")) && StemCount(r, God("偏印")) > 0; }),
+    {19, Once([](const R& r) {
+         return MonthPattern(r, God("七杀")) && StemGodCount(r, God("偏印")) > 0;
+     }),
      "  ★枭杀格，人高马大，眉粗压眼。\r\n"},
     {20, EachPair([](const R& r, int a, int b) {
          return StemGod(r, a) == God("伤官") && StemGroup(r, b) == Group("财星");
@@ -246,22 +223,20 @@ constexpr Rule kRules[] = {
          return IsFemale(r) && StemGod(r, a) == God("偏印") && StemGod(r, b) == God("劫财");
      }),
      "  ★枭劫者矮小，娇俏美丽，使人怜爱，红颜薄命。\r\n"},
-    {21, Once([](const R& r) { return r.stemFacts[kDay].combination == 2; }),
+    {21, Once([](const R& r) { return StemOf(r, kDay).combination == 2; }),
      "  ★乙庚合，与人投合。\r\n"},
-    {22, Once([](const R& r) { return r.stemFacts[kDay].combination == 1 && Level(r) > 3; }),
+    {22, Once([](const R& r) { return StemOf(r, kDay).combination == 1 && DayStrong(r); }),
      "  ★甲逢己而生旺，定怀中正之心。\r\n"},
     {23, Once([](const R& r) {
-         const int m = BranchAt(r, kMonth);
          return DayStem(r) == Stem("甲") &&
-                (m == Branch("寅") || m == Branch("卯") || m == Branch("辰"));
+                BranchIn(r, kMonth, {Branch("寅"), Branch("卯"), Branch("辰")});
      }),
      "  ★甲木生于春月，性温心慈。\r\n"},
     {24, Once([](const R& r) { return IsFemale(r) && Level(r) >= 1 && Level(r) <= 3; }),
      "  ★女命身弱不强，主性纯粹而温柔，奉翁助夫。\r\n"},
     {25, Once([](const R& r) {
-         const int m = BranchAt(r, kMonth);
-         return DayStem(r) == Stem("丙") && r.stemFacts[kDay].combination == 3 &&
-                (m == Branch("亥") || m == Branch("子"));
+         return DayStem(r) == Stem("丙") && StemOf(r, kDay).combination == 3 &&
+                BranchIn(r, kMonth, {Branch("亥"), Branch("子")});
      }),
      "  ★丙逢辛金遇北镇，虽贫而有德(水旺之月)。\r\n"},
     {26, Once([](const R& r) { return ElementCount(r, Element("金")) > 2; }),
@@ -273,52 +248,45 @@ constexpr Rule kRules[] = {
     {29, Once([](const R& r) { return Level(r) == 3; }), "  ★四柱平和，不争妒。\r\n"},
     {30, Once([](const R& r) { return ElementStrength(r, Element("火")) > 89; }),
      "  ★火旺性急雄辩。\r\n"},
-    {31, Once([](const R& r) { return GroupStrength(r, Group("财星")) > 149 && Level(r) <= 2; }),
+    {31, Once([](const R& r) { return GroupStrength(r, Group("财星")) > 149 && DayWeak(r); }),
      "  ★财旺身弱，良显中正之士。\r\n"},
     {32, Once([](const R& r) {
-         const int n = (StemGroupCount(r, Group("财星")) > 0) + (StemCount(r, God("正官")) > 0) +
-                       (StemCount(r, God("正印")) > 0) + (StemCount(r, God("食神")) > 0);
+         const int n = (StemGroupCount(r, Group("财星")) > 0) + (StemGodCount(r, God("正官")) > 0) +
+                       (StemGodCount(r, God("正印")) > 0) + (StemGodCount(r, God("食神")) > 0);
          return n == 3;
      }),
      "  ★财官印食，定显慈祥之德。\r\n"},
     {33, EachPillar([](const R& r, int p) {
          return StemGod(r, p) == God("正官") && Carries(r, p, Spirit("驿马")) &&
-                StemCount(r, God("伤官")) == 0;
+                StemGodCount(r, God("伤官")) == 0;
      }),
      "  ★一官骑马，聪明风雅之人。\r\n"},
     {33, EachPillar([](const R& r, int p) {
          return StemGod(r, p) == God("正官") && Carries(r, p, Spirit("驿马")) &&
-                StemCount(r, God("伤官")) == 0 && GodStrength(r, God("正官")) > 89 &&
-                Rel(r, p).seasonState <= 1;  // 旺 or 相
+                StemGodCount(r, God("伤官")) == 0 && GodStrength(r, God("正官")) > 89 &&
+                BranchOf(r, p).seasonState <= 1;  // 旺 or 相
      }),
      "  ★官旺马旺，待人接物慷慨。\r\n"},
-    {34, Once([](const R& r) {
-         auto decade = [](int n) { return ((n == 0 ? 60 : n) - 1) / 10; };
-         for (const auto n : r.pillars) {
-             if (decade(n) != decade(r.pillars[0])) return false;
-         }
-         return true;
-     }),
-     "  ★年月日时在一旬，乐而忘忧。\r\n"},
+    {34, Once(PillarsInOneDecade), "  ★年月日时在一旬，乐而忘忧。\r\n"},
     {35, Once([](const R& r) { return Carries(r, kDay, Spirit("天乙")); }),
      "  ★日干坐贵，一世清高。\r\n"},
     {36, Once([](const R& r) { return BranchGod(r, kDay) == God("七杀"); }),
      "  ★日坐七杀，性急伶俐，心性聪明，性暴。\r\n"},
     {37, Once([](const R& r) {
-         return (Count(r, God("正官")) > 2 || Count(r, God("七杀")) > 2) &&
-                HarmfulGroup(r, Group("官杀"));
+         return (GodCount(r, God("正官")) > 2 || GodCount(r, God("七杀")) > 2) &&
+                ShunnedGroup(r, Group("官杀"));
      }),
      "  ★七杀或正官超过三位以上，官杀旺克抑日主，人较懦弱胆怯无能，易冲动。\r\n"},
     {38, EachPillar([](const R& r, int p) {
          // The 正官 stem combines with the day stem (same code; a 正官 is never the day stem).
          return p != kDay && StemGod(r, p) == God("正官") && StemCombined(r, p) &&
-                r.stemFacts[At(p)].combination == r.stemFacts[kDay].combination &&
-                StemCount(r, God("伤官")) == 0;
+                StemOf(r, p).combination == StemOf(r, kDay).combination &&
+                StemGodCount(r, God("伤官")) == 0;
      }),
      "  ★正官干合日主或于正印命局见，重信讲义，负责尽责。\r\n"},
     {38, EachPillar([](const R& r, int p) {
          return StemGroup(r, p) == Group("印枭") && StemUnfavourable(r, p) &&
-                GroupCount(r, Group("印枭")) > 2 && Level(r) > 3;
+                GroupCount(r, Group("印枭")) > 2 && DayStrong(r);
      }),
      "  ◆日干旺，印星多而为忌者，孤寒刑克之命。\r\n"},
     {38, EachPillar([](const R& r, int p) {
@@ -332,7 +300,7 @@ constexpr Rule kRules[] = {
      }),
      "  ◆偏印坐墓，做事虎头蛇尾。\r\n"},
     {39, Once([](const R& r) {
-         return IsMale(r) && StemCount(r, God("正官")) > 0 && StemCount(r, God("七杀")) > 0 &&
+         return IsMale(r) && StemGodCount(r, God("正官")) > 0 && StemGodCount(r, God("七杀")) > 0 &&
                 GroupStrength(r, Group("官杀")) > 89;
      }),
      "  ◆男命官杀混杂，学业、功禄、职业易阻碍，为人做事小巧，性情不定，好风流。\r\n"},
@@ -364,10 +332,10 @@ constexpr Rule kRules[] = {
      "◆四柱多比肩无制者，为忌，手足相争，朋友失和，异性缘差，怪僻寡合，迟婚，夫妻不睦，性刚毅暴躁，"
      "孤独离群，顽强固执，克父，劳苦而不聚财。\r\n"},
     {43, EachPillar([](const R& r, int p) {
-         const auto& b = Rel(r, p);
-         return StemGod(r, p) == God("食神") && Carries(r, p, Spirit("空亡")) && !Set(b.clash) &&
-                !Set(b.halfCombination) && !Set(b.sixCombination) && !Set(b.threePunishment) &&
-                !Set(b.threeMeeting);
+         const auto& b = BranchOf(r, p);
+         return StemGod(r, p) == God("食神") && Carries(r, p, Spirit("空亡")) && !Has(b.clash) &&
+                !Has(b.halfCombination) && !Has(b.sixCombination) && !Has(b.threePunishment) &&
+                !Has(b.threeMeeting);
      }),
      "  ◆食神坐空亡无解者，福份少、薄命之人。\r\n"},
     {43, EachPillar([](const R& r, int p) {
@@ -375,15 +343,16 @@ constexpr Rule kRules[] = {
                 NoPianYinStem(r);
      }),
      "  ★食神坐下旺地，为喜用且不见枭，多福禄寿俱全之人。\r\n"},
-    {44, Once([](const R& r) { return Count(r, God("食神")) > 0 && Count(r, God("偏印")) == 0; }),
+    {44,
+     Once([](const R& r) { return GodCount(r, God("食神")) > 0 && GodCount(r, God("偏印")) == 0; }),
      "  ★有食神无偏印者：一生无多大灾难。\r\n"},
-    {45, Once([](const R& r) { return Count(r, God("食神")) > 3 && Level(r) <= 2; }),
+    {45, Once([](const R& r) { return GodCount(r, God("食神")) > 3 && DayWeak(r); }),
      "  ◆四柱食神四位，日弱，贫命体弱。\r\n"},
     {46, Once([](const R& r) { return BranchGod(r, kMonth) == God("食神") && NoPianYinStem(r); }),
      "  ★月支食神：身体肥胖人和气。\r\n"},
     {47, Once([](const R& r) {
          return StemGod(r, kMonth) == God("食神") && Carries(r, kMonth, Spirit("禄神")) &&
-                Level(r) > 3 && NoPianYinStem(r);
+                DayStrong(r) && NoPianYinStem(r);
      }),
      "  ★月有食神为天厨，坐建禄者为天厨禄：日主旺者，发福量大。\r\n"},
     {48, EachPillar([](const R& r, int p) {
@@ -408,7 +377,7 @@ constexpr Rule kRules[] = {
                 BranchFavourable(r, p);
      }),
      "  ★干食神支劫财，劫财为喜用：有财福之命，遇凶反为吉。\r\n"},
-    {49, Once([](const R& r) { return Count(r, God("正财")) > 2; }),
+    {49, Once([](const R& r) { return GodCount(r, God("正财")) > 2; }),
      "  ◆四柱正财多，不论喜忌，多半好逸恶劳，贪欲不勤，与诗书无缘。\r\n"},
     {50, Once([](const R& r) {
          return StemGod(r, kYear) == God("伤官") && BranchGod(r, kYear) == God("伤官") &&
@@ -424,7 +393,7 @@ constexpr Rule kRules[] = {
      }),
      "  ★丁火伤官，性傲有谋。\r\n"},
     {51, EachPillar([](const R& r, int p) {
-         return StemGod(r, p) == God("伤官") && UsefulGroup(r, Group("食伤"));
+         return StemGod(r, p) == God("伤官") && FavouredGroup(r, Group("食伤"));
      }),
      "  ★伤官为用者，多才多艺，性傲王候，官人惮之，小人妒之。\r\n"},
     {51, EachPillar([](const R& r, int p) {
@@ -432,32 +401,30 @@ constexpr Rule kRules[] = {
      }),
      "  ★马落空亡，操心落魄之人。\r\n"},
     {52, Once([](const R& r) {
-         return StemGod(r, kMonth) == God("正印") && UsefulGroup(r, Group("印枭"));
+         return StemGod(r, kMonth) == God("正印") && FavouredGroup(r, Group("印枭"));
      }),
      "  ★正印多主智，丰身自在，心慈。\r\n"},
     {53, Once([](const R& r) {
          return StemGod(r, kMonth) == God("食神") && NoPianYinStem(r) &&
-                UsefulGroup(r, Group("食伤"));
+                FavouredGroup(r, Group("食伤"));
      }),
      "  ★食神秀气，主人身肥，善饮，好唱歌。\r\n"},
     {54, Once([](const R& r) {
-         return StemGod(r, kMonth) == God("七杀") && UsefulGroup(r, Group("官杀"));
+         return StemGod(r, kMonth) == God("七杀") && FavouredGroup(r, Group("官杀"));
      }),
      "  ★偏官势压三公，喜色而好争斗，受轩扬，扶弱欺强，性情如虎急如风。\r\n"},
     {55, Once([](const R& r) {
-         return Carries(r, kMonth, Spirit("将星")) && UsefulGroup(r, BranchGroup(r, kMonth));
+         return Carries(r, kMonth, Spirit("将星")) && FavouredGroup(r, BranchGroup(r, kMonth));
      }),
      "  ★生遇将星且为喜用，权谋之深。\r\n"},
-    {56, Once([](const R& r) {
-         return BranchesAmong(r, {Branch("亥")}) > 0 && BranchesAmong(r, {Branch("戌")}) > 0;
-     }),
+    {56, Once([](const R& r) { return HasBranch(r, Branch("亥")) && HasBranch(r, Branch("戌")); }),
      "  ★平生敬神信佛，定是柱中逢戌亥。\r\n"},
     {56, Once([](const R& r) {
-         int n = CombinedStems(r);
+         int n = CombinedStems(r, kGodStems);
          for (int p = kYear; p <= kHour; ++p) {
-             const auto& b = Rel(r, p);
-             n += Set(b.threeCombination) || Set(b.halfCombination) || Set(b.threeMeeting) ||
-                  Set(b.sixCombination);
+             const auto& b = BranchOf(r, p);
+             n += Has(b.threeCombination) || Has(b.halfCombination) || Has(b.threeMeeting) ||
+                  Has(b.sixCombination);
          }
          return n > 4;
      }),
@@ -465,8 +432,7 @@ constexpr Rule kRules[] = {
     {57, Once([](const R& r) { return MonthPattern(r, God("偏财")); }),
      "  ★偏财清高，多慷慨(偏财格)。\r\n"},
     {57, Once([](const R& r) {
-         return BranchesAmong(r, {Branch("寅")}) == 1 && BranchesAmong(r, {Branch("申")}) == 1 &&
-                BranchesAmong(r, {Branch("巳")}) == 1 && BranchesAmong(r, {Branch("亥")}) == 1;
+         return FourBranchesAre(r, {Branch("寅"), Branch("申"), Branch("巳"), Branch("亥")});
      }),
      "  ◆寅申巳亥全，神清貌俊，好争斗。\r\n"},
     {58, Once([](const R& r) { return IsFemale(r) && Level(r) > 4; }),
@@ -476,12 +442,10 @@ constexpr Rule kRules[] = {
      }),
      "  ◆女人日坐伤官为忌，好骂夫。\r\n"},
     {60, Once([](const R& r) {
-         for (const int n : {Pillar("丙子"), Pillar("丙午"), Pillar("丁丑"), Pillar("丁未"),
-                             Pillar("戊寅"), Pillar("戊申"), Pillar("辛卯"), Pillar("辛酉"),
-                             Pillar("壬辰"), Pillar("壬戌"), Pillar("癸巳"), Pillar("癸亥")}) {
-             if (r.pillars[kDay] == n) return true;
-         }
-         return false;
+         return PillarIn(r, kDay,
+                         {Pillar("丙子"), Pillar("丙午"), Pillar("丁丑"), Pillar("丁未"),
+                          Pillar("戊寅"), Pillar("戊申"), Pillar("辛卯"), Pillar("辛酉"),
+                          Pillar("壬辰"), Pillar("壬戌"), Pillar("癸巳"), Pillar("癸亥")});
      }),
      "  ◆阴阳差错，外交冷落。\r\n"},
     {61, EachPair([](const R& r, int a, int b) {
@@ -498,13 +462,13 @@ constexpr Rule kRules[] = {
      }),
      "  ◆偏印劫刃，心狠毒无知，有刻薄之义，无慈善心。\r\n"},
     {62, Once([](const R& r) {
-         return StemCount(r, God("偏财")) > 0 && StemCount(r, God("正财")) > 0;
+         return StemGodCount(r, God("偏财")) > 0 && StemGodCount(r, God("正财")) > 0;
      }),
      "  ◆偏正财露，轻财好艺，喜人奉承，好说是非，好贪酒色。\r\n"},
     {62, Once([](const R& r) {
          int n = 0;
          for (int p = kYear; p <= kHour; ++p) {
-             n += Set(Rel(r, p).punishment) || Set(Rel(r, p).threePunishment);
+             n += Punished(r, p);
          }
          return n > 2;
      }),
@@ -517,15 +481,14 @@ constexpr Rule kRules[] = {
          return IsMale(r) && BranchGod(r, kDay) == God("七杀") && BranchUnfavourable(r, kDay);
      }),
      "  ◆日坐七杀为忌，妻不贤。\r\n"},
-    {66, Once([](const R& r) {
-         return IsMale(r) && GroupCount(r, Group("财星")) > 2 && Level(r) <= 2;
-     }),
+    {66,
+     Once([](const R& r) { return IsMale(r) && GroupCount(r, Group("财星")) > 2 && DayWeak(r); }),
      "  ◆财多身弱，为人怕妻，偏听内语。\r\n"},
     {67, Once([](const R& r) {
          const int a = r.elementRank[3];
          const int b = r.elementRank[4];
-         return Level(r) <= 2 && ((a == Element("水") && b == Element("火")) ||
-                                  (a == Element("火") && b == Element("水")));
+         return DayWeak(r) && ((a == Element("水") && b == Element("火")) ||
+                               (a == Element("火") && b == Element("水")));
      }),
      "  ◆日弱水火相战，多招是非。\r\n"},
     {68,
@@ -542,7 +505,7 @@ constexpr Rule kRules[] = {
      "  ◆男逢伤官七杀羊刃，骨肉亲友伤情。\r\n"},
     {69, Once([](const R& r) {
          return ElementCount(r, Element("水")) > 2 && ElementCount(r, Element("木")) < 2 &&
-                Level(r) <= 2;
+                DayWeak(r);
      }),
      "  ◆水多木少身又弱，漂泊五湖四海。\r\n"},
     {70, EachPillar([](const R& r, int p) {
@@ -562,32 +525,28 @@ constexpr Rule kRules[] = {
      }),
      "  ◆伤官无财有刃，行奸弄巧。\r\n"},
     {71, EachPillar([](const R& r, int p) {
-         const auto& b = Rel(r, p);
-         return Carries(r, p, Spirit("驿马")) && !Set(b.sixCombination) &&
-                !Set(b.threeCombination) && !Set(b.halfCombination) && !Set(b.threeMeeting);
+         const auto& b = BranchOf(r, p);
+         return Carries(r, p, Spirit("驿马")) && !Has(b.sixCombination) &&
+                !Has(b.threeCombination) && !Has(b.halfCombination) && !Has(b.threeMeeting);
      }),
      "  ◆驿马无缰，东西南北之客。\r\n"},
-    {71, EachPillar([](const R& r, int p) {
-         return Carries(r, p, Spirit("驿马")) && Set(Rel(r, p).clash);
-     }),
+    {71,
+     EachPillar([](const R& r, int p) { return Carries(r, p, Spirit("驿马")) && Clashed(r, p); }),
      "  ◆驿马被冲，走遍红尘之客。\r\n"},
     {71, Once([](const R& r) {
          int n = 0;
-         for (int p = kYear; p <= kHour; ++p) n += Set(Rel(r, p).harm);
+         for (int p = kYear; p <= kHour; ++p) n += Has(BranchOf(r, p).harm);
          return n > 2;
      }),
      "  ◆六害多逢，忘恩负义。\r\n"},
     {71, Once([](const R& r) {
-         int n = CombinedStems(r);
-         for (int p = kYear; p <= kHour; ++p) {
-             const auto& b = Rel(r, p);
-             n += Set(b.sixCombination) || Set(b.threeCombination) || Set(b.halfCombination);
-         }
+         int n = CombinedStems(r, kGodStems);
+         for (int p = kYear; p <= kHour; ++p) n += BranchCombined(r, p);
          return n > 4;
      }),
      "  ◆合多过于有情，志无远大。\r\n"},
     {72, Once([](const R& r) {
-         return Rel(r, kMonth).punishment == 1 || Rel(r, kDay).punishment == 1;
+         return BranchOf(r, kMonth).punishment == 1 || BranchOf(r, kDay).punishment == 1;
      }),
      "  ◆子卯相刑，门户全无礼德。\r\n"},
     {73, Once([](const R& r) {
@@ -616,7 +575,7 @@ constexpr Rule kRules[] = {
      "  ◆女逢比劫为忌，姐妹难合，好争妒。\r\n"},
     {76, Once([](const R& r) {
          return cal::GrowthStage(DayStem(r), BranchAt(r, kMonth)) == Stage("帝旺") &&
-                GroupStrength(r, Group("印枭")) > 89 && Level(r) > 3;
+                GroupStrength(r, Group("印枭")) > 89 && DayStrong(r);
      }),
      "  "
      "◆羊刃格印重身强，大多性急刚暴，外貌温和，内情执拗，对别人采取不信任的态度，主观意识强，不轻易"
@@ -644,13 +603,10 @@ constexpr Rule kRules[] = {
      "  ◆男命带魁罡，好攻击性之议论，有洁癖，心思灵巧，如格局佳者，必为富贵腾达之士。\r\n"},
     {78, Once([](const R& r) { return Carries(r, kDay, Spirit("魁罡")) && IsFemale(r); }),
      "  ◆女命带魁罡，心性过度刚强，因而于婚姻有所影响。\r\n"},
-    {78,
-     Once([](const R& r) { return Carries(r, kDay, Spirit("魁罡")) && Set(Rel(r, kDay).clash); }),
+    {78, Once([](const R& r) { return Carries(r, kDay, Spirit("魁罡")) && Clashed(r, kDay); }),
      "  ◆魁罡遇冲，肆无忌惮之人。\r\n"},
     {79, EachPillar([](const R& r, int p) {
-         const auto& b = Rel(r, p);
-         return Carries(r, p, Spirit("桃花")) &&
-                (Set(b.sixCombination) || Set(b.threeCombination) || Set(b.halfCombination));
+         return Carries(r, p, Spirit("桃花")) && BranchCombined(r, p);
      }),
      "  ★桃花带合，风流儒雅之人。\r\n"},
     {79, EachPillar([](const R& r, int p) {
@@ -658,8 +614,7 @@ constexpr Rule kRules[] = {
      }),
      "  ★印星与天德同宫，素食善心。\r\n"},
     {79, EachPillar([](const R& r, int p) {
-         return (Carries(r, p, Spirit("天德")) || Carries(r, p, Spirit("月德"))) &&
-                !Set(Rel(r, p).clash);
+         return (Carries(r, p, Spirit("天德")) || Carries(r, p, Spirit("月德"))) && !Clashed(r, p);
      }),
      "  ★二德无破，男多忠孝，女多贤良。\r\n"},
     {80, EachPillar([](const R& r, int p) {
@@ -673,9 +628,8 @@ constexpr Rule kRules[] = {
      }),
      "  ◆亡神带杀为忌，逢杀为寇。\r\n"},
     {80, EachPillar([](const R& r, int p) {
-         const auto& b = Rel(r, p);
          return StemGod(r, p) == God("正印") && StemFavourable(r, p) &&
-                (Set(b.clash) || b.punishment == 1 || Set(b.threePunishment));
+                (Clashed(r, p) || CrossPunished(r, p));
      }),
      "  ◆印绶刑冲，心乱身忙。\r\n"},
     {80, Once([](const R& r) {
@@ -688,10 +642,10 @@ constexpr Rule kRules[] = {
      "  ◆财星被合日干衰，外春风内奸诈。\r\n"},
     {81, Once([](const R& r) { return Level(r) < 2; }), "  ◆日主太弱，少乐多忧。\r\n"},
     {82, Once([](const R& r) {
-         return r.pillars[kDay] == Pillar("己卯") && BranchUnfavourable(r, kDay);
+         return PillarIs(r, kDay, Pillar("己卯")) && BranchUnfavourable(r, kDay);
      }),
      "  ◆土临卯位，中年多灰心。\r\n"},
-    {83, Once([](const R& r) { return Level(r) > 3 && GroupStrength(r, Group("印枭")) > 89; }),
+    {83, Once([](const R& r) { return DayStrong(r) && GroupStrength(r, Group("印枭")) > 89; }),
      "  ◆印旺身强，好饮酒。\r\n"},
     {84, Once([](const R& r) {
          return StemGod(r, kMonth) == God("偏印") && StemUnfavourable(r, kMonth);
@@ -705,7 +659,7 @@ constexpr Rule kRules[] = {
      EachPair([](const R& r, int a, int b) { return PairOf(r, a, b, God("食神"), God("偏印")); }),
      "  ◆枭食并临，不自由，做事进退，悔懒，有始无终，财屡成屡败。\r\n"},
     {85, EachPair([](const R& r, int a, int b) {
-         return PairOf(r, a, b, God("食神"), God("偏印")) && UsefulGroup(r, Group("食伤"));
+         return PairOf(r, a, b, God("食神"), God("偏印")) && FavouredGroup(r, Group("食伤"));
      }),
      "  ◆食神为喜用，逢枭神，不贫则夭。\r\n"},
     {86, Once([](const R& r) {
@@ -719,17 +673,16 @@ constexpr Rule kRules[] = {
          return (y == God("正官") || m == God("正官")) && (y == God("七杀") || m == God("七杀"));
      }),
      "  ◆岁月官杀混杂，小人之辈。\r\n"},
-    {88,
-     Once([](const R& r) { return Set(Rel(r, kDay).clash) && Carries(r, kDay, Spirit("魁罡")); }),
+    {88, Once([](const R& r) { return Clashed(r, kDay) && Carries(r, kDay, Spirit("魁罡")); }),
      "  ◆一位魁罡居日上，多冲定是小人身。\r\n"},
     {89, Once(AllYang), "  ◆四柱纯阳，性刚而暴。\r\n"},
     {89, Once(AllYin), "  ◆四柱纯阴，性柔。\r\n"},
-    {90, Once([](const R& r) {
-         return DayStem(r) == Stem("癸") && r.stemFacts[kDay].combination == 0;
-     }),
+    {90,
+     Once([](const R& r) { return DayStem(r) == Stem("癸") && StemOf(r, kDay).combination == 0; }),
      "  ◆癸从戊合，多是无情之合。\r\n"},
-    {91,
-     Once([](const R& r) { return Count(r, God("偏印")) > 2 && GodStrength(r, God("伤官")) > 89; }),
+    {91, Once([](const R& r) {
+         return GodCount(r, God("偏印")) > 2 && GodStrength(r, God("伤官")) > 89;
+     }),
      "  ◆枭多伤重，好说是非之辈。\r\n"},
     {92, Once([](const R& r) {
          return StemStage(r, kDay) == Stage("死") ||
@@ -753,7 +706,7 @@ void WritePersonality(const chart::ChartRecord& record, std::string& text) {
     resource(kMonthGodText + BranchGod(r, kMonth));
     text += "\r\n";
     text += "  ★日干坐月支，";
-    resource(kStageText + cal::GrowthStage(day, month));
+    resource(kGrowthStageText + cal::GrowthStage(day, month));
     text += "\r\n";
 
     // Yin and yang: balanced while they differ by at most a fifth of their sum.
@@ -785,7 +738,7 @@ void WritePersonality(const chart::ChartRecord& record, std::string& text) {
         printed = id;
     }
 
-    AppendRules(r, kLooksRules, text);
+    AppendRuleLines(r, kLooksRules, text);
     const int element = cal::StemElement(day);
     text += kLooks[At(element)];
 
@@ -796,8 +749,8 @@ void WritePersonality(const chart::ChartRecord& record, std::string& text) {
     text += kDegreeNames[degree];
     text += kElementCharacter[At(element)][degree];
 
-    AppendRules(r, kCountRules, text);
-    AppendRules(r, kRules, text);
+    AppendRuleLines(r, kCountRules, text);
+    AppendRuleLines(r, kRules, text);
 }
 
 }  // namespace bazi::report

@@ -5,13 +5,14 @@
 #include <string_view>
 
 #include "calendar/Names.h"
+#include "report/ChartPredicates.h"
 #include "resources/Strings.h"
 
 namespace bazi::report {
 
 namespace {
 
-namespace cal = calendar;
+using namespace rules;
 
 // First string resource of the position verdicts: 5101 + 4 × god + position, position 0
 // the year pillar, 1 the month pillar, 2 the day branch, 3 the hour pillar.
@@ -20,29 +21,24 @@ constexpr int kPositionVerdicts = 5101;
 constexpr int kPairVerdicts = 8500;
 
 constexpr std::array<std::string_view, 4> kPillarNames = {"年", "月", "日", "时"};
-constexpr int kDayPillar = 2;
 
 std::string_view PositionVerdict(int god, int position) {
     return resources::StringResource(kPositionVerdicts + 4 * god + position);
 }
 
-// Ten god of a pillar's stem and of its branch's main stem, seen from the day stem.
-int StemGod(const chart::ChartRecord& r, std::size_t pillar) {
-    return cal::TenGodOf(cal::CycleStem(r.pillars[2]), cal::CycleStem(r.pillars[pillar]));
+// Ten god of a pillar's stem and of its branch's main stem, read from the pillars (the day
+// stem is 比肩 to itself).
+int TenGodOfStem(const R& r, int pillar) {
+    return cal::TenGodOf(DayStem(r), StemAt(r, pillar));
 }
-int BranchGod(const chart::ChartRecord& r, std::size_t pillar) {
-    return cal::TenGodOf(cal::CycleStem(r.pillars[2]),
-                         cal::MainStemOfBranch(cal::CycleBranch(r.pillars[pillar])));
-}
-
-bool IsTombBranch(int branch) {
-    return branch == 2 || branch == 5 || branch == 8 || branch == 11;  // 丑 辰 未 戌
+int TenGodOfBranch(const R& r, int pillar) {
+    return cal::TenGodOf(DayStem(r), cal::MainStemOfBranch(BranchAt(r, pillar)));
 }
 
 }  // namespace
 
 void GodInfo(const chart::ChartRecord& record, int god, GodInfoResult& result) {
-    const int day = cal::CycleStem(record.pillars[2]);
+    const int day = DayStem(record);
     int visible = 0;
     int hidden = 0;
     bool tomb = false;
@@ -62,7 +58,7 @@ void GodInfo(const chart::ChartRecord& record, int god, GodInfoResult& result) {
     // In season when the month (the element of the month branch's main stem) is of the
     // god's element or generates it.
     const int element = (cal::StemElement(day) + cal::TenGodGroup(god)) % cal::kElements;
-    const int month = cal::StemElement(cal::MainStemOfBranch(cal::CycleBranch(record.pillars[1])));
+    const int month = cal::StemElement(cal::MainStemOfBranch(BranchAt(record, kMonth)));
     const int k = ((month - element) % cal::kElements + cal::kElements) % cal::kElements;
     const std::string_view season = k == 0 || k == 4 ? "得时而旺。" : "失时无力。";
 
@@ -87,12 +83,11 @@ void GodInfo(const chart::ChartRecord& record, int god, GodInfoResult& result) {
 
 void WriteTenGodPositions(const chart::ChartRecord& record, std::string& text) {
     text += "十神定位论断：\r\n  ★";
-    for (std::size_t i = 0; i < 4; ++i) {
-        const int position = static_cast<int>(i);
-        const int gs = StemGod(record, i);
-        const int gb = BranchGod(record, i);
-        const std::string_view pillar = kPillarNames[i];
-        if (position == kDayPillar) {
+    for (const int position : kPillars) {
+        const int gs = TenGodOfStem(record, position);
+        const int gb = TenGodOfBranch(record, position);
+        const std::string_view pillar = kPillarNames[At(position)];
+        if (position == kDay) {
             text += "日支为";
             text += cal::TenGodName(gb);
             text += "，";
@@ -118,14 +113,14 @@ void WriteTenGodPositions(const chart::ChartRecord& record, std::string& text) {
             text += PositionVerdict(gb, position);
         }
         text += "\r\n";
-        if (i < 3) text += "  ★";
+        if (position != kHour) text += "  ★";
     }
 
     // The pair verdict of the year, month and hour pillars, each pair once.
     std::array<bool, 100> printed{};
-    for (const std::size_t i : {std::size_t{0}, std::size_t{1}, std::size_t{3}}) {
-        const int gs = record.stemFacts[i].tenGod;
-        const int gb = record.branchFacts[i].tenGod;
+    for (const int p : kGodStems) {
+        const int gs = StemGod(record, p);
+        const int gb = BranchGod(record, p);
         if (gs > 9 || gb > 9) continue;  // not derived
         const auto n = static_cast<std::size_t>(10 * gs + gb);
         if (printed[n]) continue;
