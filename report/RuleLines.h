@@ -30,29 +30,43 @@ using Condition = bool (*)(const R& r);
 using PillarCondition = bool (*)(const R& r, int pillar);
 using PairCondition = bool (*)(const R& r, int first, int second);
 
-// How a line is tested: exactly one of the three is set.
+// How a line is tested: once over the chart, pillar by pillar, or pair by pair.
+enum class TestKind : std::uint8_t { kOnce, kEachPillar, kEachPair };
 struct Test {
-    Condition chart = nullptr;
-    PillarCondition pillar = nullptr;
-    PairCondition pair = nullptr;
+    TestKind kind;
+    union {
+        Condition chart;
+        PillarCondition pillar;
+        PairCondition pair;
+    };
 };
 constexpr Test Once(Condition c) {
-    return {c, nullptr, nullptr};
+    return {.kind = TestKind::kOnce, .chart = c};
 }
 constexpr Test EachPillar(PillarCondition c) {
-    return {nullptr, c, nullptr};
+    return {.kind = TestKind::kEachPillar, .pillar = c};
 }
 constexpr Test EachPair(PairCondition c) {
-    return {nullptr, nullptr, c};
+    return {.kind = TestKind::kEachPair, .pair = c};
 }
 
+// A line of a rule list, kept flat (32 bytes) so that a table stays small.
 struct RuleLine {
+    TestKind kind;
     int rule;  // the rule's number, where the list numbers its rules; 0 otherwise
-    Test test;
+    union {
+        Condition chart;
+        PillarCondition pillar;
+        PairCondition pair;
+    };
     std::string_view text;  // appended as it stands (with its own "\r\n" where it has one)
 
     constexpr RuleLine(int number, Test how, std::string_view line)
-        : rule(number), test(how), text(line) {}
+        : kind(how.kind), rule(number), chart(nullptr), text(line) {
+        if (how.kind == TestKind::kOnce) chart = how.chart;
+        if (how.kind == TestKind::kEachPillar) pillar = how.pillar;
+        if (how.kind == TestKind::kEachPair) pair = how.pair;
+    }
     constexpr RuleLine(Test how, std::string_view line) : RuleLine(0, how, line) {}
 };
 
@@ -62,8 +76,7 @@ namespace detail {
 // tested the same way (pillar by pillar, or pair by pair).
 inline const RuleLine* RunEnd(const RuleLine* first, const RuleLine* end) {
     const RuleLine* line = first + 1;
-    while (line != end && line->rule == first->rule && line->test.chart == nullptr &&
-           (line->test.pillar != nullptr) == (first->test.pillar != nullptr)) {
+    while (line != end && line->rule == first->rule && line->kind == first->kind) {
         ++line;
     }
     return line;
@@ -76,21 +89,21 @@ inline void AppendRun(const R& r, const RuleLine* first, const RuleLine* end, st
     auto tryLines = [&](auto holds) {
         std::uint32_t bit = 1;
         for (const RuleLine* line = first; line != end; ++line, bit <<= 1) {
-            if ((written & bit) == 0 && holds(line->test)) {
+            if ((written & bit) == 0 && holds(*line)) {
                 text += line->text;
                 written |= bit;
             }
         }
     };
-    if (first->test.pillar != nullptr) {
+    if (first->kind == TestKind::kEachPillar) {
         for (int p = kYear; p <= kHour; ++p) {
-            tryLines([&](const Test& t) { return t.pillar(r, p); });
+            tryLines([&](const RuleLine& l) { return l.pillar(r, p); });
         }
     } else {
         for (const auto& pair : kStemPairs) {
             // The pair is named whole: some compilers refuse a lambda that captures a
             // structured binding.
-            tryLines([&](const Test& t) { return t.pair(r, pair[0], pair[1]); });
+            tryLines([&](const RuleLine& l) { return l.pair(r, pair[0], pair[1]); });
         }
     }
 }
@@ -103,8 +116,8 @@ inline void AppendRuleLines(const R& r, std::span<const RuleLine> lines, std::st
     const RuleLine* line = lines.data();
     const RuleLine* const end = line + lines.size();
     while (line != end) {
-        if (line->test.chart != nullptr) {
-            if (line->test.chart(r)) text += line->text;
+        if (line->kind == TestKind::kOnce) {
+            if (line->chart(r)) text += line->text;
             ++line;
         } else {
             const RuleLine* const runEnd = detail::RunEnd(line, end);
