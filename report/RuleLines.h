@@ -5,7 +5,8 @@
 //
 //     constexpr RuleLine kRules[] = {
 //         {Once([](const R& r) { return GodCount(r, God("比肩")) > 2; }), "  ★…\r\n"},
-//         {3, EachPillar([](const R& r, int p) { return Sits(r, p, God("比肩"), God("正官")); }),
+//         {3, EachPillar([](const R& r, Pillar p) { return Sits(r, p, God("比肩"), God("正官"));
+//         }),
 //          "  ★…\r\n"},
 //     };
 //
@@ -27,8 +28,8 @@
 namespace bazi::report::rules {
 
 using Condition = bool (*)(const R& r);
-using PillarCondition = bool (*)(const R& r, int pillar);
-using PairCondition = bool (*)(const R& r, int first, int second);
+using PillarCondition = bool (*)(const R& r, Pillar pillar);
+using PairCondition = bool (*)(const R& r, Pillar first, Pillar second);
 
 // How a line is tested: exactly one of the three is set.
 struct Test {
@@ -83,7 +84,7 @@ inline void AppendRun(const R& r, const RuleLine* first, const RuleLine* end, st
         }
     };
     if (first->test.pillar != nullptr) {
-        for (int p = kYear; p <= kHour; ++p) {
+        for (const Pillar p : kPillars) {
             tryLines([&](const Test& t) { return t.pillar(r, p); });
         }
     } else {

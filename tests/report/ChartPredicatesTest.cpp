@@ -21,7 +21,7 @@ static_assert(Stage("长生") == 0 && Stage("衰") == 5 && Stage("养") == 11);
 static_assert(Season("旺") == 0 && Season("死") == 4);
 static_assert(Spirit("羊刃") == chart::kYangRen && Spirit("德秀") == chart::kDeXiu &&
               Spirit("童子") == chart::kTongZi);
-static_assert(Pillar("甲子") == 1 && Pillar("癸亥") == 0 && Pillar("己卯") == 16);
+static_assert(Cycle("甲子") == 1 && Cycle("癸亥") == 0 && Cycle("己卯") == 16);
 
 TEST(ChartPredicates, FactsOnChartsThatTellThemApart) {
     using Fact = bool (*)(const R& r);
