@@ -16,10 +16,10 @@ using namespace rules;
 
 // ---- conditions the ancestry rules share -------------------------------------------------
 // One of the year and month stems and branches is the god, is of the group.
-bool GodInYearMonth(const R& r, int god) {
+bool GodInYearMonth(const R& r, GodId god) {
     return GodOn(r, kYear, god) || GodOn(r, kMonth, god);
 }
-bool GroupInYearMonth(const R& r, int group) {
+bool GroupInYearMonth(const R& r, GroupId group) {
     return GroupOn(r, kYear, group) || GroupOn(r, kMonth, group);
 }
 
@@ -121,7 +121,7 @@ constexpr RuleLine kRules[] = {
     // 15
     {Once([](const R& r) {
          auto helps = [&r](bool stem, Pillar pillar) {
-             const int group = stem ? StemGroup(r, pillar) : BranchGroup(r, pillar);
+             const GroupId group = stem ? StemGroup(r, pillar) : BranchGroup(r, pillar);
              return group == Group("比劫") || group == Group("印枭");
          };
          return StemGod(r, kYear) == God("正官") && BranchGod(r, kYear) != God("伤官") &&
@@ -290,7 +290,7 @@ constexpr RuleLine kRules[] = {
      "  ◆羊刃七杀夺财化鬼为忌，破祖立他乡。\r\n"},
     // 43
     {Once([](const R& r) {
-         auto officerOrWealth = [](int group) {
+         auto officerOrWealth = [](GroupId group) {
              return group == Group("官杀") || group == Group("财星");
          };
          for (const Pillar p : {kYear, kMonth}) {
@@ -298,8 +298,8 @@ constexpr RuleLine kRules[] = {
                  return false;
              }
          }
-         const std::array<int, 3> late = {BranchGroup(r, kDay), StemGroup(r, kHour),
-                                          BranchGroup(r, kHour)};
+         const std::array<GroupId, 3> late = {BranchGroup(r, kDay), StemGroup(r, kHour),
+                                              BranchGroup(r, kHour)};
          return std::ranges::count(late, Group("官杀")) > 0 &&
                 std::ranges::count(late, Group("财星")) > 0;
      }),
@@ -348,7 +348,7 @@ void AppendShunnedYearBranch(const R& r, std::string& text) {
     const auto& year = BranchOf(r, kYear);
     const bool kind = BranchGroup(r, kYear) == Group("财星") ||
                       BranchGroup(r, kYear) == Group("食伤") || BranchGod(r, kYear) == God("偏印");
-    if (!kind || !ShunnedGroup(r, year.group)) return;
+    if (!kind || !ShunnedGroup(r, BranchGroup(r, kYear))) return;
     text += "  ◆年坐";
     text += cal::TenGodName(year.tenGod);
     text += "而为忌神，主不得余荫或遗产。\r\n";

@@ -30,15 +30,15 @@ constexpr int kWeakGroup = 40;
 constexpr int kMany = 3;
 
 // A stem of the god (the group) whose favour class is `favour`; whose class is not `favour`.
-bool StemWith(const R& r, int god, std::uint8_t favour) {
+bool StemWith(const R& r, GodId god, std::uint8_t favour) {
     return AnyGodStem(
         [&](Pillar p) { return StemGod(r, p) == god && StemOf(r, p).stemFavour == favour; });
 }
-bool StemNotWith(const R& r, int god, std::uint8_t favour) {
+bool StemNotWith(const R& r, GodId god, std::uint8_t favour) {
     return AnyGodStem(
         [&](Pillar p) { return StemGod(r, p) == god && StemOf(r, p).stemFavour != favour; });
 }
-bool StemGroupWith(const R& r, int group, std::uint8_t favour) {
+bool StemGroupWith(const R& r, GroupId group, std::uint8_t favour) {
     return AnyGodStem(
         [&](Pillar p) { return StemGroup(r, p) == group && StemOf(r, p).stemFavour == favour; });
 }
@@ -51,7 +51,7 @@ bool DayLuIn(const R& r, Pillar pillar) {
 }
 // 申子辰 three-combination (water) among the branches.
 bool WaterFrame(const R& r) {
-    return AnyPillar([&](Pillar p) { return BranchOf(r, p).threeCombination == Element("水"); });
+    return CombinationOf(r, Element("水"));
 }
 // A storehouse branch that hides a wealth star (财库, GodInfo's tomb of 偏财 or 正财).
 bool WealthStore(const R& r, Pillar pillar) {
@@ -732,8 +732,8 @@ constexpr RuleLine kLaterRules[] = {
      "  ★伤官喜生财，富贵自天来。\r\n"},
     // 比劫 on the year or month, wealth only on the day or hour.
     {Once([](const R& r) {
-         auto early = [&](int g) { return GroupOn(r, kYear, g) || GroupOn(r, kMonth, g); };
-         auto late = [&](int g) { return GroupOn(r, kDay, g) || GroupOn(r, kHour, g); };
+         auto early = [&](GroupId g) { return GroupOn(r, kYear, g) || GroupOn(r, kMonth, g); };
+         auto late = [&](GroupId g) { return GroupOn(r, kDay, g) || GroupOn(r, kHour, g); };
          return early(Group("比劫")) && !early(Group("财星")) && late(Group("财星"));
      }),
      "  ★先比后财，先贫后富。\r\n"},
@@ -838,8 +838,8 @@ void WriteCareer(const chart::ChartRecord& record, std::string& text) {
     }
 
     GodInfoResult pian, zheng;
-    GodInfo(record, God("偏财"), pian);
-    GodInfo(record, God("正财"), zheng);
+    GodInfo(record, Index(God("偏财")), pian);
+    GodInfo(record, Index(God("正财")), zheng);
     text += pian.text;
     text += "\r\n";
     text += zheng.text;
@@ -863,7 +863,7 @@ void WriteCareer(const chart::ChartRecord& record, std::string& text) {
         text += "食伤弱，钱财不变，赚钱门路少，得小财而已。\r\n";
     }
 
-    const int monthGod = BranchGod(record, kMonth);
+    const int monthGod = Index(BranchGod(record, kMonth));
     if (monthGod < cal::kStems) {
         const MonthBlock& block = kMonthBlocks[static_cast<std::size_t>(monthGod)];
         text += block.opening;
@@ -873,7 +873,7 @@ void WriteCareer(const chart::ChartRecord& record, std::string& text) {
     AppendRuleLines(record, kFirstRule, text);
     AppendRuleLines(record, kPairLines, text);
     AppendRuleLines(record, kStrengthRules, text);
-    const int officer = GroupElement(record, Group("官杀"));
+    const ElementId officer = GroupElement(record, Group("官杀"));
     text += kOfficerElementLines[static_cast<std::size_t>(officer)];
     AppendRuleLines(record, kLaterRules, text);
     text += "\r\n";

@@ -1,10 +1,10 @@
 #pragma once
 // The vocabulary of the report's rule lists: the names a rule is written in, resolved
 // when the program is compiled (God("正官") is the TenGodIndex of 正官), and the facts a
-// rule asks of a chart. Every fact has one name here; a pillar position is a Pillar, the
-// other facts are int indices (stem, branch, ten god, group, element, stage, spirit slot),
-// and every predicate takes the chart first, then the pillar or pillars, then what it
-// asks about:
+// rule asks of a chart. Every fact has one name here; a pillar position is a Pillar, a ten
+// god a GodId, a ten-god group a GroupId and an element an ElementId, so that one is never
+// taken for another; stems, branches, stages and spirit slots are int indices. Every
+// predicate takes the chart first, then the pillar or pillars, then what it asks about:
 //
 //     StemGod(r, kMonth) == God("正官") && GroupCount(r, Group("财星")) > 2
 //
@@ -15,6 +15,7 @@
 // GodCountWithHidden and GroupCountWithHidden the three stems with every hidden stem.
 #include <algorithm>
 #include <array>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -62,14 +63,44 @@ consteval int Stem(std::string_view name) {
 consteval int Branch(std::string_view name) {
     return IndexIn(cal::kBranchText, name);
 }
-consteval int Element(std::string_view name) {
-    return IndexIn(cal::kElementText, name);
+// A ten god (TenGodIndex; kNoGod for the day stem), a ten-god group (TenGodGroup) and an
+// element (ElementIndex): distinct types, so that a group is not asked where a god is.
+enum class GodId : std::uint8_t {};
+enum class GroupId : std::uint8_t {};
+enum class ElementId : std::uint8_t {};
+inline constexpr GodId kNoGod = GodId{chart::kNone8};
+
+template <class Id>
+concept FactId =
+    std::same_as<Id, GodId> || std::same_as<Id, GroupId> || std::same_as<Id, ElementId>;
+
+// The index a god, a group or an element has in its tables, and the id of an index.
+template <FactId Id>
+constexpr int Index(Id id) {
+    return static_cast<int>(id);
 }
-consteval int God(std::string_view name) {
-    return IndexIn(cal::kTenGodText, name);
+template <FactId Id>
+constexpr Id IdAt(int index) {
+    return static_cast<Id>(index);
 }
-consteval int Group(std::string_view name) {
-    return IndexIn(cal::kTenGodGroupText, name);
+constexpr GodId AsGod(int index) {
+    return IdAt<GodId>(index);
+}
+constexpr GroupId AsGroup(int index) {
+    return IdAt<GroupId>(index);
+}
+constexpr ElementId AsElement(int index) {
+    return IdAt<ElementId>(index);
+}
+
+consteval ElementId Element(std::string_view name) {
+    return AsElement(IndexIn(cal::kElementText, name));
+}
+consteval GodId God(std::string_view name) {
+    return AsGod(IndexIn(cal::kTenGodText, name));
+}
+consteval GroupId Group(std::string_view name) {
+    return AsGroup(IndexIn(cal::kTenGodGroupText, name));
 }
 consteval int Stage(std::string_view name) {
     return IndexIn(kStageText, name);
@@ -104,6 +135,10 @@ inline constexpr std::uint8_t kFavourable = 0, kUnfavourable = 1;
 
 constexpr std::size_t At(int index) {
     return static_cast<std::size_t>(index);
+}
+template <FactId Id>
+constexpr std::size_t At(Id id) {
+    return At(Index(id));
 }
 
 // Some pillar, year to hour, satisfies `holds(p)`; how many do.
@@ -155,18 +190,18 @@ inline int BranchAt(const R& r, Pillar pillar) {
 inline int DayStem(const R& r) {
     return StemAt(r, kDay);
 }
-inline int StemElementAt(const R& r, Pillar pillar) {
-    return cal::StemElement(StemAt(r, pillar));
+inline ElementId StemElementAt(const R& r, Pillar pillar) {
+    return AsElement(cal::StemElement(StemAt(r, pillar)));
 }
-inline int BranchElementAt(const R& r, Pillar pillar) {
-    return cal::BranchElement(BranchAt(r, pillar));
+inline ElementId BranchElementAt(const R& r, Pillar pillar) {
+    return AsElement(cal::BranchElement(BranchAt(r, pillar)));
 }
-inline int DayElement(const R& r) {
+inline ElementId DayElement(const R& r) {
     return StemElementAt(r, kDay);
 }
 // The element of a pillar's sound element (纳音).
-inline int SoundElement(const R& r, Pillar pillar) {
-    return r.nayinElement[pillar];
+inline ElementId SoundElement(const R& r, Pillar pillar) {
+    return AsElement(r.nayinElement[pillar]);
 }
 // The pillar is the CycleNumber `cycle` (Cycle("癸巳")); one of `cycles`.
 inline bool PillarIs(const R& r, Pillar pillar, int cycle) {
@@ -253,19 +288,19 @@ inline bool IsTombBranch(int branch) {
 }
 
 // ---- elements --------------------------------------------------------------------------
-inline bool Generates(int element, int other) {
-    return (element + 1) % 5 == other;
+inline bool Generates(ElementId element, ElementId other) {
+    return (Index(element) + 1) % 5 == Index(other);
 }
-inline bool Overcomes(int element, int other) {
-    return (element + 2) % 5 == other;
+inline bool Overcomes(ElementId element, ElementId other) {
+    return (Index(element) + 2) % 5 == Index(other);
 }
 // The element of a ten-god group for this day stem (官杀: the element that overcomes it).
-inline int GroupElement(const R& r, int group) {
-    return (DayElement(r) + group) % 5;
+inline ElementId GroupElement(const R& r, GroupId group) {
+    return AsElement((Index(DayElement(r)) + Index(group)) % 5);
 }
 // The yang stem of an element (壬 甲 丙 戊 庚), whose growth stages stand for the element's.
-inline int YangStemOf(int element) {
-    return (2 * element + 9) % 10;
+inline int YangStemOf(ElementId element) {
+    return (2 * Index(element) + 9) % 10;
 }
 
 // ---- ten gods, groups and stages of a pillar ---------------------------------------------
@@ -277,57 +312,57 @@ inline const chart::BranchFacts& BranchOf(const R& r, Pillar pillar) {
 }
 // The ten god and group of a pillar's stem (none, 255, for the day stem) and of its
 // branch's main stem.
-inline int StemGod(const R& r, Pillar pillar) {
-    return StemOf(r, pillar).tenGod;
+inline GodId StemGod(const R& r, Pillar pillar) {
+    return GodId{StemOf(r, pillar).tenGod};
 }
-inline int StemGroup(const R& r, Pillar pillar) {
-    return StemOf(r, pillar).group;
+inline GroupId StemGroup(const R& r, Pillar pillar) {
+    return GroupId{StemOf(r, pillar).group};
 }
-inline int BranchGod(const R& r, Pillar pillar) {
-    return BranchOf(r, pillar).tenGod;
+inline GodId BranchGod(const R& r, Pillar pillar) {
+    return GodId{BranchOf(r, pillar).tenGod};
 }
-inline int BranchGroup(const R& r, Pillar pillar) {
-    return BranchOf(r, pillar).group;
+inline GroupId BranchGroup(const R& r, Pillar pillar) {
+    return GroupId{BranchOf(r, pillar).group};
 }
 // The ten god (the group) on the pillar's stem or its branch.
-inline bool GodOn(const R& r, Pillar pillar, int god) {
+inline bool GodOn(const R& r, Pillar pillar, GodId god) {
     return StemGod(r, pillar) == god || BranchGod(r, pillar) == god;
 }
-inline bool GroupOn(const R& r, Pillar pillar, int group) {
+inline bool GroupOn(const R& r, Pillar pillar, GroupId group) {
     return StemGroup(r, pillar) == group || BranchGroup(r, pillar) == group;
 }
 // The pillar's stem is `stemGod` over a branch of `branchGod` (the stem "坐" the branch);
 // on some pillar.
-inline bool Sits(const R& r, Pillar pillar, int stemGod, int branchGod) {
+inline bool Sits(const R& r, Pillar pillar, GodId stemGod, GodId branchGod) {
     return StemGod(r, pillar) == stemGod && BranchGod(r, pillar) == branchGod;
 }
-inline bool SitsSomewhere(const R& r, int stemGod, int branchGod) {
+inline bool SitsSomewhere(const R& r, GodId stemGod, GodId branchGod) {
     return AnyPillar([&](Pillar p) { return Sits(r, p, stemGod, branchGod); });
 }
 // One of the two gods is the pillar's stem and the other its branch.
-inline bool Holds(const R& r, Pillar pillar, int god, int other) {
+inline bool Holds(const R& r, Pillar pillar, GodId god, GodId other) {
     return Sits(r, pillar, god, other) || Sits(r, pillar, other, god);
 }
 // A hidden stem of the pillar's branch (its main stem among them) is the god, the group.
-inline bool HidesGod(const R& r, Pillar pillar, int god) {
+inline bool HidesGod(const R& r, Pillar pillar, GodId god) {
     const auto& hidden = BranchOf(r, pillar).hiddenGod;
-    return std::find(hidden.begin(), hidden.end(), god) != hidden.end();
+    return std::find(hidden.begin(), hidden.end(), Index(god)) != hidden.end();
 }
-inline bool HidesGroup(const R& r, Pillar pillar, int group) {
+inline bool HidesGroup(const R& r, Pillar pillar, GroupId group) {
     const auto& hidden = BranchOf(r, pillar).hiddenGroup;
-    return std::find(hidden.begin(), hidden.end(), group) != hidden.end();
+    return std::find(hidden.begin(), hidden.end(), Index(group)) != hidden.end();
 }
 // One of the two gods is the pillar's stem and the other hides in its branch.
-inline bool WithHidden(const R& r, Pillar pillar, int god, int other) {
+inline bool WithHidden(const R& r, Pillar pillar, GodId god, GodId other) {
     return (StemGod(r, pillar) == god && HidesGod(r, pillar, other)) ||
            (StemGod(r, pillar) == other && HidesGod(r, pillar, god));
 }
 // The stems of pillars `p` and `q` are the gods `g` and `h`, in either order; are of the
 // groups `g` and `h`.
-inline bool PairOf(const R& r, Pillar p, Pillar q, int g, int h) {
+inline bool PairOf(const R& r, Pillar p, Pillar q, GodId g, GodId h) {
     return (StemGod(r, p) == g && StemGod(r, q) == h) || (StemGod(r, p) == h && StemGod(r, q) == g);
 }
-inline bool GroupPairOf(const R& r, Pillar p, Pillar q, int g, int h) {
+inline bool GroupPairOf(const R& r, Pillar p, Pillar q, GroupId g, GroupId h) {
     return (StemGroup(r, p) == g && StemGroup(r, q) == h) ||
            (StemGroup(r, p) == h && StemGroup(r, q) == g);
 }
@@ -354,6 +389,10 @@ inline bool MonthPattern(const R& r, int code) {
     }
     return false;
 }
+// The pattern of the ten god `god` (正财格 .. 正印格): its code is the god's TenGodIndex.
+inline bool MonthPattern(const R& r, GodId god) {
+    return MonthPattern(r, Index(god));
+}
 
 // ---- favour and roles ------------------------------------------------------------------
 inline bool StemFavourable(const R& r, Pillar pillar) {
@@ -370,63 +409,71 @@ inline bool BranchUnfavourable(const R& r, Pillar pillar) {
 }
 // The group, or the element, is that of the 用神 or the 喜神 (喜用, favoured); of the 忌神
 // or the 仇神 (忌, shunned); the group of the 用神 alone.
-inline bool FavouredGroup(const R& r, int group) {
-    return group == r.roleGroup[kYong] || group == r.roleGroup[kXi];
+inline bool FavouredGroup(const R& r, GroupId group) {
+    return Index(group) == r.roleGroup[kYong] || Index(group) == r.roleGroup[kXi];
 }
-inline bool ShunnedGroup(const R& r, int group) {
-    return group == r.roleGroup[kJi] || group == r.roleGroup[kChou];
+inline bool ShunnedGroup(const R& r, GroupId group) {
+    return Index(group) == r.roleGroup[kJi] || Index(group) == r.roleGroup[kChou];
 }
-inline bool UsefulGodGroup(const R& r, int group) {
-    return group == r.roleGroup[kYong];
+inline bool UsefulGodGroup(const R& r, GroupId group) {
+    return Index(group) == r.roleGroup[kYong];
 }
-inline bool FavouredElement(const R& r, int element) {
-    return element == r.roleElement[kYong] || element == r.roleElement[kXi];
+inline bool FavouredElement(const R& r, ElementId element) {
+    return Index(element) == r.roleElement[kYong] || Index(element) == r.roleElement[kXi];
 }
-inline bool ShunnedElement(const R& r, int element) {
-    return element == r.roleElement[kJi] || element == r.roleElement[kChou];
+inline bool ShunnedElement(const R& r, ElementId element) {
+    return Index(element) == r.roleElement[kJi] || Index(element) == r.roleElement[kChou];
+}
+
+// The group and the element of a role (kYong, kXi, kJi, kChou).
+inline GroupId GroupOfRole(const R& r, std::size_t role) {
+    return GroupId{r.roleGroup[role]};
+}
+inline ElementId ElementOfRole(const R& r, std::size_t role) {
+    return ElementId{r.roleElement[role]};
 }
 
 // ---- counts and strengths (the pattern is in the comment at the top) -------------------
-inline int GodCount(const R& r, int god) {
+inline int GodCount(const R& r, GodId god) {
     return r.tenGodCount[At(god)];
 }
-inline int GroupCount(const R& r, int group) {
+inline int GroupCount(const R& r, GroupId group) {
     return r.groupCount[At(group)];
 }
-inline int StemGodCount(const R& r, int god) {
+inline int StemGodCount(const R& r, GodId god) {
     return r.stemGodCount[At(god)];
 }
-inline int StemGroupCount(const R& r, int group) {
+inline int StemGroupCount(const R& r, GroupId group) {
     return r.stemGroupCount[At(group)];
 }
-inline int BranchGodCount(const R& r, int god) {
+inline int BranchGodCount(const R& r, GodId god) {
     return r.branchGodCount[At(god)];
 }
-inline int BranchGroupCount(const R& r, int group) {
+inline int BranchGroupCount(const R& r, GroupId group) {
     return r.branchGroupCount[At(group)];
 }
-inline int HiddenGodCount(const R& r, int god) {
+inline int HiddenGodCount(const R& r, GodId god) {
     return r.hiddenGodCount[At(god)];
 }
-inline int HiddenGroupCount(const R& r, int group) {
+inline int HiddenGroupCount(const R& r, GroupId group) {
     return r.hiddenGroupCount[At(group)];
 }
-inline int GodCountWithHidden(const R& r, int god) {
+inline int GodCountWithHidden(const R& r, GodId god) {
     return r.tenGodCountHidden[At(god)];
 }
-inline int GroupCountWithHidden(const R& r, int group) {
+inline int GroupCountWithHidden(const R& r, GroupId group) {
     return r.groupCountHidden[At(group)];
 }
-inline int ElementCount(const R& r, int element) {
+inline int ElementCount(const R& r, ElementId element) {
     return r.elementCount[At(element)];
 }
-inline int GodStrength(const R& r, int god) {
+inline int GodStrength(const R& r, GodId god) {
     return r.tenGodStrength[At(god)];
 }
-inline int GroupStrength(const R& r, int group) {
+inline int GroupStrength(const R& r, GroupId group) {
     return r.groupStrength[At(group)];
 }
-inline int ElementStrength(const R& r, int element) {
+inline int ElementStrength(const R& r, ElementId element) {
     return r.elementStrength[At(element)];
 }
 // No 偏印 on a stem to harm a 食神 (the condition of many 食神 lines).
@@ -471,7 +518,7 @@ inline bool StemsCombine(const R& r, Pillar p, Pillar q) {
     return cal::StemCombination(StemAt(r, p), StemAt(r, q)) >= 0;
 }
 // How many of the stems with a ten god are `god` and combine with the day stem.
-inline int StemsCombiningDay(const R& r, int god) {
+inline int StemsCombiningDay(const R& r, GodId god) {
     return static_cast<int>(std::count_if(kGodStems.begin(), kGodStems.end(), [&](Pillar p) {
         return StemGod(r, p) == god && StemsCombine(r, p, kDay);
     }));
@@ -504,11 +551,18 @@ inline bool InCombination(const R& r, Pillar pillar) {
     return Has(b.threeCombination) || Has(b.halfCombination) || Has(b.threeMeeting);
 }
 // The branch's combinations and meeting form the element.
-inline bool CombinationMakes(const R& r, Pillar pillar, int element) {
+inline bool CombinationMakes(const R& r, Pillar pillar, ElementId element) {
     const auto& b = BranchOf(r, pillar);
-    return b.threeCombination == element ||
-           (Has(b.halfCombination) && b.halfCombination / 10 == element) ||
-           b.threeMeeting == element;
+    const int e = Index(element);
+    return b.threeCombination == e || (Has(b.halfCombination) && b.halfCombination / 10 == e) ||
+           b.threeMeeting == e;
+}
+// Some branch belongs to a three combination, or a three meeting, of the element.
+inline bool CombinationOf(const R& r, ElementId element) {
+    return AnyPillar([&](Pillar p) { return BranchOf(r, p).threeCombination == Index(element); });
+}
+inline bool MeetingOf(const R& r, ElementId element) {
+    return AnyPillar([&](Pillar p) { return BranchOf(r, p).threeMeeting == Index(element); });
 }
 // The branch has no clash and no combining relation (which would release a spirit on it).
 inline bool BranchFree(const R& r, Pillar pillar) {

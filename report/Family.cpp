@@ -32,10 +32,10 @@ bool ManyTravelBranches(const R& r) {
     return BranchesAmong(r, {Branch("寅"), Branch("申"), Branch("巳"), Branch("亥")}) > 2;
 }
 // Some pillar has a stem of the group (of the god) and carries the spirit.
-bool GroupStemCarries(const R& r, int group, int spirit) {
+bool GroupStemCarries(const R& r, GroupId group, int spirit) {
     return AnyPillar([&](Pillar p) { return StemGroup(r, p) == group && Carries(r, p, spirit); });
 }
-bool GodStemCarries(const R& r, int god, int spirit) {
+bool GodStemCarries(const R& r, GodId god, int spirit) {
     return AnyPillar([&](Pillar p) { return StemGod(r, p) == god && Carries(r, p, spirit); });
 }
 
@@ -433,8 +433,8 @@ constexpr RuleLine kRules[] = {
      }),
      "  ◆伤官重叠在月柱被兄弟背弃，女命被丈夫冷落，离别。\r\n"},
     {71, Once([](const R& r) {
-         const int m = StemElementAt(r, kMonth);
-         const int d = StemElementAt(r, kDay);
+         const ElementId m = StemElementAt(r, kMonth);
+         const ElementId d = StemElementAt(r, kDay);
          return (Overcomes(m, d) || Overcomes(d, m)) &&
                 r.pillars[kMonth] % 2 == r.pillars[kDay] % 2 && BranchesClash(r, kMonth, kDay);
      }),
@@ -540,8 +540,8 @@ constexpr RuleLine kRules[] = {
      }),
      "  ★月上官星，兄弟必贵。\r\n"},
     {88, Once([](const R& r) {
-         const int m = BranchElementAt(r, kMonth);
-         const int d = BranchElementAt(r, kDay);
+         const ElementId m = BranchElementAt(r, kMonth);
+         const ElementId d = BranchElementAt(r, kDay);
          return Generates(m, d) || Generates(d, m);
      }),
      "  ★月日相生，兄弟姐妹和睦。\r\n"},
@@ -671,8 +671,8 @@ constexpr RuleLine kRules[] = {
      }),
      "  ★七杀有制多儿。\r\n"},
     {111, Once([](const R& r) {
-         const int s = StemGroup(r, kHour);
-         const int b = BranchGroup(r, kHour);
+         const GroupId s = StemGroup(r, kHour);
+         const GroupId b = BranchGroup(r, kHour);
          return ((s == Group("官杀") && b == Group("财星")) ||
                  (s == Group("财星") && b == Group("官杀"))) &&
                 GroupStrength(r, Group("财星")) > 89;
@@ -1135,7 +1135,7 @@ void WriteFamily(const chart::ChartRecord& record, std::string& text) {
     text += "家庭子女";
     text += "：(测父母、兄弟姐妹、子女、家庭关系等)\r\n";
     // The first child: a son when the hour stem is 偏财, 正财, 七杀, 正官 or 偏印 to the day.
-    const int god = cal::TenGodOf(day, StemAt(r, kHour));
+    const GodId god = AsGod(cal::TenGodOf(day, StemAt(r, kHour)));
     text +=
         god >= God("偏财") && god <= God("偏印") ? "  ◎头胎生男孩。\r\n" : "  ◎头胎生女孩。\r\n";
     // The child star: the stem that is 七杀 to the day stem for a man, 食神 for a woman.

@@ -192,7 +192,7 @@ constexpr RuleLine kMiddleRules[] = {
      "  ◆干有戊己，支有寅卯，家中有人患四肢之病，瘫痪之疾，长年卧病在床。\r\n"},
     // 25
     {Once([](const R& r) {
-         auto late = [&r](int god) { return BranchGod(r, kDay) == god || GodOn(r, kHour, god); };
+         auto late = [&r](GodId god) { return BranchGod(r, kDay) == god || GodOn(r, kHour, god); };
          return late(God("正官")) && late(God("七杀")) && ShunnedGroup(r, Group("官杀"));
      }),
      "  ◆日时官杀杂乱为忌，疾病交加。\r\n"},

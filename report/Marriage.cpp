@@ -49,7 +49,7 @@ bool LifeOrPeak(int stage) {
 // The neighbours of the day pillar: the month and the hour pillar.
 constexpr std::array<Pillar, 2> kDayNeighbours = {kMonth, kHour};
 // The pillar's branch is of one of the groups and favourable.
-bool GroupAtFavourable(const R& r, Pillar p, std::initializer_list<int> groups) {
+bool GroupAtFavourable(const R& r, Pillar p, std::initializer_list<GroupId> groups) {
     return BranchFavourable(r, p) &&
            std::find(groups.begin(), groups.end(), BranchGroup(r, p)) != groups.end();
 }
@@ -137,16 +137,17 @@ void AppendDirection(const R& r, std::string& text) {
 }
 
 // The day branch's ten god as the spouse star: its character, and whether it helps.
-void AppendSpouseStar(const R& r, int god, std::string& text) {
-    const std::string_view character = resources::StringResource(5251 + god);
+void AppendSpouseStar(const R& r, GodId god, std::string& text) {
+    const std::string_view character = resources::StringResource(5251 + Index(god));
     constexpr std::size_t kName = 6;  // the god's two-character name, in UTF-8 bytes
     text += "  ★日支为";
     text += character.substr(0, kName);
     text += "配偶";
     text += character.substr(std::min(kName, character.size()));
     text += "\n  ★日支对命主而言";
-    text += ShunnedGroup(r, cal::TenGodGroup(god)) ? "为忌主配偶甚少帮助或关系较疏远。\n"
-                                                   : "为喜主配偶多有帮助或关系密切。\n";
+    text += ShunnedGroup(r, AsGroup(cal::TenGodGroup(Index(god))))
+                ? "为忌主配偶甚少帮助或关系较疏远。\n"
+                : "为喜主配偶多有帮助或关系密切。\n";
 }
 
 // ---- the first general block -----------------------------------------------------------
@@ -321,7 +322,7 @@ constexpr RuleLine kMenRules[] = {
     // 16. 正才格: the month pattern 正财.
     {Once([](const R& r) {
          bool pattern = false;
-         for (const auto code : r.monthPatterns) pattern = pattern || code == God("正财");
+         for (const auto code : r.monthPatterns) pattern = pattern || code == Index(God("正财"));
          return pattern && DayStrong(r) && GodCount(r, God("正官")) > 0;
      }),
      "  ★正才格，身旺，命中又见正官，夫妇一定感情和睦。\r\n"},
@@ -1514,7 +1515,7 @@ void WriteMarriage(const chart::ChartRecord& record, std::string& text) {
     const R& r = record;
     const bool male = IsMale(r);
     const int dayBranch = BranchAt(r, kDay);
-    const int god = cal::TenGodOf(DayStem(r), cal::MainStemOfBranch(dayBranch));
+    const GodId god = AsGod(cal::TenGodOf(DayStem(r), cal::MainStemOfBranch(dayBranch)));
 
     text += Fill("%s：(测婚姻、恋爱、看夫妻状况)\r\n", {"婚姻择偶"});
     AppendZodiacPartners(r, text);

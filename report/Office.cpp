@@ -31,13 +31,6 @@ bool VoidUnrescued(const R& r, Pillar pillar, bool meetingRescues) {
            !BranchCombined(r, pillar) && !Has(b.threePunishment) &&
            !(meetingRescues && Has(b.threeMeeting));
 }
-// Some branch belongs to a three combination, or a three meeting, of the element.
-bool CombinationOf(const R& r, int element) {
-    return AnyPillar([&](Pillar p) { return BranchOf(r, p).threeCombination == element; });
-}
-bool MeetingOf(const R& r, int element) {
-    return AnyPillar([&](Pillar p) { return BranchOf(r, p).threeMeeting == element; });
-}
 // 伤官伤尽: a 伤官 and no strength at all left to the officer stars.
 bool HurtOfficerSpent(const R& r) {
     return GodCount(r, God("伤官")) > 0 && GroupStrength(r, Group("官杀")) == 0;
@@ -66,7 +59,7 @@ int KuiGangPillars(const R& r) {
 }
 // Some two of the year, month and hour stems are gods `a` and `b` and combine; with
 // `adjacent`, only the stem pairs (year, month) and (month, hour).
-bool CombinedPair(const R& r, int a, int b, bool adjacent) {
+bool CombinedPair(const R& r, GodId a, GodId b, bool adjacent) {
     for (std::size_t i = 0; i < kGodStems.size(); ++i) {
         for (std::size_t k = i + 1; k < kGodStems.size(); ++k) {
             if (adjacent && k != i + 1) continue;
@@ -169,7 +162,7 @@ constexpr RuleLine kSecondRules[] = {
 bool OfficerAndKillerStems(const R& r) {
     return StemGodCount(r, God("正官")) > 0 && StemGodCount(r, God("七杀")) > 0;
 }
-bool CombinedStem(const R& r, int god) {
+bool CombinedStem(const R& r, GodId god) {
     return AnyGodStem([&](Pillar p) { return StemGod(r, p) == god && StemCombined(r, p); });
 }
 
@@ -253,7 +246,8 @@ constexpr RuleLine kFurtherRules[] = {
     // 8: the year, month and hour stems all 比肩 (the four stems one stem), and a three
     // combination or three meeting of the seal's or the officer's element.
     {Once([](const R& r) {
-         const int seal = GroupElement(r, Group("印枭")), officer = GroupElement(r, Group("官杀"));
+         const ElementId seal = GroupElement(r, Group("印枭")),
+                         officer = GroupElement(r, Group("官杀"));
          return StemGodCount(r, God("比肩")) == 3 &&
                 (CombinationOf(r, seal) || MeetingOf(r, seal) || CombinationOf(r, officer) ||
                  MeetingOf(r, officer));
@@ -1135,10 +1129,11 @@ void AppendOfficerPillar(const R& r, std::string& text) {
         "  ◆日元坐官星，如能当官，当是中年时。\r\n",
         "  ◆官星现时柱，晚年或有成名的机会。\r\n",
     };
-    const int officer = GroupElement(r, Group("官杀"));
+    const ElementId officer = GroupElement(r, Group("官杀"));
     for (const Pillar p : kPillars) {
-        const bool stem = p != kDay && cal::StemElement(StemAt(r, p)) == officer;
-        const bool branch = cal::StemElement(cal::MainStemOfBranch(BranchAt(r, p))) == officer;
+        const bool stem = p != kDay && StemElementAt(r, p) == officer;
+        const bool branch =
+            AsElement(cal::StemElement(cal::MainStemOfBranch(BranchAt(r, p)))) == officer;
         if (stem || branch) {
             text += kLines[static_cast<std::size_t>(p)];
             return;
@@ -1160,10 +1155,10 @@ void WriteOffice(const chart::ChartRecord& record, std::string& text) {
 
     GodInfoResult killer;
     GodInfoResult officer;
-    GodInfo(record, God("七杀"), killer);
+    GodInfo(record, Index(God("七杀")), killer);
     text += killer.text;
     text += "\r\n";
-    GodInfo(record, God("正官"), officer);
+    GodInfo(record, Index(God("正官")), officer);
     text += officer.text;
     text += "\r\n";
     if (killer.visible > 0) text += "  ◆七杀透干，好表现喜出风头，有威势有管理能力。\r\n";

@@ -96,7 +96,7 @@ constexpr RuleLine kCountRules[] = {
 constexpr RuleLine kRules[] = {
     {1, Once([](const R& r) {
          for (const Pillar p : {kYear, kMonth, kHour}) {
-             const int g = StemGod(r, p);
+             const GodId g = StemGod(r, p);
              if (g != God("偏财") && g != God("七杀") && g != God("偏印")) return false;
          }
          return true;
@@ -173,8 +173,8 @@ constexpr RuleLine kRules[] = {
      }),
      "  ★子午卯酉四时生，习惯面朝天睡觉，脸四方，尖下颏。\r\n"},
     {14, Once([](const R& r) {
-         return GroupStrength(r, r.roleGroup[kYong]) > 89 ||
-                GroupStrength(r, r.roleGroup[kXi]) > 89;
+         return GroupStrength(r, GroupOfRole(r, kYong)) > 89 ||
+                GroupStrength(r, GroupOfRole(r, kXi)) > 89;
      }),
      "  ★用神有力，女命漂亮，男命英俊。\r\n"},
     {15, Once([](const R& r) {
@@ -486,8 +486,8 @@ constexpr RuleLine kRules[] = {
      Once([](const R& r) { return IsMale(r) && GroupCount(r, Group("财星")) > 2 && DayWeak(r); }),
      "  ◆财多身弱，为人怕妻，偏听内语。\r\n"},
     {67, Once([](const R& r) {
-         const int a = r.elementRank[3];
-         const int b = r.elementRank[4];
+         const ElementId a = AsElement(r.elementRank[3]);
+         const ElementId b = AsElement(r.elementRank[4]);
          return DayWeak(r) && ((a == Element("水") && b == Element("火")) ||
                                (a == Element("火") && b == Element("水")));
      }),
@@ -568,8 +568,8 @@ constexpr RuleLine kRules[] = {
      }),
      "  ◆壬水遇戊土，性躁如虎，偏争好斗。\r\n"},
     {75, EachPillar([](const R& r, Pillar p) {
-         const int s = StemGod(r, p);
-         const int b = BranchGod(r, p);
+         const GodId s = StemGod(r, p);
+         const GodId b = BranchGod(r, p);
          return IsFemale(r) &&
                 ((s == God("比肩") && b == God("劫财")) ||
                  (s == God("劫财") && b == God("比肩"))) &&
@@ -672,8 +672,8 @@ constexpr RuleLine kRules[] = {
      }),
      "  ◆羊刃桃花在日时，心灵性巧，旺者性急，衰者性慢。\r\n"},
     {87, Once([](const R& r) {
-         const int y = StemGod(r, kYear);
-         const int m = StemGod(r, kMonth);
+         const GodId y = StemGod(r, kYear);
+         const GodId m = StemGod(r, kMonth);
          return (y == God("正官") || m == God("正官")) && (y == God("七杀") || m == God("七杀"));
      }),
      "  ◆岁月官杀混杂，小人之辈。\r\n"},
@@ -707,7 +707,7 @@ void WritePersonality(const chart::ChartRecord& record, std::string& text) {
     text += "：(测个人性情、先天禀赋、相貌、喜好等)\r\n  ★";
     resource(kDayStemText + (day + 9) % 10);
     text += "\r\n  ★";
-    resource(kMonthGodText + BranchGod(r, kMonth));
+    resource(kMonthGodText + Index(BranchGod(r, kMonth)));
     text += "\r\n";
     text += "  ★日干坐月支，";
     resource(kGrowthStageText + cal::GrowthStage(day, month));
@@ -728,12 +728,12 @@ void WritePersonality(const chart::ChartRecord& record, std::string& text) {
     // a ten god.
     int printed = 0;
     for (const Pillar p : {kMonth, kHour}) {
-        const int group = StemGroup(r, p);
+        const GroupId group = StemGroup(r, p);
         int id = 0;
-        if (group == r.roleGroup[kYong]) {
-            id = kFavourableText + StemGod(r, p);
-        } else if (group == r.roleGroup[kJi]) {
-            id = kHarmfulText + StemGod(r, p);
+        if (group == GroupOfRole(r, kYong)) {
+            id = kFavourableText + Index(StemGod(r, p));
+        } else if (group == GroupOfRole(r, kJi)) {
+            id = kHarmfulText + Index(StemGod(r, p));
         }
         if (id == 0 || id == printed) continue;
         text += "  ★";

@@ -118,8 +118,8 @@ void WriteTenGodPositions(const chart::ChartRecord& record, std::string& text) {
     // The pair verdict of the year, month and hour pillars, each pair once.
     std::array<bool, 100> printed{};
     for (const Pillar p : kGodStems) {
-        const int gs = StemGod(record, p);
-        const int gb = BranchGod(record, p);
+        const int gs = Index(StemGod(record, p));
+        const int gb = Index(BranchGod(record, p));
         if (gs > 9 || gb > 9) continue;  // not derived
         const auto n = static_cast<std::size_t>(10 * gs + gb);
         if (printed[n]) continue;
