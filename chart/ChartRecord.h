@@ -155,8 +155,14 @@ struct FortuneScores {
 // word 15 the YongLevel in its low byte, word 16 the day stem's StemIndex.
 using YongOverride = std::array<std::int16_t, 17>;
 
-// Roles of the five elements: 0 用神, 1 喜神, 2 忌神, 3 仇神, 4 闲神.
+// Roles of the five elements (用神 喜神 忌神 仇神 闲神), in the order of roleElement and
+// roleGroup.
+enum class Role : std::uint8_t { Yong, Xi, Ji, Chou, Xian };
 inline constexpr int kRoles = 5;
+
+constexpr std::size_t RoleIndex(Role role) {
+    return static_cast<std::size_t>(role);
+}
 
 // ---- the chart record ------------------------------------------------------------
 // The dates, input and settings of the chart; kept apart from the derived facts
@@ -220,6 +226,10 @@ struct ChartFacts {
 
     std::array<std::uint8_t, kRoles> roleElement{};  // ElementIndex of each Role
     std::array<std::uint8_t, kRoles> roleGroup{};    // (roleElement - day element) mod 5
+    std::uint8_t& RoleElement(Role role) { return roleElement[RoleIndex(role)]; }
+    std::uint8_t RoleElement(Role role) const { return roleElement[RoleIndex(role)]; }
+    std::uint8_t& RoleGroup(Role role) { return roleGroup[RoleIndex(role)]; }
+    std::uint8_t RoleGroup(Role role) const { return roleGroup[RoleIndex(role)]; }
 
     // Per pillar, how often each of the 31 spirit slots was found.
     PerPillar<std::array<std::uint8_t, 31>> spiritCount{};

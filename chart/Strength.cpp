@@ -29,9 +29,6 @@ std::string_view Pick(const std::array<std::string_view, N>& table, int index) {
     return table[static_cast<std::size_t>(index)];
 }
 
-// Role positions (Role order).
-constexpr int kYong = 0, kXi = 1, kJi = 2, kChou = 3;
-
 // Ten-god groups.
 constexpr int kBiJie = 0, kShiShang = 1, kCaiXing = 2, kGuanSha = 3, kYinXiao = 4;
 
@@ -553,7 +550,7 @@ void ComputeUsefulGod(ChartRecord& record, bool autoMode) {
                                                               kYinXiao, kCaiXing, kGuanSha};
             const int r = At(kYongGroup, yong);
             const auto& others = At(kSecondaryRoles, r);
-            record.roleGroup[kYong] = ToU8(r);
+            record.RoleGroup(Role::Yong) = ToU8(r);
             for (std::size_t k = 0; k < others.size(); ++k) {
                 record.roleGroup[k + 1] = ToU8(others[k]);
             }
@@ -595,9 +592,9 @@ void ComputeUsefulGod(ChartRecord& record, bool autoMode) {
 void ClassifyPillars(ChartRecord& record) {
     const int d = DayStem(record);
     auto favour = [&record](int group) -> std::uint8_t {
-        const auto& g = record.roleGroup;
-        if (group == g[kYong] || group == g[kXi]) return 0;
-        if (group == g[kJi] || group == g[kChou]) return 1;
+        using enum Role;
+        if (group == record.RoleGroup(Yong) || group == record.RoleGroup(Xi)) return 0;
+        if (group == record.RoleGroup(Ji) || group == record.RoleGroup(Chou)) return 1;
         return 2;
     };
     for (const Pillar i : kPillars) {

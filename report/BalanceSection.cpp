@@ -36,9 +36,6 @@ auto& At(Array& a, int i) {
 // Bytes the section 命局生克制化 takes.
 constexpr std::size_t kBalanceSectionBytes = 1536;
 
-// Role positions (Role order).
-constexpr int kYong = 0, kXi = 1, kJi = 2, kChou = 3;
-
 // Ten-god groups.
 constexpr int kBiJie = 0, kShiShang = 1, kCaiXing = 2, kGuanSha = 3, kYinXiao = 4;
 
@@ -285,14 +282,14 @@ void AppendRelations(const ChartRecord& record, TextWriter& t) {
         t << (byPattern ? "日元极弱，" : "日元极弱，以从弱看，");
     }
     if (byPattern) t << "命局入" << SpecialPatternName(record.specialPattern) << "(以变格论命)，";
-    auto rolePair = [&](std::string_view head, int first, int second) {
-        t << head << name::Element(At(record.roleElement, first)) << "，"
-          << name::Element(At(record.roleElement, second)) << "("
-          << name::TenGodGroup(At(record.roleGroup, first)) << "、"
-          << name::TenGodGroup(At(record.roleGroup, second)) << ")。";
+    auto rolePair = [&](std::string_view head, chart::Role first, chart::Role second) {
+        t << head << name::Element(record.RoleElement(first)) << "，"
+          << name::Element(record.RoleElement(second)) << "("
+          << name::TenGodGroup(record.RoleGroup(first)) << "、"
+          << name::TenGodGroup(record.RoleGroup(second)) << ")。";
     };
-    rolePair("喜用", kYong, kXi);
-    rolePair("忌仇", kJi, kChou);
+    rolePair("喜用", chart::Role::Yong, chart::Role::Xi);
+    rolePair("忌仇", chart::Role::Ji, chart::Role::Chou);
     t << "\r\n";
 
     t << "  " << name::Stem(d) << name::Element(de) << "生于" << name::Branch(monthBranch) << "月，"

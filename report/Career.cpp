@@ -826,9 +826,9 @@ void WriteCareer(const chart::ChartRecord& record, std::string& text) {
         return resources::StringResource(element == 0 ? kWaterTradeTextId : kTradeTextId + element);
     };
     text += "  ★";
-    text += trade(record.roleElement[kYong]);
+    text += trade(record.RoleElement(kYong));
     text += "\r\n  ★";
-    text += trade(record.roleElement[kXi]);
+    text += trade(record.RoleElement(kXi));
     text += "\r\n";
 
     if (FavouredGroup(record, Group("财星"))) {

@@ -129,7 +129,8 @@ inline constexpr std::array<Pillar, 3> kGodStems = {kYear, kMonth, kHour};
 inline constexpr std::array<std::array<Pillar, 2>, 2> kStemPairs = {
     {{kYear, kMonth}, {kMonth, kHour}}};
 // Roles (roleGroup, roleElement): 用神, 喜神, 忌神, 仇神.
-inline constexpr std::size_t kYong = 0, kXi = 1, kJi = 2, kChou = 3;
+using chart::Role;
+inline constexpr Role kYong = Role::Yong, kXi = Role::Xi, kJi = Role::Ji, kChou = Role::Chou;
 // Favour classes of a stem or branch (stemFavour, branchFavour); 2 is neutral.
 inline constexpr std::uint8_t kFavourable = 0, kUnfavourable = 1;
 
@@ -410,27 +411,27 @@ inline bool BranchUnfavourable(const R& r, Pillar pillar) {
 // The group, or the element, is that of the 用神 or the 喜神 (喜用, favoured); of the 忌神
 // or the 仇神 (忌, shunned); the group of the 用神 alone.
 inline bool FavouredGroup(const R& r, GroupId group) {
-    return Index(group) == r.roleGroup[kYong] || Index(group) == r.roleGroup[kXi];
+    return Index(group) == r.RoleGroup(kYong) || Index(group) == r.RoleGroup(kXi);
 }
 inline bool ShunnedGroup(const R& r, GroupId group) {
-    return Index(group) == r.roleGroup[kJi] || Index(group) == r.roleGroup[kChou];
+    return Index(group) == r.RoleGroup(kJi) || Index(group) == r.RoleGroup(kChou);
 }
 inline bool UsefulGodGroup(const R& r, GroupId group) {
-    return Index(group) == r.roleGroup[kYong];
+    return Index(group) == r.RoleGroup(kYong);
 }
 inline bool FavouredElement(const R& r, ElementId element) {
-    return Index(element) == r.roleElement[kYong] || Index(element) == r.roleElement[kXi];
+    return Index(element) == r.RoleElement(kYong) || Index(element) == r.RoleElement(kXi);
 }
 inline bool ShunnedElement(const R& r, ElementId element) {
-    return Index(element) == r.roleElement[kJi] || Index(element) == r.roleElement[kChou];
+    return Index(element) == r.RoleElement(kJi) || Index(element) == r.RoleElement(kChou);
 }
 
 // The group and the element of a role (kYong, kXi, kJi, kChou).
-inline GroupId GroupOfRole(const R& r, std::size_t role) {
-    return GroupId{r.roleGroup[role]};
+inline GroupId GroupOfRole(const R& r, Role role) {
+    return GroupId{r.RoleGroup(role)};
 }
-inline ElementId ElementOfRole(const R& r, std::size_t role) {
-    return ElementId{r.roleElement[role]};
+inline ElementId ElementOfRole(const R& r, Role role) {
+    return ElementId{r.RoleElement(role)};
 }
 
 // ---- counts and strengths (the pattern is in the comment at the top) -------------------
