@@ -18,9 +18,24 @@ inline constexpr std::int16_t kNone16 = -1;
 // ---- pillar positions ----------------------------------------------------------------
 enum class Pillar : std::uint8_t { Year, Month, Day, Hour };
 
-// The four positions in chart order, for loops over the pillars.
-inline constexpr std::array<Pillar, 4> kPillars = {Pillar::Year, Pillar::Month, Pillar::Day,
-                                                   Pillar::Hour};
+// The four positions in chart order, for loops over the pillars. The range counts its
+// positions as an integer loop does (no table is read), so a loop over it compiles as the
+// loop over the indices 0..3 it stands for.
+struct PillarRange {
+    struct Iterator {
+        std::size_t at;
+        constexpr Pillar operator*() const { return static_cast<Pillar>(at); }
+        constexpr Iterator& operator++() {
+            ++at;
+            return *this;
+        }
+        constexpr bool operator==(const Iterator&) const = default;
+    };
+    static constexpr Iterator begin() { return {0}; }
+    static constexpr Iterator end() { return {4}; }
+    static constexpr std::size_t size() { return 4; }
+};
+inline constexpr PillarRange kPillars{};
 
 // The six pairs and the four triples of positions, each in chart order, the pairs and the
 // triples in the order of their first, then their second position.
@@ -45,7 +60,7 @@ constexpr std::size_t PillarIndex(Pillar p) {
 }
 // The pillar at a place [0, 3] of such a table.
 constexpr Pillar PillarAt(std::size_t index) {
-    return kPillars[index];
+    return static_cast<Pillar>(index);
 }
 // The one-character name of the position: 年 月 日 时 (UTF-8).
 constexpr std::string_view PillarName(Pillar p) {

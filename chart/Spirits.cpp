@@ -550,8 +550,10 @@ bool IsEasternPalace(int palace) {
     t << "吉神凶煞：\r\n";
     // Each pillar's line is written as its rules find the spirits; the day pillar
     // adds its own signs and the hour pillar 孤鸾 after the common rules.
+    static constexpr PerPillar<std::string_view> kLeads = {
+        {"  年柱 ", "  月柱 ", "  日柱 ", "  时柱 "}};
     for (const Pillar k : kPillars) {
-        t << "  " << name::Position(k) << "柱 ";
+        t << kLeads[k];
         PillarWalk p(k, c.cycle[k], record.spiritCount[k], t);
         PillarSpirits(c, p);
         if (k == Pillar::Day) DaySigns(c, p);

@@ -19,7 +19,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
-#include <span>
 #include <string_view>
 
 #include "calendar/Names.h"
@@ -505,10 +504,12 @@ inline bool Has(std::int16_t relation) {
 inline bool StemCombined(const R& r, Pillar pillar) {
     return Has(StemOf(r, pillar).combination);
 }
-// How many of the given stems stand in a stem combination.
-inline int CombinedStems(const R& r, std::span<const Pillar> pillars) {
-    return static_cast<int>(std::count_if(pillars.begin(), pillars.end(),
-                                          [&](Pillar p) { return StemCombined(r, p); }));
+// How many of the given stems (kPillars, kGodStems, …) stand in a stem combination.
+template <typename Pillars>
+int CombinedStems(const R& r, const Pillars& pillars) {
+    int n = 0;
+    for (const Pillar p : pillars) n += StemCombined(r, p) ? 1 : 0;
+    return n;
 }
 // Some stem holds the stem-combination code (0 戊癸 .. 4 丁壬).
 inline bool StemCombinationIs(const R& r, int code) {
