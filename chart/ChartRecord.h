@@ -62,10 +62,13 @@ constexpr std::size_t PillarIndex(Pillar p) {
 constexpr Pillar PillarAt(std::size_t index) {
     return static_cast<Pillar>(index);
 }
+namespace detail {
+inline constexpr std::array<std::string_view, 4> kPillarNames = {"年", "月", "日", "时"};
+}  // namespace detail
+
 // The one-character name of the position: 年 月 日 时 (UTF-8).
 constexpr std::string_view PillarName(Pillar p) {
-    constexpr std::array<std::string_view, 4> kNames = {"年", "月", "日", "时"};
-    return kNames[PillarIndex(p)];
+    return detail::kPillarNames[PillarIndex(p)];
 }
 
 // One value for each pillar, indexed by position only: an int does not index it, so a

@@ -70,8 +70,10 @@ inline const RuleLine* RunEnd(const RuleLine* first, const RuleLine* end) {
     return line;
 }
 
-// Writes the lines of the run [first, end) place by place, each at most once.
-inline void AppendRun(const R& r, const RuleLine* first, const RuleLine* end, std::string& text) {
+// Writes the lines of the run [first, end) place by place, each at most once. Kept out of
+// line: the walk of AppendRuleLines, which is inlined into each section, stays small.
+[[gnu::noinline]] inline void AppendRun(const R& r, const RuleLine* first, const RuleLine* end,
+                                        std::string& text) {
     assert(end - first <= 32);  // runs hold a handful of lines
     std::uint32_t written = 0;  // bit k: line first + k written
     auto tryLines = [&](auto holds) {
