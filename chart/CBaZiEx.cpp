@@ -50,37 +50,33 @@ void RelationsOf(ChartFacts& f) {
         b.clash = b.punishment = b.harm = b.sixCombination = kNone16;
         b.threeCombination = b.halfCombination = b.threeMeeting = b.threePunishment = kNone16;
     }
-    std::array<int, 4> s{}, b{};
-    for (std::size_t i = 0; i < 4; ++i) {
-        s[i] = nm::CycleStem(f.pillars[i]);
-        b[i] = nm::CycleBranch(f.pillars[i]);
+    PerPillar<int> s{}, b{};
+    for (const Pillar p : kPillars) {
+        s[p] = nm::CycleStem(f.pillars[p]);
+        b[p] = nm::CycleBranch(f.pillars[p]);
     }
-    for (std::size_t i = 0; i < 4; ++i) {
-        for (std::size_t k = i + 1; k < 4; ++k) {
-            const int stems = nm::StemCombination(s[i], s[k]);
-            if (stems >= 0) f.stemFacts[i].combination = f.stemFacts[k].combination = I16(stems);
+    for (const auto& [i, k] : kPillarPairs) {
+        const int stems = nm::StemCombination(s[i], s[k]);
+        if (stems >= 0) f.stemFacts[i].combination = f.stemFacts[k].combination = I16(stems);
 
-            auto& bi = f.branchFacts[i];
-            auto& bk = f.branchFacts[k];
-            const int self = b[i] == b[k] ? nm::Punishment(b[i], b[k]) : -1;
-            if (self >= 0) {
-                bi.punishment = bk.punishment = I16(self);
-            } else if (const int c = nm::SixClash(b[i], b[k]); c >= 0) {
-                bi.clash = bk.clash = I16(c);
-            } else if (const int six = nm::SixCombination(b[i], b[k]); six >= 0) {
-                bi.sixCombination = bk.sixCombination = I16(six);
-            } else if (const int h = nm::SixHarm(b[i], b[k]); h >= 0) {
-                bi.harm = bk.harm = I16(h);
-            } else if (const int half = nm::HalfCombination(b[i], b[k]); half >= 0) {
-                bi.halfCombination = bk.halfCombination = I16(half);
-            } else if (b[i] != b[k] && nm::Punishment(b[i], b[k]) == 1) {
-                bi.punishment = bk.punishment = 1;
-            }
+        auto& bi = f.branchFacts[i];
+        auto& bk = f.branchFacts[k];
+        const int self = b[i] == b[k] ? nm::Punishment(b[i], b[k]) : -1;
+        if (self >= 0) {
+            bi.punishment = bk.punishment = I16(self);
+        } else if (const int c = nm::SixClash(b[i], b[k]); c >= 0) {
+            bi.clash = bk.clash = I16(c);
+        } else if (const int six = nm::SixCombination(b[i], b[k]); six >= 0) {
+            bi.sixCombination = bk.sixCombination = I16(six);
+        } else if (const int h = nm::SixHarm(b[i], b[k]); h >= 0) {
+            bi.harm = bk.harm = I16(h);
+        } else if (const int half = nm::HalfCombination(b[i], b[k]); half >= 0) {
+            bi.halfCombination = bk.halfCombination = I16(half);
+        } else if (b[i] != b[k] && nm::Punishment(b[i], b[k]) == 1) {
+            bi.punishment = bk.punishment = 1;
         }
     }
-    static constexpr std::array<std::array<std::size_t, 3>, 4> kTriples = {
-        {{0, 1, 2}, {0, 1, 3}, {0, 2, 3}, {1, 2, 3}}};
-    for (const auto& t : kTriples) {
+    for (const auto& t : kPillarTriples) {
         const int b1 = b[t[0]], b2 = b[t[1]], b3 = b[t[2]];
         if (const int e = nm::ThreeCombination(b1, b2, b3); e >= 0) {
             for (const auto i : t) f.branchFacts[i].threeCombination = I16(e);
@@ -92,16 +88,18 @@ void RelationsOf(ChartFacts& f) {
             for (const auto i : t) f.branchFacts[i].threePunishment = I16(p);
         }
     }
-    if (const int e = nm::EarthMeeting(b[0], b[1], b[2], b[3]); e >= 0) {
+    if (const int e =
+            nm::EarthMeeting(b[Pillar::Year], b[Pillar::Month], b[Pillar::Day], b[Pillar::Hour]);
+        e >= 0) {
         for (auto& bf : f.branchFacts) bf.threeMeeting = I16(e);
     }
 }
 
 // The life palace (命宫) from the month position and the hour branch.
 int LifePalaceOf(const ChartRecord& r) {
-    const int yearStem = nm::CycleStem(r.pillars[0]);
-    const int monthBranch = nm::CycleBranch(r.pillars[1]);
-    const int hourBranch = nm::CycleBranch(r.pillars[3]);
+    const int yearStem = nm::CycleStem(r.pillars[Pillar::Year]);
+    const int monthBranch = nm::CycleBranch(r.pillars[Pillar::Month]);
+    const int hourBranch = nm::CycleBranch(r.pillars[Pillar::Hour]);
     int p = monthBranch;
     if (r.settings.mgong == 1) {
         CalendarDate term;
@@ -127,15 +125,15 @@ int LifePalaceOf(const ChartRecord& r) {
 void DeriveChartFacts(ChartRecord& r, const PillarResult& pr) {
     static_cast<ChartFacts&>(r) = ChartFacts{};
     r.pillars = pr.pillars;
-    const int d = nm::CycleStem(r.pillars[2]);
-    const int monthElement = nm::BranchElement(nm::CycleBranch(r.pillars[1]));
-    for (std::size_t i = 0; i < 4; ++i) {
+    const int d = nm::CycleStem(r.pillars[Pillar::Day]);
+    const int monthElement = nm::BranchElement(nm::CycleBranch(r.pillars[Pillar::Month]));
+    for (const Pillar i : kPillars) {
         const int s = nm::CycleStem(r.pillars[i]);
         const int b = nm::CycleBranch(r.pillars[i]);
         auto& sf = r.stemFacts[i];
         sf.stage = U8(nm::GrowthStage(s, b));
         sf.seasonState = U8(nm::SeasonStateOf(nm::StemElement(s), monthElement));
-        if (i == 2) {
+        if (i == Pillar::Day) {
             sf.tenGod = sf.group = kNone8;
         } else {
             const int god = nm::TenGodOf(d, s);
@@ -163,8 +161,8 @@ void DeriveChartFacts(ChartRecord& r, const PillarResult& pr) {
         }
         r.nayinElement[i] = U8(nm::NayinElement(nm::NayinOf(r.pillars[i])));
     }
-    const int monthStem = nm::CycleStem(r.pillars[1]);
-    const int monthBranch = nm::CycleBranch(r.pillars[1]);
+    const int monthStem = nm::CycleStem(r.pillars[Pillar::Month]);
+    const int monthBranch = nm::CycleBranch(r.pillars[Pillar::Month]);
     r.wombPillar = U8(nm::CycleOf((monthStem + 1) % 10, (monthBranch + 3) % 12));
     r.lifePalace = U8(LifePalaceOf(r));
     r.startAgeByte = U8(pr.startAge);
@@ -280,16 +278,26 @@ bool CBaZiEx::ApplyYongOverride(const YongOverride& override, std::string* messa
 }
 
 std::array<std::uint8_t, 4> CBaZiEx::PillarBytes() const {
-    return {U8(record_.pillars[0]), U8(record_.pillars[1]), U8(record_.pillars[2]),
-            U8(record_.pillars[3])};
+    const auto& p = record_.pillars;
+    using enum Pillar;
+    return {U8(p[Year]), U8(p[Month]), U8(p[Day]), U8(p[Hour])};
 }
 
 std::array<std::int16_t, 11> CBaZiEx::PalaceInput() const {
     const auto& r = record_;
-    return {
-        I16(r.birthInput.male), r.pillars[0],           r.pillars[1],        r.pillars[2],
-        r.pillars[3],           I16(r.lifePalace % 12), r.birthYear,         r.beijingDate.month,
-        r.beijingDate.day,      r.beijingDate.hour,     r.beijingDate.minute};
+    const auto& p = r.pillars;
+    using enum Pillar;
+    return {I16(r.birthInput.male),
+            p[Year],
+            p[Month],
+            p[Day],
+            p[Hour],
+            I16(r.lifePalace % 12),
+            r.birthYear,
+            r.beijingDate.month,
+            r.beijingDate.day,
+            r.beijingDate.hour,
+            r.beijingDate.minute};
 }
 
 CurveInputData CBaZiEx::CurveInput() const {

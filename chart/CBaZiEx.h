@@ -20,7 +20,7 @@ namespace bazi::chart {
 // What the fortune curves need of a chart.
 struct CurveInputData {
     calendar::CalendarDate beijingDate;
-    std::array<std::int16_t, 4> pillars{};
+    PerPillar<std::int16_t> pillars{};
     std::array<std::uint8_t, kRoles> roleElement{};
     std::array<std::uint8_t, kRoles> roleGroup{};
 };

@@ -245,10 +245,10 @@ std::string HexagramName(int palace, int position) {
     return std::string(Trimmed(NameSlot(NameSlots(), palace, position)));
 }
 
-void CLiuYaomp::Raise(const std::array<std::int16_t, 4>& pillars,
-                      const calendar::CalendarDate& lunar, int selgua) {
-    const int yearStem = cal::CycleStem(pillars[0]);
-    const int yearBranch = cal::CycleBranch(pillars[0]);
+void CLiuYaomp::Raise(const PerPillar<std::int16_t>& pillars, const calendar::CalendarDate& lunar,
+                      int selgua) {
+    const int yearStem = cal::CycleStem(pillars[Pillar::Year]);
+    const int yearBranch = cal::CycleBranch(pillars[Pillar::Year]);
     // The year counted 甲 1 .. 癸 10, or 子 1 .. 亥 12.
     const int v =
         selgua == 0 ? (yearStem == 0 ? 10 : yearStem) : (yearBranch == 0 ? 12 : yearBranch);
@@ -295,7 +295,7 @@ void CLiuYaomp::Raise(const std::array<std::int16_t, 4>& pillars,
             anyHidden_ = true;
         }
     }
-    spirits_ = LineSpirits(cal::CycleStem(pillars[2]));
+    spirits_ = LineSpirits(cal::CycleStem(pillars[Pillar::Day]));
 }
 
 // Relatives count from the main palace's element, for both hexagrams.
@@ -303,7 +303,7 @@ int CLiuYaomp::RelativeOf(int branch) const {
     return Mod(cal::BranchElement(branch) - PalaceElement(palace_[0]), cal::kElements);
 }
 
-void CLiuYaomp::WriteText(const std::array<std::int16_t, 4>& pillars, TextWriter& t) const {
+void CLiuYaomp::WriteText(const PerPillar<std::int16_t>& pillars, TextWriter& t) const {
     const auto lineText = [&](int branch) {
         t << FixedName<2>{kRelativeNames, RelativeOf(branch)} << name::Branch(branch)
           << name::Element(cal::BranchElement(branch));
@@ -314,10 +314,9 @@ void CLiuYaomp::WriteText(const std::array<std::int16_t, 4>& pillars, TextWriter
     };
 
     t << "干支：";
-    constexpr std::string_view kPillarSuffix = "年月日时";
-    for (int i = 0; i < 4; ++i) {
-        t.CellOf(kStemCells, cal::CycleStem(pillars[Index(i)]), kStemWidth);
-        t << name::Branch(cal::CycleBranch(pillars[Index(i)])) << FixedName<1>{kPillarSuffix, i};
+    for (const Pillar p : kPillars) {
+        t.CellOf(kStemCells, cal::CycleStem(pillars[p]), kStemWidth);
+        t << name::Branch(cal::CycleBranch(pillars[p])) << name::Position(p);
     }
     t << "\n\n";
 
@@ -330,7 +329,7 @@ void CLiuYaomp::WriteText(const std::array<std::int16_t, 4>& pillars, TextWriter
     // The changed hexagram's name is printed in its full slot, padding included.
     t << "  之  " << NameSlot(slots, palace_[1], position_[1]) << "(" << TrigramName(palace_[1])
       << "宫)";
-    const auto voids = DayVoidBranches(pillars[2]);
+    const auto voids = DayVoidBranches(pillars[Pillar::Day]);
     t << "  [空亡:" << name::Branch(voids[0]) << "、" << name::Branch(voids[1]) << "]\n\n";
 
     for (int row = kHexagramLines - 1; row >= 0; --row) {
@@ -356,8 +355,8 @@ void CLiuYaomp::WriteText(const std::array<std::int16_t, 4>& pillars, TextWriter
     }
 }
 
-void CLiuYaomp::Compute(const std::array<std::int16_t, 4>& pillars,
-                        const calendar::CalendarDate& lunar, int selgua) {
+void CLiuYaomp::Compute(const PerPillar<std::int16_t>& pillars, const calendar::CalendarDate& lunar,
+                        int selgua) {
     Raise(pillars, lunar, selgua);
     text_.clear();
     TextWriter t(text_);
@@ -365,7 +364,7 @@ void CLiuYaomp::Compute(const std::array<std::int16_t, 4>& pillars,
 }
 
 // Flattened, as a writer of a whole section (see TextWriter).
-[[gnu::flatten]] void AppendLifelongHexagram(const std::array<std::int16_t, 4>& pillars,
+[[gnu::flatten]] void AppendLifelongHexagram(const PerPillar<std::int16_t>& pillars,
                                              const calendar::CalendarDate& lunar, int selgua,
                                              std::string& text) {
     CLiuYaomp hexagram;

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "calendar/CalendarDate.h"
+#include "chart/ChartRecord.h"
 
 namespace bazi::chart {
 
@@ -27,7 +28,7 @@ class CLiuYaomp {
   public:
     // Raises the hexagram of a chart: its four pillars (CycleNumber), its lunar
     // date and time, and `selgua` (0 from the year stem, 1 from the year branch).
-    void Compute(const std::array<std::int16_t, 4>& pillars, const calendar::CalendarDate& lunar,
+    void Compute(const PerPillar<std::int16_t>& pillars, const calendar::CalendarDate& lunar,
                  int selgua);
     // The laid-out text (UTF-8, "\n" line ends).
     const std::string& Text() const { return text_; }
@@ -56,14 +57,14 @@ class CLiuYaomp {
     const std::array<int, kHexagramLines>& Spirits() const { return spirits_; }
 
   private:
-    friend void AppendLifelongHexagram(const std::array<std::int16_t, 4>& pillars,
+    friend void AppendLifelongHexagram(const PerPillar<std::int16_t>& pillars,
                                        const calendar::CalendarDate& lunar, int selgua,
                                        std::string& text);
     // The facts of the hexagram, without its text.
-    void Raise(const std::array<std::int16_t, 4>& pillars, const calendar::CalendarDate& lunar,
+    void Raise(const PerPillar<std::int16_t>& pillars, const calendar::CalendarDate& lunar,
                int selgua);
     // Writes the laid-out text of the raised hexagram.
-    void WriteText(const std::array<std::int16_t, 4>& pillars, TextWriter& t) const;
+    void WriteText(const PerPillar<std::int16_t>& pillars, TextWriter& t) const;
     // Relative 0..4 (兄弟 子孙 妻财 官鬼 父母) of a branch from the main palace's element.
     int RelativeOf(int branch) const;
 
@@ -102,7 +103,7 @@ std::string HexagramName(int palace, int position);
 
 // Appends the header block: "终身卦：(用年干起)\r\n" or "(用年支起)", the text, "\r\n".
 // The text's own "\n" line ends are kept as they are.
-void AppendLifelongHexagram(const std::array<std::int16_t, 4>& pillars,
+void AppendLifelongHexagram(const PerPillar<std::int16_t>& pillars,
                             const calendar::CalendarDate& lunar, int selgua, std::string& text);
 
 }  // namespace bazi::chart

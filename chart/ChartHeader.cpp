@@ -103,7 +103,7 @@ std::string ComposeHeader(const ChartRecord& r, const PillarResult& pr) {
                                    std::string& text) {
     const auto& in = r.birthInput;
     const auto& set = r.settings;
-    const int d = nm::CycleStem(r.pillars[2]);
+    const int d = nm::CycleStem(r.pillars[Pillar::Day]);
     HeaderWriter h(text, kHeaderBytes);
 
     // 1-2. Who, where and when.
@@ -126,7 +126,7 @@ std::string ComposeHeader(const ChartRecord& r, const PillarResult& pr) {
 
     // 3. The lunar line.
     h << "出生农历：";
-    h.Pair(r.pillars[0]) << "年";
+    h.Pair(r.pillars[Pillar::Year]) << "年";
     const std::string month =
         r.lunarDate.month == 1 ? std::string("正") : CYiDate::LunarNumberText(r.lunarDate.month);
     h << (in.leap ? " 闰" : " ") << month << "月 ";
@@ -137,8 +137,8 @@ std::string ComposeHeader(const ChartRecord& r, const PillarResult& pr) {
 
     // 4-5. The ten gods of the stems.
     h.Blanks(6);
-    for (std::size_t i = 0; i < 4; ++i) {
-        if (i == 2) {
+    for (const Pillar i : kPillars) {
+        if (i == Pillar::Day) {
             h << "日元";
             h.Blanks(8);
         } else {
@@ -148,26 +148,26 @@ std::string ComposeHeader(const ChartRecord& r, const PillarResult& pr) {
     }
 
     // 6. The pillars.
-    const auto voids = DayVoidBranches(r.pillars[2]);
+    const auto voids = DayVoidBranches(r.pillars[Pillar::Day]);
     auto voidText = [&] {
         h << " (日空" << name::Branch(voids[0]) << "、" << name::Branch(voids[1]) << ")\r\n";
     };
     h << "\r\n" << (in.male ? "乾造  " : "坤造  ");
     if (set.pai == 1) {
-        for (std::size_t i = 0; i < 4; ++i) {
-            if (i > 0) h.Blanks(10);
+        for (const Pillar i : kPillars) {
+            if (i != Pillar::Year) h.Blanks(10);
             h << name::Stem(nm::CycleStem(r.pillars[i]));
         }
         voidText();
         h.Blanks(6);
-        for (std::size_t i = 0; i < 4; ++i) {
-            if (i > 0) h.Blanks(10);
+        for (const Pillar i : kPillars) {
+            if (i != Pillar::Year) h.Blanks(10);
             h << name::Branch(nm::CycleBranch(r.pillars[i]));
         }
         h << "\r\n";
     } else {
-        for (std::size_t i = 0; i < 4; ++i) {
-            if (i > 0) h.Blanks(8);
+        for (const Pillar i : kPillars) {
+            if (i != Pillar::Year) h.Blanks(8);
             h.Pair(r.pillars[i]);
         }
         voidText();
@@ -175,12 +175,12 @@ std::string ComposeHeader(const ChartRecord& r, const PillarResult& pr) {
 
     // 7-9. Hidden stems with their ten gods, growth stages, sound elements.
     h << "藏干  ";
-    for (std::size_t i = 0; i < 4; ++i) {
+    for (const Pillar i : kPillars) {
         h.CellOf(kHiddenStemCells, nm::CycleBranch(r.pillars[i]), kPillarCell);
     }
     h << "\r\n";
     h.Blanks(6);
-    for (std::size_t i = 0; i < 4; ++i) {
+    for (const Pillar i : kPillars) {
         h.Padded(kPillarCell, [&](TextWriter& w) {
             for (const auto god : r.branchFacts[i].hiddenGod) {
                 if (god != kNone8) w << name::TenGodShort(god);
@@ -188,17 +188,17 @@ std::string ComposeHeader(const ChartRecord& r, const PillarResult& pr) {
         });
     }
     h << "\r\n地势  ";
-    for (std::size_t i = 0; i < 4; ++i) {
+    for (const Pillar i : kPillars) {
         h.CellOf(kStageCells, nm::GrowthStage(d, nm::CycleBranch(r.pillars[i])), kPillarCell);
     }
     h << "\r\n纳音  ";
-    for (std::size_t i = 0; i < 4; ++i) {
+    for (const Pillar i : kPillars) {
         h.CellOf(kNayinCells, nm::NayinOf(r.pillars[i]), kPillarCell);
     }
     h << "\r\n\r\n";
 
     // 10. The sectional terms around the birth, named from the month branch.
-    const int b = nm::CycleBranch(r.pillars[1]);
+    const int b = nm::CycleBranch(r.pillars[Pillar::Month]);
     int previousNumber = b - 1;
     if (previousNumber < 1) previousNumber += 12;
     const int nextNumber = b == 0 ? 12 : b;
@@ -216,7 +216,7 @@ std::string ComposeHeader(const ChartRecord& r, const PillarResult& pr) {
     const int startAge = r.startAge;
     // Each luck pillar is one pair on from the one before, in the luck direction.
     std::array<int, 8> luck{};
-    luck[0] = LuckPillar(r.pillars[1], pr.direction, 1);
+    luck[0] = LuckPillar(r.pillars[Pillar::Month], pr.direction, 1);
     for (std::size_t k = 1; k < 8; ++k) {
         const int next = (luck[k - 1] + pr.direction) % nm::kCycle;
         luck[k] = next < 0 ? next + nm::kCycle : next;

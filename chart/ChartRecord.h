@@ -3,8 +3,10 @@
 // chart record every other subsystem reads. Facts are small integers; "none" is
 // kNone8 (255) in 8-bit fields and kNone16 (-1) in 16-bit fields.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "calendar/CalendarDate.h"
 
@@ -12,6 +14,78 @@ namespace bazi::chart {
 
 inline constexpr std::uint8_t kNone8 = 255;
 inline constexpr std::int16_t kNone16 = -1;
+
+// ---- pillar positions ----------------------------------------------------------------
+enum class Pillar : std::uint8_t { Year, Month, Day, Hour };
+
+// The four positions in chart order, for loops over the pillars. The range counts its
+// positions as an integer loop does (no table is read), so a loop over it compiles as the
+// loop over the indices 0..3 it stands for.
+struct PillarRange {
+    struct Iterator {
+        std::size_t at;
+        constexpr Pillar operator*() const { return static_cast<Pillar>(at); }
+        constexpr Iterator& operator++() {
+            ++at;
+            return *this;
+        }
+        constexpr bool operator==(const Iterator&) const = default;
+    };
+    static constexpr Iterator begin() { return {0}; }
+    static constexpr Iterator end() { return {4}; }
+    static constexpr std::size_t size() { return 4; }
+};
+inline constexpr PillarRange kPillars{};
+
+// The six pairs and the four triples of positions, each in chart order, the pairs and the
+// triples in the order of their first, then their second position.
+inline constexpr std::array<std::array<Pillar, 2>, 6> kPillarPairs = {{
+    {Pillar::Year, Pillar::Month},
+    {Pillar::Year, Pillar::Day},
+    {Pillar::Year, Pillar::Hour},
+    {Pillar::Month, Pillar::Day},
+    {Pillar::Month, Pillar::Hour},
+    {Pillar::Day, Pillar::Hour},
+}};
+inline constexpr std::array<std::array<Pillar, 3>, 4> kPillarTriples = {{
+    {Pillar::Year, Pillar::Month, Pillar::Day},
+    {Pillar::Year, Pillar::Month, Pillar::Hour},
+    {Pillar::Year, Pillar::Day, Pillar::Hour},
+    {Pillar::Month, Pillar::Day, Pillar::Hour},
+}};
+
+// The place of a pillar in a table laid out year, month, day, hour.
+constexpr std::size_t PillarIndex(Pillar p) {
+    return static_cast<std::size_t>(p);
+}
+// The pillar at a place [0, 3] of such a table.
+constexpr Pillar PillarAt(std::size_t index) {
+    return static_cast<Pillar>(index);
+}
+namespace detail {
+inline constexpr std::array<std::string_view, 4> kPillarNames = {"年", "月", "日", "时"};
+}  // namespace detail
+
+// The one-character name of the position: 年 月 日 时 (UTF-8).
+constexpr std::string_view PillarName(Pillar p) {
+    return detail::kPillarNames[PillarIndex(p)];
+}
+
+// One value for each pillar, indexed by position only: an int does not index it, so a
+// pillar and another small number cannot be mixed up. Laid out as std::array<T, 4>.
+template <class T>
+struct PerPillar {
+    std::array<T, 4> values{};
+
+    constexpr T& operator[](Pillar p) { return values[PillarIndex(p)]; }
+    constexpr const T& operator[](Pillar p) const { return values[PillarIndex(p)]; }
+    constexpr auto begin() { return values.begin(); }
+    constexpr auto end() { return values.end(); }
+    constexpr auto begin() const { return values.begin(); }
+    constexpr auto end() const { return values.end(); }
+    static constexpr std::size_t size() { return 4; }
+    friend constexpr bool operator==(const PerPillar&, const PerPillar&) = default;
+};
 
 // ---- the birth request --------------------------------------------------------------
 struct BirthInput {
@@ -99,8 +173,14 @@ struct FortuneScores {
 // word 15 the YongLevel in its low byte, word 16 the day stem's StemIndex.
 using YongOverride = std::array<std::int16_t, 17>;
 
-// Roles of the five elements: 0 用神, 1 喜神, 2 忌神, 3 仇神, 4 闲神.
+// Roles of the five elements (用神 喜神 忌神 仇神 闲神), in the order of roleElement and
+// roleGroup.
+enum class Role : std::uint8_t { Yong, Xi, Ji, Chou, Xian };
 inline constexpr int kRoles = 5;
+
+constexpr std::size_t RoleIndex(Role role) {
+    return static_cast<std::size_t>(role);
+}
 
 // ---- the chart record ------------------------------------------------------------
 // The dates, input and settings of the chart; kept apart from the derived facts
@@ -117,8 +197,8 @@ struct ChartDates {
 
 // The derived facts: everything here is cleared at the start of each derivation.
 struct ChartFacts {
-    std::array<std::int16_t, 4> pillars{};       // CycleNumber: year, month, day, hour
-    std::array<std::uint8_t, 4> nayinElement{};  // element of each pillar's sound element
+    PerPillar<std::int16_t> pillars{};       // CycleNumber of each pillar
+    PerPillar<std::uint8_t> nayinElement{};  // element of each pillar's sound element
 
     // Counts (ComputeStrengths).
     std::array<std::uint8_t, 10> polarCount{};        // by PolarElementCode
@@ -164,11 +244,15 @@ struct ChartFacts {
 
     std::array<std::uint8_t, kRoles> roleElement{};  // ElementIndex of each Role
     std::array<std::uint8_t, kRoles> roleGroup{};    // (roleElement - day element) mod 5
+    std::uint8_t& RoleElement(Role role) { return roleElement[RoleIndex(role)]; }
+    std::uint8_t RoleElement(Role role) const { return roleElement[RoleIndex(role)]; }
+    std::uint8_t& RoleGroup(Role role) { return roleGroup[RoleIndex(role)]; }
+    std::uint8_t RoleGroup(Role role) const { return roleGroup[RoleIndex(role)]; }
 
-    // Per pillar (year, month, day, hour), how often each of the 31 spirit slots was found.
-    std::array<std::array<std::uint8_t, 31>, 4> spiritCount{};
-    std::array<StemFacts, 4> stemFacts{};
-    std::array<BranchFacts, 4> branchFacts{};
+    // Per pillar, how often each of the 31 spirit slots was found.
+    PerPillar<std::array<std::uint8_t, 31>> spiritCount{};
+    PerPillar<StemFacts> stemFacts{};
+    PerPillar<BranchFacts> branchFacts{};
 };
 
 struct ChartRecord : ChartDates, ChartFacts {

@@ -167,9 +167,9 @@ void ScoreAge(ChartRecord& record, int age, int luckPillar, int yearPillar, int 
 void ComputeFortuneScores(ChartRecord& record) {
     record.fortune = FortuneScores{};
     const int a = ScoredStartAge(record);
-    const int yearPillar = Cycle(record.pillars[0]);
-    const int monthPillar = Cycle(record.pillars[1]);
-    const int hourPillar = Cycle(record.pillars[3]);
+    const int yearPillar = Cycle(record.pillars[Pillar::Year]);
+    const int monthPillar = Cycle(record.pillars[Pillar::Month]);
+    const int hourPillar = Cycle(record.pillars[Pillar::Hour]);
     const int d = LuckDirection(yearPillar, record.birthInput.male != 0);
     const int last = std::min(a + kScoredSpan - 1, kScoredAges);
     const PillarScorer score(record);

@@ -130,7 +130,7 @@ MonthFacts MonthPillar(const CalendarDate& b, double jb, int yearPillar) {
 }
 
 struct FourPillars {
-    std::array<std::int16_t, 4> pillars{};
+    PerPillar<std::int16_t> pillars{};
     MonthFacts month;
 };
 
@@ -144,7 +144,7 @@ FourPillars PillarsAndMonth(const PillarInput& in) {
     f.month = MonthPillar(in.beijing, in.beijingJd, yearPillar);
     const int day = DayPillar(in.corrected, in.zishi);
     const int hour = HourPillar(day, in.corrected.hour, in.zishi);
-    f.pillars = {I16(yearPillar), I16(f.month.pillar), I16(day), I16(hour)};
+    f.pillars = {{I16(yearPillar), I16(f.month.pillar), I16(day), I16(hour)}};
     return f;
 }
 
@@ -155,7 +155,7 @@ int LuckDirection(int yearPillar, bool male) {
     return male == yang ? 1 : -1;
 }
 
-std::array<std::int16_t, 4> ComputeFourPillars(const PillarInput& in) {
+PerPillar<std::int16_t> ComputeFourPillars(const PillarInput& in) {
     return PillarsAndMonth(in).pillars;
 }
 
@@ -163,7 +163,7 @@ PillarResult ComputePillars(const PillarInput& in) {
     PillarResult r;
     const FourPillars four = PillarsAndMonth(in);
     const MonthFacts& month = four.month;
-    const int yearPillar = four.pillars[0];
+    const int yearPillar = four.pillars[Pillar::Year];
     r.pillars = four.pillars;
     r.solarMonth = month.t;
     r.previousTerm = month.previous;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "calendar/CalendarDate.h"
+#include "chart/ChartRecord.h"
 
 namespace bazi::chart {
 
@@ -25,10 +26,10 @@ struct LuckSpan {
 };
 
 struct PillarResult {
-    std::array<std::int16_t, 4> pillars{};  // CycleNumber: year, month, day, hour
-    int direction = 1;                      // +1 forward, -1 backward
-    int solarMonth = 2;                     // t, [2, 13]: 2 the 寅 month .. 13 the 丑 month
-    calendar::CalendarDate previousTerm;    // the sectional terms around the birth moment
+    PerPillar<std::int16_t> pillars{};    // CycleNumber of each pillar
+    int direction = 1;                    // +1 forward, -1 backward
+    int solarMonth = 2;                   // t, [2, 13]: 2 the 寅 month .. 13 the 丑 month
+    calendar::CalendarDate previousTerm;  // the sectional terms around the birth moment
     calendar::CalendarDate nextTerm;
     double previousTermJd = 0;
     double nextTermJd = 0;
@@ -39,7 +40,7 @@ struct PillarResult {
 };
 
 // Only the four pillars: what the chart needs of the calendar and nothing more.
-std::array<std::int16_t, 4> ComputeFourPillars(const PillarInput& in);
+PerPillar<std::int16_t> ComputeFourPillars(const PillarInput& in);
 
 // Pillars, direction, terms, luck-start span and date.
 PillarResult ComputePillars(const PillarInput& in);

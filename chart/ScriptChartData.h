@@ -9,6 +9,7 @@
 #include <string>
 
 #include "calendar/CalendarDate.h"
+#include "chart/ChartRecord.h"
 
 namespace bazi::script {
 
@@ -28,7 +29,7 @@ struct ScriptChartData {
     ScriptBirthInput birthInput;
 
     // ---- the chart block ---------------------------------------------------------
-    std::array<std::int16_t, 4> pillars{};  // CycleNumber [0, 59]: year, month, day, hour
+    chart::PerPillar<std::int16_t> pillars{};  // CycleNumber [0, 59] of each pillar
     // Elements among the four stems and four branches, by ElementIndex.
     std::array<std::uint8_t, 5> elementCount{};
     // Elements among the four stems and every hidden stem of the branches.

@@ -300,7 +300,7 @@ constexpr std::array<DayAndHour, 5> kGongLuPairs = {{
 
 // ---- the chart as the rules see it ---------------------------------------------------
 struct Chart {
-    std::array<int, 4> cycle{};
+    PerPillar<int> cycle{};
     int dayStem = 0;
     int dayElement = 0;
     int dayBranch = 0;
@@ -311,21 +311,20 @@ struct Chart {
     std::array<int, 2> voidBranches{};
 };
 
-enum PillarIndex : int { kYear = 0, kMonth = 1, kDay = 2, kHour = 3 };
-
 // One pillar as the rules walk it, with the line of the block they write into: each
 // spirit found is appended with a blank after it.
-class Pillar {
+class PillarWalk {
   public:
-    Pillar(int index, int cycle, std::array<std::uint8_t, kSpiritSlots>& count, TextWriter& line)
-        : index_(index),
+    PillarWalk(Pillar position, int cycle, std::array<std::uint8_t, kSpiritSlots>& count,
+               TextWriter& line)
+        : position_(position),
           cycle_(cycle),
           stem_(cal::CycleStem(cycle)),
           branch_(cal::CycleBranch(cycle)),
           count_(count),
           line_(line) {}
 
-    int index() const { return index_; }
+    Pillar position() const { return position_; }
     int branch() const { return branch_; }
 
     bool BranchIn(BranchSet set) const { return Has(set, branch_); }
@@ -346,7 +345,7 @@ class Pillar {
     }
 
   private:
-    int index_;
+    Pillar position_;
     int cycle_;
     int stem_;
     int branch_;
@@ -355,19 +354,19 @@ class Pillar {
 };
 
 // 天乙, 太极: branches by the day stem.
-void NoblesByDayStem(const Chart& c, Pillar& p) {
+void NoblesByDayStem(const Chart& c, PillarWalk& p) {
     p.AddWhen(p.BranchIn(At(kTianYiByStem, c.dayStem)), "天乙", kTianYi);
     p.AddWhen(p.BranchIn(At(kTaiJiByStem, c.dayStem)), "太极", kTaiJi);
 }
 
 // 月德, 天德: by the month branch.
-void VirtuesOfMonth(const Chart& c, Pillar& p) {
+void VirtuesOfMonth(const Chart& c, PillarWalk& p) {
     p.AddWhen(p.StemIn(At(kYueDeByTrine, TrineOf(c.monthBranch))), "月德", kYueDe);
     p.AddWhen(p.In(At(kTianDeByMonth, FloorMod(c.monthBranch - 3, 12))), "天德", kTianDe);
 }
 
 // 福星, 文昌, 国印: branches by the day stem.
-void StarsByDayStem(const Chart& c, Pillar& p) {
+void StarsByDayStem(const Chart& c, PillarWalk& p) {
     p.AddWhen(p.BranchIn(At(kFuXingByStem, c.dayStem)), "福星", kNotCounted);
     p.AddWhen(p.BranchIn(At(kWenChangByStem, c.dayStem)), "文昌", kWenChang);
     p.AddWhen(p.BranchIn(At(kGuoYinByStem, c.dayStem)), "国印", kNotCounted);
@@ -375,21 +374,21 @@ void StarsByDayStem(const Chart& c, Pillar& p) {
 
 // The seven group spirits: once from the day branch (not on the day pillar), once
 // from the year branch (not on the year pillar), never the same spirit twice.
-void GroupSpirits(const Chart& c, Pillar& p) {
+void GroupSpirits(const Chart& c, PillarWalk& p) {
     const GroupSpirit* byDay = nullptr;
-    if (p.index() != kDay) {
+    if (p.position() != Pillar::Day) {
         byDay = GroupSpiritOf(c.dayBranch, p.branch());
         if (byDay != nullptr) p.Add(byDay->name, byDay->slot);
     }
-    if (p.index() != kYear) {
+    if (p.position() != Pillar::Year) {
         const GroupSpirit* byYear = GroupSpiritOf(c.yearBranch, p.branch());
         if (byYear != nullptr && byYear != byDay) p.Add(byYear->name, byYear->slot);
     }
 }
 
 // 勾煞, 绞煞, 大耗: counted from the year branch, not on the year pillar.
-void HooksAndWaste(const Chart& c, Pillar& p) {
-    if (p.index() == kYear) return;
+void HooksAndWaste(const Chart& c, PillarWalk& p) {
+    if (p.position() == Pillar::Year) return;
     const int ahead3 = (c.yearBranch + 3) % 12;
     const int ahead9 = (c.yearBranch + 9) % 12;
     p.AddWhen(p.branch() == (c.forward ? ahead3 : ahead9), "勾煞", kGouSha);
@@ -398,33 +397,33 @@ void HooksAndWaste(const Chart& c, Pillar& p) {
 }
 
 // 童子: on the day and hour pillars, by the season of the month or by the year's sound.
-void ChildSpirit(const Chart& c, Pillar& p) {
-    if (p.index() != kDay && p.index() != kHour) return;
+void ChildSpirit(const Chart& c, PillarWalk& p) {
+    if (p.position() != Pillar::Day && p.position() != Pillar::Hour) return;
     const bool bySeason = p.BranchIn(At(kTongZiByMonth, SeasonOf(c.monthBranch)));
     const bool bySound = p.BranchIn(At(kTongZiBySound, c.yearSound));
     p.AddWhen(bySeason || bySound, "童子", kTongZi);
 }
 
 // 天罗, 地网: by the element of the day stem.
-void NetsOfHeavenAndEarth(const Chart& c, Pillar& p) {
+void NetsOfHeavenAndEarth(const Chart& c, PillarWalk& p) {
     p.AddWhen(c.dayElement == 2 && p.BranchIn(Branches("戌亥")), "天罗", kNotCounted);
     p.AddWhen((c.dayElement == 0 || c.dayElement == 3) && p.BranchIn(Branches("辰巳")), "地网",
               kNotCounted);
 }
 
 // 学堂, 词馆: whole pillars by the day stem's element and the day stem.
-void Learning(const Chart& c, Pillar& p) {
+void Learning(const Chart& c, PillarWalk& p) {
     p.AddWhen(p.PairIn(At(kXueTangByElement, c.dayElement)), "学堂", kXueTang);
     p.AddWhen(p.PairIn(At(kCiGuanByStem, c.dayStem)), "词馆", kCiGuan);
 }
 
 // 天医: the branch before the month branch.
-void Physician(const Chart& c, Pillar& p) {
+void Physician(const Chart& c, PillarWalk& p) {
     p.AddWhen(p.branch() == FloorMod(c.monthBranch - 1, 12), "天医", kNotCounted);
 }
 
 // 禄神, 金舆 (two branches after the 禄), 羊刃: by the day stem.
-void EmolumentAndBlade(const Chart& c, Pillar& p) {
+void EmolumentAndBlade(const Chart& c, PillarWalk& p) {
     const int lu = At(kLuShenByStem, c.dayStem);
     p.AddWhen(p.branch() == lu, "禄神", kLuShen);
     p.AddWhen(p.branch() == (lu + 2) % 12, "金舆", kNotCounted);
@@ -432,20 +431,20 @@ void EmolumentAndBlade(const Chart& c, Pillar& p) {
 }
 
 // 孤辰, 寡宿: by the season of the year branch.
-void Solitude(const Chart& c, Pillar& p) {
+void Solitude(const Chart& c, PillarWalk& p) {
     const int season = SeasonOf(c.yearBranch);
     p.AddWhen(p.branch() == At(kGuChenBySeason, season), "孤辰", kGuChen);
     p.AddWhen(p.branch() == At(kGuaSuBySeason, season), "寡宿", kGuaSu);
 }
 
 // 空亡: the day pillar's two void branches.
-void Void(const Chart& c, Pillar& p) {
+void Void(const Chart& c, PillarWalk& p) {
     p.AddWhen(p.branch() == c.voidBranches[0] || p.branch() == c.voidBranches[1], "空亡",
               kKongWang);
 }
 
 // The spirits of one pillar, rule by rule in their fixed order.
-void PillarSpirits(const Chart& c, Pillar& p) {
+void PillarSpirits(const Chart& c, PillarWalk& p) {
     NoblesByDayStem(c, p);
     VirtuesOfMonth(c, p);
     StarsByDayStem(c, p);
@@ -461,7 +460,7 @@ void PillarSpirits(const Chart& c, Pillar& p) {
 }
 
 // The signs of the day pillar itself, after its spirits.
-void DaySigns(const Chart& c, Pillar& day) {
+void DaySigns(const Chart& c, PillarWalk& day) {
     const int season = SeasonOf(c.monthBranch);
     day.AddWhen(day.PairIn(kKuiGangDays), "魁罡", kKuiGang);
     day.AddWhen(day.PairIn(kJinShenDays), "金神", kJinShen);
@@ -477,8 +476,8 @@ std::string_view ThreeWonders(const Chart& c) {
     std::array<int, 3> first{};
     std::array<int, 3> last{};
     for (std::size_t k = 0; k < 3; ++k) {
-        first[k] = cal::CycleStem(c.cycle[k]);
-        last[k] = cal::CycleStem(c.cycle[k + 1]);
+        first[k] = cal::CycleStem(c.cycle[PillarAt(k)]);
+        last[k] = cal::CycleStem(c.cycle[PillarAt(k + 1)]);
     }
     for (const Wonder& wonder : kWonders) {
         if (wonder.stems == first || wonder.stems == last) return wonder.line;
@@ -499,7 +498,7 @@ bool HasDeXiu(const Chart& c) {
 
 bool HasGongLu(const Chart& c) {
     for (const auto& pair : kGongLuPairs) {
-        if (pair.day == c.cycle[kDay] && pair.hour == c.cycle[kHour]) return true;
+        if (pair.day == c.cycle[Pillar::Day] && pair.hour == c.cycle[Pillar::Hour]) return true;
     }
     return false;
 }
@@ -535,43 +534,40 @@ bool IsEasternPalace(int palace) {
 // Flattened, as a writer of a whole section (see TextWriter).
 [[gnu::flatten]] void AppendSpiritsBlock(ChartRecord& record, std::string& text) {
     Chart c;
-    for (int k = 0; k < 4; ++k) {
-        c.cycle[static_cast<std::size_t>(k)] =
-            FloorMod(record.pillars[static_cast<std::size_t>(k)], 60);
-    }
-    c.dayStem = cal::CycleStem(c.cycle[kDay]);
+    for (const Pillar k : kPillars) c.cycle[k] = FloorMod(record.pillars[k], 60);
+    c.dayStem = cal::CycleStem(c.cycle[Pillar::Day]);
     c.dayElement = cal::StemElement(c.dayStem);
-    c.dayBranch = cal::CycleBranch(c.cycle[kDay]);
-    c.yearBranch = cal::CycleBranch(c.cycle[kYear]);
-    c.monthBranch = cal::CycleBranch(c.cycle[kMonth]);
-    c.forward = (record.birthInput.male != 0) == cal::IsYangStem(cal::CycleStem(c.cycle[kYear]));
-    c.yearSound = cal::NayinElement(cal::NayinOf(c.cycle[kYear]));
-    c.voidBranches = DayVoidBranches(c.cycle[kDay]);
+    c.dayBranch = cal::CycleBranch(c.cycle[Pillar::Day]);
+    c.yearBranch = cal::CycleBranch(c.cycle[Pillar::Year]);
+    c.monthBranch = cal::CycleBranch(c.cycle[Pillar::Month]);
+    c.forward =
+        (record.birthInput.male != 0) == cal::IsYangStem(cal::CycleStem(c.cycle[Pillar::Year]));
+    c.yearSound = cal::NayinElement(cal::NayinOf(c.cycle[Pillar::Year]));
+    c.voidBranches = DayVoidBranches(c.cycle[Pillar::Day]);
 
     for (auto& counts : record.spiritCount) counts.fill(0);
     TextWriter t(text, kSpiritsBlockBytes);
     t << "吉神凶煞：\r\n";
     // Each pillar's line is written as its rules find the spirits; the day pillar
     // adds its own signs and the hour pillar 孤鸾 after the common rules.
-    static constexpr std::array<std::string_view, 4> kLeads = {"  年柱 ", "  月柱 ", "  日柱 ",
-                                                               "  时柱 "};
-    for (int k = kYear; k <= kHour; ++k) {
-        const auto i = static_cast<std::size_t>(k);
-        t << kLeads[i];
-        Pillar p(k, c.cycle[i], record.spiritCount[i], t);
+    static constexpr PerPillar<std::string_view> kLeads = {
+        {"  年柱 ", "  月柱 ", "  日柱 ", "  时柱 "}};
+    for (const Pillar k : kPillars) {
+        t << kLeads[k];
+        PillarWalk p(k, c.cycle[k], record.spiritCount[k], t);
         PillarSpirits(c, p);
-        if (k == kDay) DaySigns(c, p);
-        if (k == kHour) p.AddWhen(p.PairIn(kGuLuanPillars), "孤鸾", kGuLuan);
+        if (k == Pillar::Day) DaySigns(c, p);
+        if (k == Pillar::Hour) p.AddWhen(p.PairIn(kGuLuanPillars), "孤鸾", kGuLuan);
         t << "\r\n";
     }
     t << ThreeWonders(c);
 
     const bool deXiu = HasDeXiu(c);
     const bool gongLu = HasGongLu(c);
-    if (deXiu) record.spiritCount[kYear][kDeXiu] = 1;
+    if (deXiu) record.spiritCount[Pillar::Year][kDeXiu] = 1;
     if (gongLu) {
-        record.spiritCount[kDay][kGongLu] = 1;
-        record.spiritCount[kHour][kGongLu] = 1;
+        record.spiritCount[Pillar::Day][kGongLu] = 1;
+        record.spiritCount[Pillar::Hour][kGongLu] = 1;
     }
     if (deXiu || gongLu) {
         t << "  ☆" << (deXiu ? "德秀 " : "") << (gongLu ? "拱禄 " : "") << "\r\n";
@@ -579,7 +575,7 @@ bool IsEasternPalace(int palace) {
 
     record.westernSign = static_cast<std::uint8_t>(WesternSignOf(record.birthMoment));
     const int palace =
-        BirthPalaceOf(record.solarDate.year, c.cycle[kYear], record.birthInput.male != 0);
+        BirthPalaceOf(record.solarDate.year, c.cycle[Pillar::Year], record.birthInput.male != 0);
     t << "\r\n☆星座：" << cal::WesternSignName(record.westernSign) << "座。 生肖："
       << cal::ZodiacName(c.yearBranch) << "。  二十八宿："
       << cal::MansionName(cal::CYiDate::MansionOf(record.solarDate)) << "。\r\n☆命主福元："

@@ -29,11 +29,6 @@ std::string_view Pick(const std::array<std::string_view, N>& table, int index) {
     return table[static_cast<std::size_t>(index)];
 }
 
-constexpr int kYear = 0, kMonth = 1, kDay = 2, kHour = 3;  // pillar positions
-
-// Role positions (Role order).
-constexpr int kYong = 0, kXi = 1, kJi = 2, kChou = 3;
-
 // Ten-god groups.
 constexpr int kBiJie = 0, kShiShang = 1, kCaiXing = 2, kGuanSha = 3, kYinXiao = 4;
 
@@ -99,13 +94,13 @@ constexpr std::array<std::array<int, kRoles>, 5> kFollowRoles = {{
 }};
 
 int DayStem(const ChartRecord& r) {
-    return cal::CycleStem(r.pillars[kDay]);
+    return cal::CycleStem(r.pillars[Pillar::Day]);
 }
-int StemOf(const ChartRecord& r, int pillar) {
-    return cal::CycleStem(At(r.pillars, pillar));
+int StemOf(const ChartRecord& r, Pillar pillar) {
+    return cal::CycleStem(r.pillars[pillar]);
 }
-int BranchOf(const ChartRecord& r, int pillar) {
-    return cal::CycleBranch(At(r.pillars, pillar));
+int BranchOf(const ChartRecord& r, Pillar pillar) {
+    return cal::CycleBranch(r.pillars[pillar]);
 }
 
 // Branch numbers 子 1 .. 戌 11, 亥 12, as the product-and-sum tests count them.
@@ -161,11 +156,13 @@ void RankAscending(const std::array<std::int16_t, N>& values, std::array<std::ui
 
 }  // namespace
 
-std::array<int, 4> Branches(const ChartRecord& r) {
-    return {BranchOf(r, kYear), BranchOf(r, kMonth), BranchOf(r, kDay), BranchOf(r, kHour)};
+PerPillar<int> Branches(const ChartRecord& r) {
+    PerPillar<int> b;
+    for (const Pillar p : kPillars) b[p] = BranchOf(r, p);
+    return b;
 }
 
-bool IsFourStorehouses(const std::array<int, 4>& b) {
+bool IsFourStorehouses(const PerPillar<int>& b) {
     int product = 1, sum = 0;
     for (const int x : b) {
         product *= BranchNumber(x);
@@ -218,8 +215,8 @@ int ClimateTextId(int dayStem, int monthBranch) {
 
 void ComputeStrengths(ChartRecord& record) {
     const int d = DayStem(record);
-    const int monthCommand = cal::MainStemOfBranch(BranchOf(record, kMonth));
-    const std::array<int, 4> branches = Branches(record);
+    const int monthCommand = cal::MainStemOfBranch(BranchOf(record, Pillar::Month));
+    const PerPillar<int> branches = Branches(record);
 
     // Day support: month command and rooting of the day stem.
     int n = 0;
@@ -235,9 +232,9 @@ void ComputeStrengths(ChartRecord& record) {
         s = ToI16(s + amount);
     };
 
-    for (int i = 0; i < 4; ++i) {
+    for (const Pillar i : kPillars) {
         const int s = StemOf(record, i);
-        const int b = At(branches, i);
+        const int b = branches[i];
         const int code = cal::StemPolarElement(s);
         ++At(record.polarCount, code);
         ++At(record.polarCountHidden, code);
@@ -276,16 +273,12 @@ void ComputeStrengths(ChartRecord& record) {
         {336, 21, kFire, kThreeMeetingBase},       // 巳午未
         {990, 30, kMetal, kThreeMeetingBase},      // 申酉戌
     }};
-    static constexpr std::array<std::array<int, 3>, 4> kTriples = {{{kYear, kMonth, kDay},
-                                                                    {kYear, kMonth, kHour},
-                                                                    {kYear, kDay, kHour},
-                                                                    {kMonth, kDay, kHour}}};
     int fullElement = -1, fullBase = 0;
-    for (const auto& t : kTriples) {
+    for (const auto& t : kPillarTriples) {
         int product = 1, sum = 0;
-        for (const int p : t) {
-            product *= BranchNumber(At(branches, p));
-            sum += BranchNumber(At(branches, p));
+        for (const Pillar p : t) {
+            product *= BranchNumber(branches[p]);
+            sum += BranchNumber(branches[p]);
         }
         const auto* f = std::find_if(kFrames.begin(), kFrames.end(), [&](const Frame& x) {
             return x.product == product && x.sum == sum;
@@ -306,15 +299,13 @@ void ComputeStrengths(ChartRecord& record) {
         // Half combinations: a frame's middle branch with either other member; the
         // same element is not credited twice in a row.
         int last = -1;
-        for (int i = 0; i < 3; ++i) {
-            for (int j = i + 1; j < 4; ++j) {
-                const int half = cal::HalfCombination(At(branches, i), At(branches, j));
-                if (half < 0) continue;
-                const int element = half / 10;
-                if (element == last) continue;
-                credit(element, kHalfCombinationBase);
-                last = element;
-            }
+        for (const auto& [i, j] : kPillarPairs) {
+            const int half = cal::HalfCombination(branches[i], branches[j]);
+            if (half < 0) continue;
+            const int element = half / 10;
+            if (element == last) continue;
+            credit(element, kHalfCombinationBase);
+            last = element;
         }
     }
 
@@ -325,13 +316,13 @@ void ComputeStrengths(ChartRecord& record) {
             ToU8(At(record.polarCountHidden, 2 * e) + At(record.polarCountHidden, 2 * e + 1));
     }
 
-    for (int i = 0; i < 4; ++i) {
-        if (i != kDay) {
+    for (const Pillar i : kPillars) {
+        if (i != Pillar::Day) {
             const int g = cal::TenGodOf(d, StemOf(record, i));
             ++At(record.tenGodCount, g);
             ++At(record.tenGodCountHidden, g);
         }
-        const int b = At(branches, i);
+        const int b = branches[i];
         ++At(record.tenGodCount, cal::TenGodOf(d, cal::MainStemOfBranch(b)));
         for (const char h : cal::HiddenStems(b)) {
             ++At(record.tenGodCountHidden, cal::TenGodOf(d, h - '0'));
@@ -350,12 +341,12 @@ void ComputeStrengths(ChartRecord& record) {
 int FindSpecialPattern(const ChartRecord& record, std::array<std::uint8_t, kRoles>& roles) {
     const int d = DayStem(record);
     const int de = cal::StemElement(d);
-    const int monthBranch = BranchOf(record, kMonth);
-    const int s = record.stemFacts[kDay].seasonState;
-    const int mg = record.branchFacts[kMonth].group;
+    const int monthBranch = BranchOf(record, Pillar::Month);
+    const int s = record.stemFacts[Pillar::Day].seasonState;
+    const int mg = record.branchFacts[Pillar::Month].group;
     auto asGroup = [de](int element) { return element < 0 ? -1 : Mod(element - de, 5); };
-    const int fm = asGroup(record.branchFacts[kMonth].threeCombination);
-    const int gm = asGroup(record.branchFacts[kMonth].threeMeeting);
+    const int fm = asGroup(record.branchFacts[Pillar::Month].threeCombination);
+    const int gm = asGroup(record.branchFacts[Pillar::Month].threeMeeting);
     auto t = [&record](int k) { return static_cast<int>(At(record.stemGroupCount, k)); };
     auto gc = [&record](int k) { return static_cast<int>(At(record.groupCount, k)); };
     auto ec = [&record](int e) { return static_cast<int>(At(record.elementCount, e)); };
@@ -450,8 +441,8 @@ int FindSpecialPattern(const ChartRecord& record, std::array<std::uint8_t, kRole
 
     // Transforming patterns: the day stem combines with the month or hour stem.
     const int dn = StemNumber(d);
-    const std::array<int, 2> partners = {StemNumber(StemOf(record, kMonth)),
-                                         StemNumber(StemOf(record, kHour))};
+    const std::array<int, 2> partners = {StemNumber(StemOf(record, Pillar::Month)),
+                                         StemNumber(StemOf(record, Pillar::Hour))};
     auto pairIs = [&](int sum, int product) {
         for (const int o : partners) {
             if (dn + o == sum && dn * o == product) return true;
@@ -486,7 +477,7 @@ int FindSpecialPattern(const ChartRecord& record, std::array<std::uint8_t, kRole
 void ComputeUsefulGod(ChartRecord& record, bool autoMode) {
     const int d = DayStem(record);
     const int de = cal::StemElement(d);
-    const int monthBranch = BranchOf(record, kMonth);
+    const int monthBranch = BranchOf(record, Pillar::Month);
 
     int yin = 0, yang = 0;
     for (int c = 0; c < 10; ++c) (c % 2 == 0 ? yin : yang) += At(record.polarStrength, c);
@@ -510,7 +501,7 @@ void ComputeUsefulGod(ChartRecord& record, bool autoMode) {
         for (const char c : cal::HiddenStems(monthBranch)) {
             const int h = c - '0';
             bool shown = false;
-            for (int i = 0; i < 4; ++i) shown = shown || StemOf(record, i) == h;
+            for (const Pillar i : kPillars) shown = shown || StemOf(record, i) == h;
             const int g = cal::TenGodOf(d, h);
             if (shown && g >= 2 && count < 3) At(record.monthPatterns, count++) = ToI16(g);
         }
@@ -531,7 +522,7 @@ void ComputeUsefulGod(ChartRecord& record, bool autoMode) {
 
     if (autoMode) {
         const int score = record.dayScore;
-        const int season = record.stemFacts[kDay].seasonState;
+        const int season = record.stemFacts[Pillar::Day].seasonState;
         int strength = 0, yong = 0;
         if (score <= -236) {
             strength = 0;
@@ -559,7 +550,7 @@ void ComputeUsefulGod(ChartRecord& record, bool autoMode) {
                                                               kYinXiao, kCaiXing, kGuanSha};
             const int r = At(kYongGroup, yong);
             const auto& others = At(kSecondaryRoles, r);
-            record.roleGroup[kYong] = ToU8(r);
+            record.RoleGroup(Role::Yong) = ToU8(r);
             for (std::size_t k = 0; k < others.size(); ++k) {
                 record.roleGroup[k + 1] = ToU8(others[k]);
             }
@@ -601,15 +592,15 @@ void ComputeUsefulGod(ChartRecord& record, bool autoMode) {
 void ClassifyPillars(ChartRecord& record) {
     const int d = DayStem(record);
     auto favour = [&record](int group) -> std::uint8_t {
-        const auto& g = record.roleGroup;
-        if (group == g[kYong] || group == g[kXi]) return 0;
-        if (group == g[kJi] || group == g[kChou]) return 1;
+        using enum Role;
+        if (group == record.RoleGroup(Yong) || group == record.RoleGroup(Xi)) return 0;
+        if (group == record.RoleGroup(Ji) || group == record.RoleGroup(Chou)) return 1;
         return 2;
     };
-    for (int i = 0; i < 4; ++i) {
-        At(record.stemFacts, i).stemFavour =
-            i == kDay ? 2 : favour(cal::TenGodGroup(cal::TenGodOf(d, StemOf(record, i))));
-        At(record.branchFacts, i).branchFavour =
+    for (const Pillar i : kPillars) {
+        record.stemFacts[i].stemFavour =
+            i == Pillar::Day ? 2 : favour(cal::TenGodGroup(cal::TenGodOf(d, StemOf(record, i))));
+        record.branchFacts[i].branchFavour =
             favour(cal::TenGodGroup(cal::TenGodOf(d, cal::MainStemOfBranch(BranchOf(record, i)))));
     }
 }

@@ -17,10 +17,10 @@ std::string_view RoleName(int role);             // [0, 4] 用神 喜神 忌神 
 std::string_view MonthPatternName(int code);     // [0, 9] 建禄 羊刃 食神 .. 正印
 std::string_view SpecialPatternName(int index);  // [0, 16] 曲直格 ..
 
-// The branches of the year, month, day and hour pillars (BranchIndex).
-std::array<int, 4> Branches(const ChartRecord& record);
-// True when four branches are 辰 戌 丑 未, one each (四库全).
-bool IsFourStorehouses(const std::array<int, 4>& branches);
+// The branch of each pillar (BranchIndex).
+PerPillar<int> Branches(const ChartRecord& record);
+// True when the four branches are 辰 戌 丑 未, one each (四库全).
+bool IsFourStorehouses(const PerPillar<int>& branches);
 
 // ---- the arithmetic of the strengths ------------------------------------------------
 // Month coefficient of a stem x, by k = TenGodOf(x, month command): 2.0 1.75 0.9 1.0 0.7

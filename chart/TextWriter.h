@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "calendar/Names.h"
+#include "chart/ChartRecord.h"
 #include "text/GbText.h"
 
 namespace bazi::chart {
@@ -154,6 +155,10 @@ inline FixedName<1> SeasonState(int i) {
 }
 inline FixedName<1> TenGodShort(int i) {
     return {calendar::kTenGodShortText, i};
+}
+// The position's one character, 年 月 日 时.
+inline FixedName<1> Position(Pillar p) {
+    return {"年月日时", static_cast<int>(PillarIndex(p))};
 }
 inline FixedName<2> TenGod(int i) {
     return {calendar::kTenGodText, i};

@@ -102,8 +102,8 @@ std::string BranchFactsJson(const chart::BranchFacts& b) {
         .Str();
 }
 
-template <class T, std::size_t N, class F>
-std::string ObjectsJson(const std::array<T, N>& items, F each) {
+template <class T, class F>
+std::string ObjectsJson(const chart::PerPillar<T>& items, F each) {
     std::vector<std::string> out;
     for (const auto& item : items) out.push_back(each(item));
     return JsonObject::Array(out.data(), out.size());
@@ -154,7 +154,8 @@ std::string ChartJson(const chart::CBaZiEx& engine) {
                                      .Str();
     std::array<int, 8> luck{};
     for (std::size_t k = 0; k < 8; ++k) {
-        luck[k] = chart::LuckPillar(r.pillars[1], pr.direction, static_cast<int>(k) + 1);
+        luck[k] = chart::LuckPillar(r.pillars[chart::Pillar::Month], pr.direction,
+                                    static_cast<int>(k) + 1);
     }
     const std::string luckJson = JsonObject()
                                      .Add("direction", pr.direction)

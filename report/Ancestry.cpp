@@ -16,10 +16,10 @@ using namespace rules;
 
 // ---- conditions the ancestry rules share -------------------------------------------------
 // One of the year and month stems and branches is the god, is of the group.
-bool GodInYearMonth(const R& r, int god) {
+bool GodInYearMonth(const R& r, GodId god) {
     return GodOn(r, kYear, god) || GodOn(r, kMonth, god);
 }
-bool GroupInYearMonth(const R& r, int group) {
+bool GroupInYearMonth(const R& r, GroupId group) {
     return GroupOn(r, kYear, group) || GroupOn(r, kMonth, group);
 }
 
@@ -120,8 +120,8 @@ constexpr RuleLine kRules[] = {
      "。\r\n"},
     // 15
     {Once([](const R& r) {
-         auto helps = [&r](bool stem, int pillar) {
-             const int group = stem ? StemGroup(r, pillar) : BranchGroup(r, pillar);
+         auto helps = [&r](bool stem, Pillar pillar) {
+             const GroupId group = stem ? StemGroup(r, pillar) : BranchGroup(r, pillar);
              return group == Group("比劫") || group == Group("印枭");
          };
          return StemGod(r, kYear) == God("正官") && BranchGod(r, kYear) != God("伤官") &&
@@ -282,7 +282,7 @@ constexpr RuleLine kRules[] = {
      "  ◆日时辰戌两相冲，背井离乡。\r\n"},
     // 42
     {Once([](const R& r) {
-         return AnyPillar([&r](int p) {
+         return AnyPillar([&r](Pillar p) {
              return StemGod(r, p) == God("七杀") && Carries(r, p, Spirit("羊刃")) &&
                     BranchUnfavourable(r, p);
          });
@@ -290,16 +290,16 @@ constexpr RuleLine kRules[] = {
      "  ◆羊刃七杀夺财化鬼为忌，破祖立他乡。\r\n"},
     // 43
     {Once([](const R& r) {
-         auto officerOrWealth = [](int group) {
+         auto officerOrWealth = [](GroupId group) {
              return group == Group("官杀") || group == Group("财星");
          };
-         for (int p : {kYear, kMonth}) {
+         for (const Pillar p : {kYear, kMonth}) {
              if (officerOrWealth(StemGroup(r, p)) || officerOrWealth(BranchGroup(r, p))) {
                  return false;
              }
          }
-         const std::array<int, 3> late = {BranchGroup(r, kDay), StemGroup(r, kHour),
-                                          BranchGroup(r, kHour)};
+         const std::array<GroupId, 3> late = {BranchGroup(r, kDay), StemGroup(r, kHour),
+                                              BranchGroup(r, kHour)};
          return std::ranges::count(late, Group("官杀")) > 0 &&
                 std::ranges::count(late, Group("财星")) > 0;
      }),
@@ -348,7 +348,7 @@ void AppendShunnedYearBranch(const R& r, std::string& text) {
     const auto& year = BranchOf(r, kYear);
     const bool kind = BranchGroup(r, kYear) == Group("财星") ||
                       BranchGroup(r, kYear) == Group("食伤") || BranchGod(r, kYear) == God("偏印");
-    if (!kind || !ShunnedGroup(r, year.group)) return;
+    if (!kind || !ShunnedGroup(r, BranchGroup(r, kYear))) return;
     text += "  ◆年坐";
     text += cal::TenGodName(year.tenGod);
     text += "而为忌神，主不得余荫或遗产。\r\n";
@@ -357,16 +357,16 @@ void AppendShunnedYearBranch(const R& r, std::string& text) {
 // Rule 54, pillar by pillar.
 constexpr RuleLine kSealLines[] = {
     // 54
-    {EachPillar([](const R& r, int p) {
+    {EachPillar([](const R& r, Pillar p) {
          return StemGod(r, p) == God("偏印") && Carries(r, p, Spirit("羊刃")) &&
                 StemUnfavourable(r, p);
      }),
      "  ◆偏印劫刃为忌，出祖离家。\r\n"},
-    {EachPillar([](const R& r, int p) {
+    {EachPillar([](const R& r, Pillar p) {
          return StemGod(r, p) == God("正印") && Clashed(r, p) && StemUnfavourable(r, p);
      }),
      "  ◆正印逢冲，主克双亲，难得祖业。\r\n"},
-    {EachPillar([](const R& r, int p) {
+    {EachPillar([](const R& r, Pillar p) {
          return Carries(r, p, Spirit("禄神")) && Clashed(r, p) && BranchFavourable(r, p);
      }),
      "  ◆禄被冲破，别祖离乡。\r\n"},
@@ -405,15 +405,16 @@ constexpr RuleLine kYearRules[] = {
 };
 
 // 正官 on the stem, 桃花 (咸池) on the pillar and a three or half combination on its branch.
-bool OfficerPeachCombined(const R& r, int p) {
+bool OfficerPeachCombined(const R& r, Pillar p) {
     const auto& b = BranchOf(r, p);
     return StemGod(r, p) == God("正官") && Carries(r, p, Spirit("桃花")) &&
            (Has(b.threeCombination) || Has(b.halfCombination));
 }
 // The first such pillar decides the second line of rule 62: it is written there when that
 // branch is unfavourable.
-bool FirstOfficerPeachUnfavourable(const R& r, int p) {
-    for (int q = kYear; q < p; ++q) {
+bool FirstOfficerPeachUnfavourable(const R& r, Pillar p) {
+    for (const Pillar q : kPillars) {
+        if (q == p) break;
         if (OfficerPeachCombined(r, q)) return false;
     }
     return OfficerPeachCombined(r, p) && BranchUnfavourable(r, p);
@@ -422,19 +423,19 @@ bool FirstOfficerPeachUnfavourable(const R& r, int p) {
 // Rule 62, pillar by pillar.
 constexpr RuleLine kWanderLines[] = {
     // 62
-    {EachPillar([](const R& r, int p) {
+    {EachPillar([](const R& r, Pillar p) {
          return StemGod(r, p) == God("七杀") && Carries(r, p, Spirit("亡神")) &&
                 BranchUnfavourable(r, p);
      }),
      "  ◆亡神七杀并临为忌。无祖业。\r\n"},
     {EachPillar(FirstOfficerPeachUnfavourable), "  ◆咸池带合遇官为忌，家败人离。\r\n"},
-    {EachPillar([](const R& r, int p) {
+    {EachPillar([](const R& r, Pillar p) {
          const auto& b = BranchOf(r, p);
          return Carries(r, p, Spirit("驿马")) && !Has(b.sixCombination) &&
                 !Has(b.threeCombination) && !Has(b.halfCombination);
      }),
      "  ◆驿马无合，别土离乡。\r\n"},
-    {EachPillar([](const R& r, int p) {
+    {EachPillar([](const R& r, Pillar p) {
          return Carries(r, p, Spirit("驿马")) && Carries(r, p, Spirit("空亡"));
      }),
      "  ◆马落空亡，迁居飘流。\r\n"},
@@ -444,7 +445,7 @@ constexpr RuleLine kWanderLines[] = {
 // and 食伤 the group of the 用神 or the 喜神.
 constexpr RuleLine kOwlPairLines[] = {
     // 63
-    {EachPair([](const R& r, int a, int b) {
+    {EachPair([](const R& r, Pillar a, Pillar b) {
          return PairOf(r, a, b, God("食神"), God("偏印")) && StemGroupCount(r, Group("财星")) > 0 &&
                 FavouredGroup(r, Group("食伤"));
      }),

@@ -36,22 +36,17 @@ auto& At(Array& a, int i) {
 // Bytes the section 命局生克制化 takes.
 constexpr std::size_t kBalanceSectionBytes = 1536;
 
-constexpr int kMonth = 1, kDay = 2;  // pillar positions
-
-// Role positions (Role order).
-constexpr int kYong = 0, kXi = 1, kJi = 2, kChou = 3;
-
 // Ten-god groups.
 constexpr int kBiJie = 0, kShiShang = 1, kCaiXing = 2, kGuanSha = 3, kYinXiao = 4;
 
 int DayStem(const ChartRecord& r) {
-    return cal::CycleStem(r.pillars[kDay]);
+    return cal::CycleStem(r.pillars[chart::Pillar::Day]);
 }
-int StemOf(const ChartRecord& r, int pillar) {
-    return cal::CycleStem(At(r.pillars, pillar));
+int StemOf(const ChartRecord& r, chart::Pillar pillar) {
+    return cal::CycleStem(r.pillars[pillar]);
 }
-int BranchOf(const ChartRecord& r, int pillar) {
-    return cal::CycleBranch(At(r.pillars, pillar));
+int BranchOf(const ChartRecord& r, chart::Pillar pillar) {
+    return cal::CycleBranch(r.pillars[pillar]);
 }
 
 // Branch numbers 子 1 .. 戌 11, 亥 12, as the product-and-sum tests count them.
@@ -139,12 +134,6 @@ float Share(int part, int whole) {
     return 100.0f * static_cast<float>(part) / static_cast<float>(whole);
 }
 
-constexpr std::string_view kPillarNames = "年月日时";
-
-FixedName<1> PillarName(int pillar) {
-    return {kPillarNames, pillar};
-}
-
 }  // namespace
 
 // ---- WriteBalanceSection ----------------------------------------------------------
@@ -152,7 +141,7 @@ FixedName<1> PillarName(int pillar) {
 namespace {
 
 void AppendRelations(const ChartRecord& record, TextWriter& t) {
-    const std::array<int, 4> b = Branches(record);
+    const chart::PerPillar<int> b = Branches(record);
 
     t << "※天干有";
     const std::size_t stemsStart = t.size();
@@ -167,14 +156,12 @@ void AppendRelations(const ChartRecord& record, TextWriter& t) {
         {24, 11, "威制之合，"},
         {36, 13, "淫匿之合，"},
     }};
-    for (int i = 0; i < 4; ++i) {
-        for (int j = i + 1; j < 4; ++j) {
-            const int si = StemOf(record, i), sj = StemOf(record, j);
-            for (const auto& pair : kStemPairs) {
-                if (si * sj == pair.product && si + sj == pair.sum) {
-                    t << name::Stem(si) << name::Stem(sj) << PillarName(i) << PillarName(j)
-                      << pair.word;
-                }
+    for (const auto& [i, j] : chart::kPillarPairs) {
+        const int si = StemOf(record, i), sj = StemOf(record, j);
+        for (const auto& pair : kStemPairs) {
+            if (si * sj == pair.product && si + sj == pair.sum) {
+                t << name::Stem(si) << name::Stem(sj) << name::Position(i) << name::Position(j)
+                  << pair.word;
             }
         }
     }
@@ -186,31 +173,29 @@ void AppendRelations(const ChartRecord& record, TextWriter& t) {
 
     t << "地支有";
     const std::size_t branchesStart = t.size();
-    auto pairHead = [&](int i, int j) {
-        t << name::Branch(At(b, i)) << name::Branch(At(b, j)) << PillarName(i) << PillarName(j);
+    auto pairHead = [&](chart::Pillar i, chart::Pillar j) {
+        t << name::Branch(b[i]) << name::Branch(b[j]) << name::Position(i) << name::Position(j);
     };
-    for (int i = 0; i < 4; ++i) {
-        for (int j = i + 1; j < 4; ++j) {
-            const int bi = At(b, i), bj = At(b, j);
-            if (bi == bj && (bi == 5 || bi == 7 || bi == 10 || bi == 0)) {
-                pairHead(i, j);
-                t << "自刑，";
-            } else if (cal::SixClash(bi, bj) >= 0) {
-                pairHead(i, j);
-                t << "相冲，";
-            } else if (cal::SixCombination(bi, bj) >= 0) {
-                pairHead(i, j);
-                t << "六合，";
-            } else if (cal::SixHarm(bi, bj) >= 0) {
-                pairHead(i, j);
-                t << "相害，";
-            } else if (const int half = cal::HalfCombination(bi, bj); half >= 0) {
-                pairHead(i, j);
-                t << "半三合" << name::Element(half / 10) << "局，";
-            } else if ((bi == 1 && bj == 4) || (bi == 4 && bj == 1)) {
-                pairHead(i, j);
-                t << "无礼之刑，";
-            }
+    for (const auto& [i, j] : chart::kPillarPairs) {
+        const int bi = b[i], bj = b[j];
+        if (bi == bj && (bi == 5 || bi == 7 || bi == 10 || bi == 0)) {
+            pairHead(i, j);
+            t << "自刑，";
+        } else if (cal::SixClash(bi, bj) >= 0) {
+            pairHead(i, j);
+            t << "相冲，";
+        } else if (cal::SixCombination(bi, bj) >= 0) {
+            pairHead(i, j);
+            t << "六合，";
+        } else if (cal::SixHarm(bi, bj) >= 0) {
+            pairHead(i, j);
+            t << "相害，";
+        } else if (const int half = cal::HalfCombination(bi, bj); half >= 0) {
+            pairHead(i, j);
+            t << "半三合" << name::Element(half / 10) << "局，";
+        } else if ((bi == 1 && bj == 4) || (bi == 4 && bj == 1)) {
+            pairHead(i, j);
+            t << "无礼之刑，";
         }
     }
     struct Triple {
@@ -229,17 +214,12 @@ void AppendRelations(const ChartRecord& record, TextWriter& t) {
         {176, 21, "恃势之刑"},
         {162, 18, "无恩之刑"},
     }};
-    for (int i = 0; i < 4; ++i) {
-        for (int j = i + 1; j < 4; ++j) {
-            for (int k = j + 1; k < 4; ++k) {
-                const int ni = BranchNumber(At(b, i)), nj = BranchNumber(At(b, j)),
-                          nk = BranchNumber(At(b, k));
-                for (const auto& triple : kTriples) {
-                    if (ni * nj * nk != triple.product || ni + nj + nk != triple.sum) continue;
-                    t << name::Branch(At(b, i)) << name::Branch(At(b, j)) << name::Branch(At(b, k))
-                      << PillarName(i) << PillarName(j) << PillarName(k) << triple.word << "，";
-                }
-            }
+    for (const auto& [i, j, k] : chart::kPillarTriples) {
+        const int ni = BranchNumber(b[i]), nj = BranchNumber(b[j]), nk = BranchNumber(b[k]);
+        for (const auto& triple : kTriples) {
+            if (ni * nj * nk != triple.product || ni + nj + nk != triple.sum) continue;
+            t << name::Branch(b[i]) << name::Branch(b[j]) << name::Branch(b[k]) << name::Position(i)
+              << name::Position(j) << name::Position(k) << triple.word << "，";
         }
     }
     if (IsFourStorehouses(b)) t << "辰戌丑未四库全。";
@@ -256,7 +236,7 @@ void AppendRelations(const ChartRecord& record, TextWriter& t) {
 [[gnu::flatten]] void WriteBalanceSection(const ChartRecord& record, std::string& text) {
     const int d = DayStem(record);
     const int de = cal::StemElement(d);
-    const int monthBranch = BranchOf(record, kMonth);
+    const int monthBranch = BranchOf(record, chart::Pillar::Month);
     const int m = cal::BranchElement(monthBranch);
     auto stateName = [m](int element) { return name::SeasonState(cal::SeasonStateOf(element, m)); };
     int total = 0;
@@ -302,14 +282,14 @@ void AppendRelations(const ChartRecord& record, TextWriter& t) {
         t << (byPattern ? "日元极弱，" : "日元极弱，以从弱看，");
     }
     if (byPattern) t << "命局入" << SpecialPatternName(record.specialPattern) << "(以变格论命)，";
-    auto rolePair = [&](std::string_view head, int first, int second) {
-        t << head << name::Element(At(record.roleElement, first)) << "，"
-          << name::Element(At(record.roleElement, second)) << "("
-          << name::TenGodGroup(At(record.roleGroup, first)) << "、"
-          << name::TenGodGroup(At(record.roleGroup, second)) << ")。";
+    auto rolePair = [&](std::string_view head, chart::Role first, chart::Role second) {
+        t << head << name::Element(record.RoleElement(first)) << "，"
+          << name::Element(record.RoleElement(second)) << "("
+          << name::TenGodGroup(record.RoleGroup(first)) << "、"
+          << name::TenGodGroup(record.RoleGroup(second)) << ")。";
     };
-    rolePair("喜用", kYong, kXi);
-    rolePair("忌仇", kJi, kChou);
+    rolePair("喜用", chart::Role::Yong, chart::Role::Xi);
+    rolePair("忌仇", chart::Role::Ji, chart::Role::Chou);
     t << "\r\n";
 
     t << "  " << name::Stem(d) << name::Element(de) << "生于" << name::Branch(monthBranch) << "月，"

@@ -130,7 +130,7 @@ constexpr RuleLine kPalaceRemarks[] = {
 }  // namespace
 
 void WriteBoneWeight(const chart::ChartRecord& record, std::string& text) {
-    const int yearPillar = record.pillars[0] == 0 ? 60 : record.pillars[0];
+    const int yearPillar = record.pillars[kYear] == 0 ? 60 : record.pillars[kYear];
     int month = 0;
     if (record.settings.zhong != 0) {
         month = record.lunarDate.month;

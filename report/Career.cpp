@@ -30,31 +30,31 @@ constexpr int kWeakGroup = 40;
 constexpr int kMany = 3;
 
 // A stem of the god (the group) whose favour class is `favour`; whose class is not `favour`.
-bool StemWith(const R& r, int god, std::uint8_t favour) {
+bool StemWith(const R& r, GodId god, std::uint8_t favour) {
     return AnyGodStem(
-        [&](int p) { return StemGod(r, p) == god && StemOf(r, p).stemFavour == favour; });
+        [&](Pillar p) { return StemGod(r, p) == god && StemOf(r, p).stemFavour == favour; });
 }
-bool StemNotWith(const R& r, int god, std::uint8_t favour) {
+bool StemNotWith(const R& r, GodId god, std::uint8_t favour) {
     return AnyGodStem(
-        [&](int p) { return StemGod(r, p) == god && StemOf(r, p).stemFavour != favour; });
+        [&](Pillar p) { return StemGod(r, p) == god && StemOf(r, p).stemFavour != favour; });
 }
-bool StemGroupWith(const R& r, int group, std::uint8_t favour) {
+bool StemGroupWith(const R& r, GroupId group, std::uint8_t favour) {
     return AnyGodStem(
-        [&](int p) { return StemGroup(r, p) == group && StemOf(r, p).stemFavour == favour; });
+        [&](Pillar p) { return StemGroup(r, p) == group && StemOf(r, p).stemFavour == favour; });
 }
 // The month-command patterns 建禄 and 食神格.
 constexpr int kJianLuPattern = 0;
 constexpr int kShiShenPattern = 2;
 // The day stem stands at 临官 (建禄) in the pillar's branch.
-bool DayLuIn(const R& r, int pillar) {
+bool DayLuIn(const R& r, Pillar pillar) {
     return cal::GrowthStage(DayStem(r), BranchAt(r, pillar)) == Stage("临官");
 }
 // 申子辰 three-combination (water) among the branches.
 bool WaterFrame(const R& r) {
-    return AnyPillar([&](int p) { return BranchOf(r, p).threeCombination == Element("水"); });
+    return CombinationOf(r, Element("水"));
 }
 // A storehouse branch that hides a wealth star (财库, GodInfo's tomb of 偏财 or 正财).
-bool WealthStore(const R& r, int pillar) {
+bool WealthStore(const R& r, Pillar pillar) {
     return IsTombBranch(BranchAt(r, pillar)) && HidesGroup(r, pillar, Group("财星"));
 }
 
@@ -239,15 +239,17 @@ constexpr RuleLine kFirstRule[] = {
 // Rule 2, stem pair by stem pair: what the two stems of a pair form, in either order (a
 // pair forms one of the four at most).
 constexpr RuleLine kPairLines[] = {
-    {EachPair([](const R& r, int a, int b) { return PairOf(r, a, b, God("七杀"), God("正印")); }),
+    {EachPair(
+         [](const R& r, Pillar a, Pillar b) { return PairOf(r, a, b, God("七杀"), God("正印")); }),
      "  ★杀印相生，宜从事军事或外科医师，或企业之高级职员。\r\n"},
-    {EachPair([](const R& r, int a, int b) { return PairOf(r, a, b, God("正官"), God("正印")); }),
+    {EachPair(
+         [](const R& r, Pillar a, Pillar b) { return PairOf(r, a, b, God("正官"), God("正印")); }),
      "  ★官印双清，宜学习政治，法律。\r\n"},
-    {EachPair([](const R& r, int a, int b) {
+    {EachPair([](const R& r, Pillar a, Pillar b) {
          return GroupPairOf(r, a, b, Group("财星"), Group("官杀"));
      }),
      "  ★财官相辅，宜学习政治，法律或财政。\r\n"},
-    {EachPair([](const R& r, int a, int b) {
+    {EachPair([](const R& r, Pillar a, Pillar b) {
          return GroupPairOf(r, a, b, Group("食伤"), Group("财星"));
      }),
      "  ★食伤生财，宜学习商务，金融，财政，贸易，或技术性商业。\r\n"},
@@ -303,7 +305,7 @@ constexpr std::array<std::string_view, cal::kElements> kOfficerElementLines = {
 // The later rules, in the order the lines are listed.
 constexpr RuleLine kLaterRules[] = {
     {Once([](const R& r) {
-         return AnyPillar([&](int p) {
+         return AnyPillar([&](Pillar p) {
              return (Carries(r, p, Spirit("华盖")) || Carries(r, p, Spirit("文昌")) ||
                      Carries(r, p, Spirit("空亡"))) &&
                     GodOn(r, p, God("正印"));
@@ -467,7 +469,7 @@ constexpr RuleLine kLaterRules[] = {
      "  ◆偏印坐比肩，为忌神，一生劳苦。\r\n"},
     // 旺地: the stages that root a stem (长生, 冠带, 临官, 帝旺); 衰病死绝 those that weaken it.
     {Once([](const R& r) {
-         return FavouredGroup(r, Group("印枭")) && AnyPillar([&](int p) {
+         return FavouredGroup(r, Group("印枭")) && AnyPillar([&](Pillar p) {
                     return StemGod(r, p) == God("偏印") &&
                            StemStageIn(
                                r, p, {Stage("长生"), Stage("冠带"), Stage("临官"), Stage("帝旺")});
@@ -475,7 +477,7 @@ constexpr RuleLine kLaterRules[] = {
      }),
      "  ◆偏印坐旺地为喜用：与生母较无缘，于偏业发展多有所成就。\r\n"},
     {Once([](const R& r) {
-         return AnyPillar([&](int p) {
+         return AnyPillar([&](Pillar p) {
              return StemGod(r, p) == God("偏印") &&
                     StemStageIn(r, p, {Stage("衰"), Stage("病"), Stage("死"), Stage("绝")});
          });
@@ -505,12 +507,12 @@ constexpr RuleLine kLaterRules[] = {
      "  ★日主旺，多伤官为用，成就于宗教、艺术、演艺、技艺等偏业上。\r\n"},
     {Once([](const R& r) {
          return FavouredGroup(r, Group("食伤")) &&
-                AnyPillar([&](int p) { return Sits(r, p, God("食神"), God("食神")); });
+                AnyPillar([&](Pillar p) { return Sits(r, p, God("食神"), God("食神")); });
      }),
      "  ★干支皆食神为喜用，福禄丰厚，不宜公职，共同事业吉。\r\n"},
     {Once([](const R& r) {
          return FavouredGroup(r, Group("财星")) &&
-                AnyPillar([&](int p) { return Sits(r, p, God("偏财"), God("偏财")); });
+                AnyPillar([&](Pillar p) { return Sits(r, p, God("偏财"), God("偏财")); });
      }),
      "  ★干支皆偏财为喜用，他乡白手成家立业致富，有财运，女缘佳，理财手腕好。\r\n"},
     {Once([](const R& r) {
@@ -571,7 +573,7 @@ constexpr RuleLine kLaterRules[] = {
      }),
      "  ★有财星和驿马，做事容易得到收益，且适合做交通，运输，买卖，资讯方面的职业。\r\n"},
     {Once([](const R& r) {
-         return FavouredGroup(r, Group("官杀")) && AnyPillar([&](int p) {
+         return FavouredGroup(r, Group("官杀")) && AnyPillar([&](Pillar p) {
                     return Carries(r, p, Spirit("劫煞")) && GodOn(r, p, God("正官"));
                 });
      }),
@@ -594,7 +596,7 @@ constexpr RuleLine kLaterRules[] = {
                 StemGodCount(r, God("正官")) > 0;
      }),
      "  ★财藏官透，家道兴隆。\r\n"},
-    {Once([](const R& r) { return PillarIs(r, kDay, Pillar("癸巳")); }),
+    {Once([](const R& r) { return PillarIs(r, kDay, Cycle("癸巳")); }),
      "  ★癸日坐向巳宫，财官双美。\r\n"},
     {Once([](const R& r) {
          return Carries(r, kHour, Spirit("驿马")) && BranchOf(r, kHour).clash == chart::kNone16;
@@ -617,7 +619,7 @@ constexpr RuleLine kLaterRules[] = {
      }),
      "  ★偏财是天禄，自然之财，不劳而获，享现成之福。\r\n"},
     {Once([](const R& r) {
-         return (PillarIs(r, kDay, Pillar("戊戌")) || PillarIs(r, kDay, Pillar("壬辰"))) &&
+         return (PillarIs(r, kDay, Cycle("戊戌")) || PillarIs(r, kDay, Cycle("壬辰"))) &&
                 GroupCount(r, Group("财星")) > 0;
      }),
      "  ★戊戌，壬辰两日生人，有财来破，则格局败亦，于财不利。\r\n"},
@@ -644,19 +646,19 @@ constexpr RuleLine kLaterRules[] = {
      }),
      "  ★日坐财为喜用，在死墓之地，得妻家遗产。\r\n"},
     {Once([](const R& r) {
-         return AnyPillar([&](int p) {
+         return AnyPillar([&](Pillar p) {
              return GodOn(r, p, God("食神")) &&
                     (Carries(r, p, Spirit("天乙")) || Carries(r, p, Spirit("禄神")));
          });
      }),
      "  ★食神有吉神相扶，堆金积玉名声显(有天乙贵人或禄)。\r\n"},
     {Once([](const R& r) {
-         return AnyPillar([&](int p) {
+         return AnyPillar([&](Pillar p) {
              return Carries(r, p, Spirit("驿马")) && BranchGroup(r, p) == Group("财星");
          });
      }),
      "  ★财为马星，发外邦之财。\r\n"},
-    {Once([](const R& r) { return PillarIs(r, kDay, Pillar("戊辰")); }),
+    {Once([](const R& r) { return PillarIs(r, kDay, Cycle("戊辰")); }),
      "  ★财藏官库，存稀世之宝(戊辰日)。\r\n"},
     {Once([](const R& r) {
          return GodCount(r, God("偏财")) > GodCount(r, God("正财")) &&
@@ -682,7 +684,7 @@ constexpr RuleLine kLaterRules[] = {
      }),
      "  ★逢财喜杀，十有九贵(需身旺)。\r\n"},
     {Once([](const R& r) {
-         auto virtue = [&](int p) {
+         auto virtue = [&](Pillar p) {
              return Carries(r, p, Spirit("天德")) || Carries(r, p, Spirit("月德"));
          };
          return (virtue(kDay) || virtue(kHour)) && GroupCount(r, Group("财星")) > 0 &&
@@ -694,7 +696,7 @@ constexpr RuleLine kLaterRules[] = {
     // 杂气: 偏财 hidden in a storehouse branch.
     {Once([](const R& r) {
          return AnyPillar(
-             [&](int p) { return IsTombBranch(BranchAt(r, p)) && HidesGod(r, p, God("偏财")); });
+             [&](Pillar p) { return IsTombBranch(BranchAt(r, p)) && HidesGod(r, p, God("偏财")); });
      }),
      "  ★发财巨万，偏财必出入杂气。\r\n"},
     // 禄 is the star 禄神; 归禄 and 禄临时 put it on the hour.
@@ -730,8 +732,8 @@ constexpr RuleLine kLaterRules[] = {
      "  ★伤官喜生财，富贵自天来。\r\n"},
     // 比劫 on the year or month, wealth only on the day or hour.
     {Once([](const R& r) {
-         auto early = [&](int g) { return GroupOn(r, kYear, g) || GroupOn(r, kMonth, g); };
-         auto late = [&](int g) { return GroupOn(r, kDay, g) || GroupOn(r, kHour, g); };
+         auto early = [&](GroupId g) { return GroupOn(r, kYear, g) || GroupOn(r, kMonth, g); };
+         auto late = [&](GroupId g) { return GroupOn(r, kDay, g) || GroupOn(r, kHour, g); };
          return early(Group("比劫")) && !early(Group("财星")) && late(Group("财星"));
      }),
      "  ★先比后财，先贫后富。\r\n"},
@@ -764,7 +766,7 @@ constexpr RuleLine kLaterRules[] = {
     {Once([](const R& r) { return StemGroupCount(r, Group("财星")) >= 2; }),
      "  ★财多显露，有败有成。\r\n"},
     {Once([](const R& r) {
-         return AnyPillar([&](int p) {
+         return AnyPillar([&](Pillar p) {
              return WealthStore(r, p) && BranchOf(r, p).threeCombination != chart::kNone16;
          });
      }),
@@ -786,9 +788,9 @@ constexpr RuleLine kLaterRules[] = {
      "  ★枭神最喜财星，身旺遇之为福。\r\n"},
     {Once([](const R& r) { return GodCount(r, God("食神")) > 0 && GodCount(r, God("偏印")) > 0; }),
      "  ★食神逢枭，财物耗散。\r\n"},
-    {Once([](const R& r) { return PillarIs(r, kDay, Pillar("庚申")); }),
+    {Once([](const R& r) { return PillarIs(r, kDay, Cycle("庚申")); }),
      "  ★世间没有苦庚申，此日生人占禄，平生不会受苦。\r\n"},
-    {Once([](const R& r) { return PillarIs(r, kDay, Pillar("戊子")); }),
+    {Once([](const R& r) { return PillarIs(r, kDay, Cycle("戊子")); }),
      "  ★天下没有穷戊子，此日生人坐财，平生不愁无财。\r\n"},
     {Once([](const R& r) { return GroupCount(r, Group("财星")) >= kMany && DayWeak(r); }),
      "  ◆财多身弱，富屋贫人。\r\n"},
@@ -802,13 +804,13 @@ constexpr RuleLine kLaterRules[] = {
      "  ◆劫财羊刃，伤妻破财(需身旺)。\r\n"},
     // 入墓: a wealth stem at 墓 in its own branch.
     {Once([](const R& r) {
-         return AnyGodStem([&](int p) {
+         return AnyGodStem([&](Pillar p) {
              return StemGroup(r, p) == Group("财星") && StemStage(r, p) == Stage("墓");
          });
      }),
      "  ◆财星入墓小气，守财如命无人情。\r\n"},
     {Once([](const R& r) {
-         return ShunnedGroup(r, Group("财星")) && AnyPillar([&](int p) {
+         return ShunnedGroup(r, Group("财星")) && AnyPillar([&](Pillar p) {
                     return Carries(r, p, Spirit("空亡")) && BranchGroup(r, p) == Group("财星");
                 });
      }),
@@ -824,9 +826,9 @@ void WriteCareer(const chart::ChartRecord& record, std::string& text) {
         return resources::StringResource(element == 0 ? kWaterTradeTextId : kTradeTextId + element);
     };
     text += "  ★";
-    text += trade(record.roleElement[kYong]);
+    text += trade(record.RoleElement(kYong));
     text += "\r\n  ★";
-    text += trade(record.roleElement[kXi]);
+    text += trade(record.RoleElement(kXi));
     text += "\r\n";
 
     if (FavouredGroup(record, Group("财星"))) {
@@ -836,8 +838,8 @@ void WriteCareer(const chart::ChartRecord& record, std::string& text) {
     }
 
     GodInfoResult pian, zheng;
-    GodInfo(record, God("偏财"), pian);
-    GodInfo(record, God("正财"), zheng);
+    GodInfo(record, Index(God("偏财")), pian);
+    GodInfo(record, Index(God("正财")), zheng);
     text += pian.text;
     text += "\r\n";
     text += zheng.text;
@@ -861,7 +863,7 @@ void WriteCareer(const chart::ChartRecord& record, std::string& text) {
         text += "食伤弱，钱财不变，赚钱门路少，得小财而已。\r\n";
     }
 
-    const int monthGod = BranchGod(record, kMonth);
+    const int monthGod = Index(BranchGod(record, kMonth));
     if (monthGod < cal::kStems) {
         const MonthBlock& block = kMonthBlocks[static_cast<std::size_t>(monthGod)];
         text += block.opening;
@@ -871,7 +873,7 @@ void WriteCareer(const chart::ChartRecord& record, std::string& text) {
     AppendRuleLines(record, kFirstRule, text);
     AppendRuleLines(record, kPairLines, text);
     AppendRuleLines(record, kStrengthRules, text);
-    const int officer = GroupElement(record, Group("官杀"));
+    const ElementId officer = GroupElement(record, Group("官杀"));
     text += kOfficerElementLines[static_cast<std::size_t>(officer)];
     AppendRuleLines(record, kLaterRules, text);
     text += "\r\n";

@@ -76,8 +76,8 @@ void AppendPair(std::string_view first, std::string_view separator, std::string_
 }  // namespace
 
 void WriteFavourableChoices(const chart::ChartRecord& record, std::string& text) {
-    const ElementAdvice& u = kAdvice[std::size_t{record.roleElement[kYong]} % kAdvice.size()];
-    const ElementAdvice& x = kAdvice[std::size_t{record.roleElement[kXi]} % kAdvice.size()];
+    const ElementAdvice& u = kAdvice[std::size_t{record.RoleElement(kYong)} % kAdvice.size()];
+    const ElementAdvice& x = kAdvice[std::size_t{record.RoleElement(kXi)} % kAdvice.size()];
 
     text +=
         "有利选择：(指导后天补救、改造命运、趋吉避凶的事项)\r\n"

@@ -18,10 +18,10 @@ using namespace rules;
 // ---- conditions the family rules share ----------------------------------------------------
 // Some branch punished by another (子卯 or a 三刑); some branch clashed.
 bool AnyPunished(const R& r) {
-    return AnyPillar([&](int p) { return CrossPunished(r, p); });
+    return AnyPillar([&](Pillar p) { return CrossPunished(r, p); });
 }
 bool AnyClash(const R& r) {
-    return AnyPillar([&](int p) { return Clashed(r, p); });
+    return AnyPillar([&](Pillar p) { return Clashed(r, p); });
 }
 // The four branches are 辰, 戌, 丑 and 未.
 bool FourTombs(const R& r) {
@@ -32,11 +32,11 @@ bool ManyTravelBranches(const R& r) {
     return BranchesAmong(r, {Branch("寅"), Branch("申"), Branch("巳"), Branch("亥")}) > 2;
 }
 // Some pillar has a stem of the group (of the god) and carries the spirit.
-bool GroupStemCarries(const R& r, int group, int spirit) {
-    return AnyPillar([&](int p) { return StemGroup(r, p) == group && Carries(r, p, spirit); });
+bool GroupStemCarries(const R& r, GroupId group, int spirit) {
+    return AnyPillar([&](Pillar p) { return StemGroup(r, p) == group && Carries(r, p, spirit); });
 }
-bool GodStemCarries(const R& r, int god, int spirit) {
-    return AnyPillar([&](int p) { return StemGod(r, p) == god && Carries(r, p, spirit); });
+bool GodStemCarries(const R& r, GodId god, int spirit) {
+    return AnyPillar([&](Pillar p) { return StemGod(r, p) == god && Carries(r, p, spirit); });
 }
 
 // ---- the head --------------------------------------------------------------------------
@@ -56,7 +56,7 @@ constexpr std::array<std::array<std::string_view, 2>, 3> kSiblingPlaces = {{
 constexpr RuleLine kRules[] = {
     // The household.
     {1, Once([](const R& r) {
-         for (int p = kYear; p <= kHour; ++p) {
+         for (const Pillar p : kPillars) {
              const int b = BranchAt(r, p);
              if (b < Branch("卯") || b > Branch("申")) return false;
          }
@@ -64,7 +64,7 @@ constexpr RuleLine kRules[] = {
      }),
      "  ◆四柱地支为卯、辰、巳、午、未、申中的四个，家破人亡，夫妻离散。\r\n"},
     {2, Once([](const R& r) {
-         for (int p = kYear; p <= kHour; ++p) {
+         for (const Pillar p : kPillars) {
              const int b = BranchAt(r, p);
              if (b >= Branch("卯") && b <= Branch("申")) return false;  // 酉 戌 亥 子 丑 寅 left
          }
@@ -72,7 +72,7 @@ constexpr RuleLine kRules[] = {
      }),
      "  ◆四柱地支为酉、戌、亥、子、丑、寅中的四个，家破人亡，夫妻离散。\r\n"},
     {3, Once([](const R& r) {
-         return AnyPillar([&](int p) { return PillarIs(r, p, Pillar("癸丑")); }) &&
+         return AnyPillar([&](Pillar p) { return PillarIs(r, p, Cycle("癸丑")); }) &&
                 HasStem(r, Stem("甲"));
      }),
      "  ★柱有癸丑，天干有甲，家中有人信仰佛教。\r\n"},
@@ -152,11 +152,11 @@ constexpr RuleLine kRules[] = {
                 BranchFavourable(r, kDay);
      }),
      "  ★日支生年支，妻孝母，或婆媳关系好。\r\n"},
-    {20, EachPillar([](const R& r, int p) {
+    {20, EachPillar([](const R& r, Pillar p) {
          return StemGod(r, p) == God("正印") && Thriving(StemStage(r, p)) && !Clashed(r, p);
      }),
      "  ★印临生旺之地，母长寿。\r\n"},
-    {20, EachPillar([](const R& r, int p) {
+    {20, EachPillar([](const R& r, Pillar p) {
          return StemGod(r, p) == God("偏财") && Thriving(StemStage(r, p)) && !Clashed(r, p);
      }),
      "  ★柱中偏财遇旺地，父亲长寿。\r\n"},
@@ -177,44 +177,44 @@ constexpr RuleLine kRules[] = {
          return BranchesClash(r, kMonth, kDay) && BranchGod(r, kMonth) == God("正印");
      }),
      "  ◆月支正印与日支冲者，母家必零落。\r\n"},
-    {26, EachPillar([](const R& r, int p) {
+    {26, EachPillar([](const R& r, Pillar p) {
          return StemGod(r, p) == God("正印") && StemStage(r, p) == Stage("长生") && !Clashed(r, p);
      }),
      "  ◆正印坐长生，母端正仁慈长寿。\r\n"},
-    {26, EachPillar([](const R& r, int p) {
+    {26, EachPillar([](const R& r, Pillar p) {
          return StemGod(r, p) == God("正印") && StemStage(r, p) == Stage("沐浴") && !Clashed(r, p);
      }),
      "  ◆正印坐沐浴，职业多，母多花俏。\r\n"},
-    {26, EachPillar([](const R& r, int p) {
+    {26, EachPillar([](const R& r, Pillar p) {
          return StemGod(r, p) == God("偏印") && StemStage(r, p) == Stage("长生") &&
                 !StemFavourable(r, p);
      }),
      "  ◆偏印坐长生，与生母较无缘。\r\n"},
-    {26, EachPillar([](const R& r, int p) {
+    {26, EachPillar([](const R& r, Pillar p) {
          return StemGod(r, p) == God("劫财") && BranchGod(r, p) == God("劫财") &&
                 StemUnfavourable(r, p);
      }),
      "  ◆同一干支皆劫财且为忌神：父早旺，夫妻离别。\r\n"},
-    {26, EachPillar([](const R& r, int p) {
+    {26, EachPillar([](const R& r, Pillar p) {
          return StemGod(r, p) == God("偏印") && StemStage(r, p) == Stage("沐浴") && !Clashed(r, p);
      }),
      "  ◆偏印坐沐浴，职业多变化，母或继母花俏。\r\n"},
-    {27, EachPillar([](const R& r, int p) {
+    {27, EachPillar([](const R& r, Pillar p) {
          return StemGod(r, p) == God("偏财") && Carries(r, p, Spirit("空亡")) &&
                 VoidUnreleased(r, p);
      }),
      "  ◆偏财逢空亡，不得父缘或父之助益无，父道不利或离散，妾缘无，无横财运。\r\n"},
-    {27, EachPillar([](const R& r, int p) {
+    {27, EachPillar([](const R& r, Pillar p) {
          return StemGod(r, p) == God("正财") && Carries(r, p, Spirit("空亡")) &&
                 VoidUnreleased(r, p);
      }),
      "  ◆正财逢空亡，财不聚，晚婚，家庭易生风波，落魄劳苦。\r\n"},
-    {27, EachPillar([](const R& r, int p) {
+    {27, EachPillar([](const R& r, Pillar p) {
          return StemGod(r, p) == God("偏印") && StemStage(r, p) == Stage("胎") &&
                 !StemFavourable(r, p);
      }),
      "  ◆偏印坐胎，出生多离父母。\r\n"},
-    {27, EachPillar([](const R& r, int p) {
+    {27, EachPillar([](const R& r, Pillar p) {
          return StemGod(r, p) == God("食神") && Clashed(r, p) && Punished(r, p);
      }),
      "  ◆食神遇刑冲：幼年缺乳，早离母奔波。\r\n"},
@@ -267,7 +267,7 @@ constexpr RuleLine kRules[] = {
                 BranchGod(r, kHour) == God("食神");
      }),
      "  ◆日时俱食，克母，自己去世无子送终。\r\n"},
-    {41, EachPillar([](const R& r, int p) {
+    {41, EachPillar([](const R& r, Pillar p) {
          return BranchGroup(r, p) == Group("印枭") &&
                 (Carries(r, p, Spirit("孤辰")) || Carries(r, p, Spirit("寡宿")));
      }),
@@ -323,33 +323,33 @@ constexpr RuleLine kRules[] = {
      "  ◆年带伤官不利父。\r\n"},
     {54, Once([](const R& r) { return GroupCount(r, Group("财星")) > 3; }),
      "  ◆柱中财多必克父母。\r\n"},
-    {55, EachPillar([](const R& r, int p) {
+    {55, EachPillar([](const R& r, Pillar p) {
          return StemGroup(r, p) == Group("比劫") && StemUnfavourable(r, p) &&
                 Carries(r, p, Spirit("羊刃"));
      }),
      "  ◆比劫羊刃为忌，克父克妻。\r\n"},
-    {55, EachPillar([](const R& r, int p) {
+    {55, EachPillar([](const R& r, Pillar p) {
          return StemGroup(r, p) == Group("比劫") && StemUnfavourable(r, p) &&
                 BranchGroup(r, p) == Group("比劫") && GroupCount(r, Group("比劫")) > 2;
      }),
      "  ◆比肩劫财重叠为忌，父母寿元难延。\r\n"},
-    {55, EachPillar([](const R& r, int p) {
+    {55, EachPillar([](const R& r, Pillar p) {
          return StemGod(r, p) == God("偏财") && StemStage(r, p) == Stage("墓") && !Clashed(r, p);
      }),
      "  ◆父临库地，父先亡。\r\n"},
-    {55, EachPillar([](const R& r, int p) {
+    {55, EachPillar([](const R& r, Pillar p) {
          return StemGod(r, p) == God("偏财") &&
                 (Carries(r, p, Spirit("空亡")) || StemStage(r, p) == Stage("死") ||
                  StemStage(r, p) == Stage("绝"));
      }),
      "  ◆偏财临空亡、死绝之地，幼岁母离。\r\n"},
-    {56, EachPillar([](const R& r, int p) {
+    {56, EachPillar([](const R& r, Pillar p) {
          return StemGod(r, p) == God("伤官") && Carries(r, p, Spirit("羊刃")) &&
                 BranchUnfavourable(r, p);
      }),
      "  ◆伤官带刃为忌，克父损母。\r\n"},
     {56,
-     EachPillar([](const R& r, int p) { return StemGod(r, p) == God("正印") && Clashed(r, p); }),
+     EachPillar([](const R& r, Pillar p) { return StemGod(r, p) == God("正印") && Clashed(r, p); }),
      "  ◆印被冲克，母贤而早亡。\r\n"},
     {56, Once([](const R& r) { return Anywhere(r, Spirit("羊刃")); }), "  ◆柱逢羊刃，克父。\r\n"},
     {57, Once([](const R& r) {
@@ -362,7 +362,7 @@ constexpr RuleLine kRules[] = {
      "  ◆日时两重犯亡神者，克父母。\r\n"},
     {59, Once([](const R& r) {
          if (BranchGod(r, kYear) != God("正官")) return false;
-         for (const int p : {kMonth, kDay, kHour}) {
+         for (const Pillar p : {kMonth, kDay, kHour}) {
              if (BranchesClash(r, p, kYear) && BranchGod(r, p) == God("伤官")) return true;
          }
          return false;
@@ -382,18 +382,21 @@ constexpr RuleLine kRules[] = {
                 (CrossPunished(r, kYear) || CrossPunished(r, kMonth));
      }),
      "  ◆年月值杀有刑害，祖、父连丧。\r\n"},
-    {63, EachPair([](const R& r, int a, int b) {
+    {63, EachPair([](const R& r, Pillar a, Pillar b) {
          return IsFemale(r) && PairOf(r, a, b, God("伤官"), God("偏印"));
      }),
      "  ◆女犯伤官偏印，幼失双亲。\r\n"},
-    {63,
-     EachPair([](const R& r, int a, int b) { return PairOf(r, a, b, God("正官"), God("七杀")); }),
+    {63, EachPair([](const R& r, Pillar a, Pillar b) {
+         return PairOf(r, a, b, God("正官"), God("七杀"));
+     }),
      "  ◆官杀混杂克父母。\r\n"},
-    {64,
-     EachPair([](const R& r, int a, int b) { return PairOf(r, a, b, God("食神"), God("偏印")); }),
+    {64, EachPair([](const R& r, Pillar a, Pillar b) {
+         return PairOf(r, a, b, God("食神"), God("偏印"));
+     }),
      "  ◆柱中枭食并临，克母。\r\n"},
-    {64,
-     EachPair([](const R& r, int a, int b) { return PairOf(r, a, b, God("正印"), God("偏印")); }),
+    {64, EachPair([](const R& r, Pillar a, Pillar b) {
+         return PairOf(r, a, b, God("正印"), God("偏印"));
+     }),
      "  ★正印偏印并临，定有继庶之母。\r\n"},
     {65, Once([](const R& r) {
          return GroupStrength(r, Group("官杀")) > 89 && GroupStrength(r, Group("印枭")) < 40;
@@ -411,26 +414,27 @@ constexpr RuleLine kRules[] = {
     // Brothers and sisters.
     {68, Once([](const R& r) { return GroupCount(r, Group("比劫")) > 2; }),
      "  ★比劫如林，兄弟姐妹成群。\r\n"},
-    {69, EachPillar([](const R& r, int p) {
+    {69, EachPillar([](const R& r, Pillar p) {
          return StemGroup(r, p) == Group("比劫") && Carries(r, p, Spirit("天乙"));
      }),
      "  ★比劫临贵人，兄弟姐妹富贵。\r\n"},
-    {69, EachPillar([](const R& r, int p) {
+    {69, EachPillar([](const R& r, Pillar p) {
          return StemGroup(r, p) == Group("比劫") &&
                 (Carries(r, p, Spirit("禄神")) || Carries(r, p, Spirit("将星"))) &&
                 FavouredGroup(r, Group("比劫"));
      }),
      "  ★比劫坐禄和将星为喜，兄弟姐妹富贵。\r\n"},
-    {69,
-     EachPillar([](const R& r, int p) { return StemGroup(r, p) == Group("印枭") && DayStrong(r); }),
+    {69, EachPillar([](const R& r, Pillar p) {
+         return StemGroup(r, p) == Group("印枭") && DayStrong(r);
+     }),
      "  ★身旺带印，兄弟姐妹必多。\r\n"},
     {70, Once([](const R& r) {
          return StemGod(r, kMonth) == God("伤官") && BranchGod(r, kMonth) == God("伤官");
      }),
      "  ◆伤官重叠在月柱被兄弟背弃，女命被丈夫冷落，离别。\r\n"},
     {71, Once([](const R& r) {
-         const int m = StemElementAt(r, kMonth);
-         const int d = StemElementAt(r, kDay);
+         const ElementId m = StemElementAt(r, kMonth);
+         const ElementId d = StemElementAt(r, kDay);
          return (Overcomes(m, d) || Overcomes(d, m)) &&
                 r.pillars[kMonth] % 2 == r.pillars[kDay] % 2 && BranchesClash(r, kMonth, kDay);
      }),
@@ -464,26 +468,26 @@ constexpr RuleLine kRules[] = {
                 (StemGod(r, kMonth) == God("正印") || StemGod(r, kHour) == God("正印"));
      }),
      "  ◆年干正印，他干又出正印，幼时饮他人乳或由他人照顾养育。\r\n"},
-    {79, EachPillar([](const R& r, int p) {
+    {79, EachPillar([](const R& r, Pillar p) {
          return StemGod(r, p) == God("正印") && StemFavourable(r, p) &&
                 BranchGod(r, p) == God("比肩");
      }),
      "  ★正印坐比肩，万事如意，对手足多助益。\r\n"},
-    {79, EachPillar([](const R& r, int p) {
+    {79, EachPillar([](const R& r, Pillar p) {
          return StemGod(r, p) == God("劫财") && StemUnfavourable(r, p) && StemCombined(r, p);
      }),
      "  ◆劫财有合，为忌者，兄弟无情，无助益。\r\n"},
-    {79, EachPillar([](const R& r, int p) {
+    {79, EachPillar([](const R& r, Pillar p) {
          return StemGod(r, p) == God("正印") && BranchGod(r, p) == God("劫财") &&
                 !BranchFavourable(r, p);
      }),
      "  ★正印坐劫财，业务生意好，易为六亲朋友损失。\r\n"},
-    {79, EachPillar([](const R& r, int p) {
+    {79, EachPillar([](const R& r, Pillar p) {
          return StemGod(r, p) == God("食神") && BranchGod(r, p) == God("比肩") &&
                 BranchFavourable(r, p);
      }),
      "  ★干食神支比肩，比肩为喜用：亲戚朋友、手足多助益。\r\n"},
-    {79, EachPillar([](const R& r, int p) {
+    {79, EachPillar([](const R& r, Pillar p) {
          return StemGroup(r, p) == Group("比劫") && Carries(r, p, Spirit("空亡")) &&
                 VoidUnreleased(r, p);
      }),
@@ -494,16 +498,16 @@ constexpr RuleLine kRules[] = {
                 GroupOn(r, kMonth, Group("印枭"));
      }),
      "  ★日主弱，月柱印旺，兄弟多。\r\n"},
-    {81, EachPillar([](const R& r, int p) {
+    {81, EachPillar([](const R& r, Pillar p) {
          return StemGroup(r, p) == Group("比劫") &&
                 (Carries(r, p, Spirit("天德")) || Carries(r, p, Spirit("月德")));
      }),
      "  ★比劫坐天月二德，主手足善良忠实。\r\n"},
-    {81, EachPillar([](const R& r, int p) {
+    {81, EachPillar([](const R& r, Pillar p) {
          return StemGroup(r, p) == Group("比劫") && Thriving(StemStage(r, p));
      }),
      "  ★比劫得生旺之地，主手足健康而长寿。\r\n"},
-    {81, EachPillar([](const R& r, int p) {
+    {81, EachPillar([](const R& r, Pillar p) {
          return StemGod(r, p) == God("比肩") && Carries(r, p, Spirit("禄神")) && DayWeak(r);
      }),
      "  ★日主弱而得比禄，主手足兴家，和睦。\r\n"},
@@ -511,11 +515,11 @@ constexpr RuleLine kRules[] = {
      "  ★身旺财轻，兄弟姐妹多。\r\n"},
     {83, Once([](const R& r) { return FavouredGroup(r, Group("比劫")); }),
      "  ★比劫为用神者，得兄弟姐妹之助。\r\n"},
-    {84, EachPillar([](const R& r, int p) {
+    {84, EachPillar([](const R& r, Pillar p) {
          return StemGroup(r, p) == Group("比劫") && Carries(r, p, Spirit("驿马"));
      }),
      "  ★比劫坐驿马者，兄弟姐妹多远行，多潇洒。\r\n"},
-    {84, EachPillar([](const R& r, int p) {
+    {84, EachPillar([](const R& r, Pillar p) {
          return StemGod(r, p) == God("比肩") && Carries(r, p, Spirit("禄神"));
      }),
      "  ★比肩逢禄，兄弟名高、兴家。\r\n"},
@@ -536,15 +540,15 @@ constexpr RuleLine kRules[] = {
      }),
      "  ★月上官星，兄弟必贵。\r\n"},
     {88, Once([](const R& r) {
-         const int m = BranchElementAt(r, kMonth);
-         const int d = BranchElementAt(r, kDay);
+         const ElementId m = BranchElementAt(r, kMonth);
+         const ElementId d = BranchElementAt(r, kDay);
          return Generates(m, d) || Generates(d, m);
      }),
      "  ★月日相生，兄弟姐妹和睦。\r\n"},
     {89, Once([](const R& r) { return Thriving(StemStage(r, kMonth)); }),
      "  ★月柱临旺地，兄弟姐妹必多。\r\n"},
     {90, Once([](const R& r) {
-         for (int p = kYear; p <= kHour; ++p) {
+         for (const Pillar p : kPillars) {
              if (StemGroup(r, p) == Group("比劫") && Thriving(StemStage(r, p))) return true;
          }
          return false;
@@ -575,20 +579,20 @@ constexpr RuleLine kRules[] = {
                 FavouredGroup(r, Group("财星"));
      }),
      "  ◆财弱为用，比劫旺，兄弟姐妹反目。\r\n"},
-    {97, EachPillar([](const R& r, int p) {
+    {97, EachPillar([](const R& r, Pillar p) {
          return StemGroup(r, p) == Group("比劫") && Carries(r, p, Spirit("华盖"));
      }),
      "  ★比劫坐华盖，主无手足或极少而聪明，孤独。\r\n"},
-    {97, EachPillar([](const R& r, int p) {
+    {97, EachPillar([](const R& r, Pillar p) {
          return StemGroup(r, p) == Group("比劫") && StemUnfavourable(r, p) &&
                 Carries(r, p, Spirit("羊刃"));
      }),
      "  ◆比劫羊刃为忌者，兄弟姐妹不睦，常犯小人口舌。\r\n"},
-    {97, EachPillar([](const R& r, int p) {
+    {97, EachPillar([](const R& r, Pillar p) {
          return StemGroup(r, p) == Group("比劫") && Carries(r, p, Spirit("桃花"));
      }),
      "  ★比劫坐桃花，主手足风流潇洒。\r\n"},
-    {97, EachPillar([](const R& r, int p) {
+    {97, EachPillar([](const R& r, Pillar p) {
          return Carries(r, p, Spirit("羊刃")) && Clashed(r, p) && BranchUnfavourable(r, p);
      }),
      "  ◆羊刃为忌逢冲，主兄弟姐妹于远方不利，也主兄弟姐妹不睦或多病。\r\n"},
@@ -604,14 +608,14 @@ constexpr RuleLine kRules[] = {
      "  ◆年值杀，月值伤，兄弟姐妹不睦。\r\n"},
     {101, Once([](const R& r) { return BranchGroup(r, kMonth) == Group("官杀"); }),
      "  ◆月令官杀司权，多损兄弟姐妹。\r\n"},
-    {102, EachPillar([](const R& r, int p) { return Carries(r, p, Spirit("华盖")); }),
+    {102, EachPillar([](const R& r, Pillar p) { return Carries(r, p, Spirit("华盖")); }),
      "  ◆命逢华盖，兄弟姐妹少。\r\n"},
-    {102, EachPillar([](const R& r, int p) {
+    {102, EachPillar([](const R& r, Pillar p) {
          return StemGroup(r, p) == Group("比劫") && GroupStrength(r, Group("官杀")) < 40 &&
                 GroupStrength(r, Group("食伤")) > 89 && ShunnedGroup(r, Group("官杀"));
      }),
      "  ◆官弱食伤强，又遇比劫，为兄弟姐妹所累。\r\n"},
-    {102, EachPillar([](const R& r, int p) {
+    {102, EachPillar([](const R& r, Pillar p) {
          return StemGroup(r, p) == Group("比劫") && ShunnedGroup(r, Group("比劫"));
      }),
      "  ◆比劫为忌神，为兄弟姐妹所害。\r\n"},
@@ -632,18 +636,18 @@ constexpr RuleLine kRules[] = {
     {105, Once([](const R& r) { return DayWeak(r) && GroupCount(r, Group("印枭")) == 0; }),
      "  ◆日主弱，四柱无印绶，只依赖比劫帮身，主不得双亲之力而依。\r\n"},
     // Children.
-    {106, EachPillar([](const R& r, int p) {
+    {106, EachPillar([](const R& r, Pillar p) {
          return StemGroup(r, p) == Group("官杀") && Thriving(StemStage(r, p)) &&
                 StemGodCount(r, God("伤官")) == 0;
      }),
      "  ★官星临生旺之乡，子必荣耀。\r\n"},
-    {106, EachPillar([](const R& r, int p) {
+    {106, EachPillar([](const R& r, Pillar p) {
          return StemGroup(r, p) == Group("官杀") &&
                 Thriving(cal::GrowthStage(StemAt(r, p), BranchAt(r, kHour))) &&
                 GroupStrength(r, Group("官杀")) > 89 && StemGodCount(r, God("伤官")) == 0;
      }),
      "  ★官星生旺，更得长生在时，子息聪明多俊秀。\r\n"},
-    {106, EachPillar([](const R& r, int p) {
+    {106, EachPillar([](const R& r, Pillar p) {
          return StemGroup(r, p) == Group("官杀") &&
                 cal::GrowthStage(StemAt(r, p), BranchAt(r, kHour)) == Stage("临官") &&
                 StemGodCount(r, God("伤官")) == 0;
@@ -667,8 +671,8 @@ constexpr RuleLine kRules[] = {
      }),
      "  ★七杀有制多儿。\r\n"},
     {111, Once([](const R& r) {
-         const int s = StemGroup(r, kHour);
-         const int b = BranchGroup(r, kHour);
+         const GroupId s = StemGroup(r, kHour);
+         const GroupId b = BranchGroup(r, kHour);
          return ((s == Group("官杀") && b == Group("财星")) ||
                  (s == Group("财星") && b == Group("官杀"))) &&
                 GroupStrength(r, Group("财星")) > 89;
@@ -682,8 +686,7 @@ constexpr RuleLine kRules[] = {
     {113, Once([](const R& r) { return GodCount(r, God("正官")) > 2; }),
      "  ★正官多见多生女，少生男。\r\n"},
     {114, Once([](const R& r) {
-         return PillarIn(r, kHour,
-                         {Pillar("丁酉"), Pillar("丁亥"), Pillar("癸卯"), Pillar("癸未")});
+         return PillarIn(r, kHour, {Cycle("丁酉"), Cycle("丁亥"), Cycle("癸卯"), Cycle("癸未")});
      }),
      "  ★时得日贵，晚添贵子。\r\n"},
     {115, Once([](const R& r) {
@@ -707,7 +710,7 @@ constexpr RuleLine kRules[] = {
      "  ★时坐食神，子女秀而身肥。\r\n"},
     {121, Once([](const R& r) { return BranchGod(r, kHour) == God("正官") && !Clashed(r, kHour); }),
      "  ★时支临正官，主子女相貌敦厚，性情平和，贤孝忠实。\r\n"},
-    {122, EachPillar([](const R& r, int p) {
+    {122, EachPillar([](const R& r, Pillar p) {
          return StemGroup(r, p) == Group("食伤") && Carries(r, p, Spirit("天乙")) &&
                 NoPianYinStem(r);
      }),
@@ -768,28 +771,28 @@ constexpr RuleLine kRules[] = {
                 BranchGod(r, kDay) == God("劫财");
      }),
      "  ◆生时伤官，邻劫财，幼年虽好，晚年欠佳。\r\n"},
-    {133, EachPillar([](const R& r, int p) {
+    {133, EachPillar([](const R& r, Pillar p) {
          return IsFemale(r) && StemGod(r, p) == God("偏印") && StemUnfavourable(r, p) &&
                 BranchGod(r, p) == God("食神");
      }),
      "  ◆偏印为忌与食神同柱，易有产厄。\r\n"},
-    {133, EachPillar([](const R& r, int p) {
+    {133, EachPillar([](const R& r, Pillar p) {
          return StemGod(r, p) == God("伤官") && StemUnfavourable(r, p) &&
                 BranchGod(r, p) == God("劫财");
      }),
      "  ◆伤官为忌神与劫财同柱：损子。\r\n"},
-    {133, EachPillar([](const R& r, int p) {
+    {133, EachPillar([](const R& r, Pillar p) {
          return StemGod(r, p) == God("伤官") && StemFavourable(r, p) &&
                 Carries(r, p, Spirit("天乙"));
      }),
      "  ★伤官坐贵人：子女贤孝。\r\n"},
-    {133, EachPillar([](const R& r, int p) {
+    {133, EachPillar([](const R& r, Pillar p) {
          return StemGod(r, p) == God("劫财") && StemFavourable(r, p) &&
                 StemGroupCount(r, Group("官杀")) > 0;
      }),
      "  ★劫财为喜用，逢官来破，子女多半不孝忤逆，或子女易有灾厄。\r\n"},
     {134, Once([](const R& r) {
-         for (int p = kYear; p <= kHour; ++p) {
+         for (const Pillar p : kPillars) {
              if (StemGod(r, p) == God("七杀") &&
                  (Has(BranchOf(r, p).punishment) || Has(BranchOf(r, p).threePunishment)))
                  return true;
@@ -826,7 +829,7 @@ constexpr RuleLine kRules[] = {
     {138,
      Once([](const R& r) { return StemGod(r, kHour) == God("正财") && StemFavourable(r, kHour); }),
      "  ◆正财现时柱为喜，子女富有。\r\n"},
-    {139, EachPillar([](const R& r, int p) {
+    {139, EachPillar([](const R& r, Pillar p) {
          return StemGroup(r, p) == Group("食伤") && Thriving(StemStage(r, p)) && NoPianYinStem(r);
      }),
      "  ★食伤临生旺之地，主子女多而且能长寿。\r\n"},
@@ -845,11 +848,11 @@ constexpr RuleLine kRules[] = {
                 (Carries(r, kDay, Spirit("驿马")) || Carries(r, kHour, Spirit("驿马")));
      }),
      "  ★日时禄马长生，妻贤子贵。\r\n"},
-    {142, EachPillar([](const R& r, int p) {
+    {142, EachPillar([](const R& r, Pillar p) {
          return StemGod(r, p) == God("七杀") && BranchGod(r, p) == God("七杀");
      }),
      "  ★偏官叠见，多生女，少生男。\r\n"},
-    {142, EachPillar([](const R& r, int p) {
+    {142, EachPillar([](const R& r, Pillar p) {
          return StemGroup(r, p) == Group("食伤") && !Clashed(r, p) && DayStrong(r) &&
                 NoPianYinStem(r);
      }),
@@ -858,7 +861,7 @@ constexpr RuleLine kRules[] = {
          if (StemGodCount(r, God("食神")) != 1 || GodCount(r, God("偏印")) != 0 ||
              GodCount(r, God("食神")) != 1)
              return false;
-         for (const int p : {kYear, kMonth, kHour}) {
+         for (const Pillar p : {kYear, kMonth, kHour}) {
              if (StemGod(r, p) == God("食神")) return StemOf(r, p).seasonState <= 1;
          }
          return false;
@@ -883,20 +886,20 @@ constexpr RuleLine kRules[] = {
      "  ★用神在时柱，主子女能助父母。\r\n"},
     {149, Once([](const R& r) { return IsMale(r) && GroupStrength(r, Group("官杀")) > 89; }),
      "  ★男官杀旺，主早得子。\r\n"},
-    {150, EachPair([](const R& r, int a, int b) {
+    {150, EachPair([](const R& r, Pillar a, Pillar b) {
          return (StemGod(r, a) == God("伤官") && StemGroup(r, b) == Group("财星")) ||
                 (StemGroup(r, a) == Group("财星") && StemGod(r, b) == God("伤官"));
      }),
      "  ★伤官逢财有子。\r\n"},
-    {150, EachPair([](const R& r, int a, int b) {
+    {150, EachPair([](const R& r, Pillar a, Pillar b) {
          return PairOf(r, a, b, God("食神"), God("比肩")) && NoPianYinStem(r);
      }),
      "  ★食比当权，当生贤孝之子。\r\n"},
-    {151, EachPillar([](const R& r, int p) {
+    {151, EachPillar([](const R& r, Pillar p) {
          return StemGod(r, p) == God("伤官") && GodCount(r, God("伤官")) > 1;
      }),
      "  ◆伤官者，女多儿少。\r\n"},
-    {151, EachPillar([](const R& r, int p) {
+    {151, EachPillar([](const R& r, Pillar p) {
          return IsTombBranch(BranchAt(r, p)) && HidesGroup(r, p, Group("食伤")) &&
                 GroupCount(r, Group("食伤")) == 0;
      }),
@@ -947,7 +950,7 @@ constexpr RuleLine kRules[] = {
     {158, Once([](const R& r) {
          if (!IsFemale(r) || GodStrength(r, God("偏印")) <= 60 || !ShunnedGroup(r, Group("印枭")))
              return false;
-         for (int p = kYear; p <= kHour; ++p) {
+         for (const Pillar p : kPillars) {
              if (StemGod(r, p) == God("食神") && BranchGod(r, p) == God("食神")) return true;
          }
          return false;
@@ -965,7 +968,7 @@ constexpr RuleLine kRules[] = {
          return StemGod(r, kYear) == God("七杀") && StemGod(r, kHour) == God("七杀");
      }),
      "  ◆七杀持两头，到老无后。\r\n"},
-    {162, EachPillar([](const R& r, int p) {
+    {162, EachPillar([](const R& r, Pillar p) {
          const auto& b = BranchOf(r, p);
          return DayStrong(r) && Carries(r, p, Spirit("空亡")) &&
                 (StemGroup(r, p) == Group("官杀") ||
@@ -973,12 +976,12 @@ constexpr RuleLine kRules[] = {
                   !Has(b.halfCombination)));
      }),
      "  ◆日主旺，食伤官杀落空亡，无子。\r\n"},
-    {162, EachPillar([](const R& r, int p) {
+    {162, EachPillar([](const R& r, Pillar p) {
          return StemGroup(r, p) == Group("食伤") && Clashed(r, p);
      }),
      "  ◆食伤逢冲，于子女不利。\r\n"},
     {162, Once([](const R& r) {
-         return PillarsWhere([&](int p) { return GodOn(r, p, God("伤官")); }) > 2;
+         return PillarsWhere([&](Pillar p) { return GodOn(r, p, God("伤官")); }) > 2;
      }),
      "  ◆伤官立四支，常哭儿。\r\n"},
     {163, Once([](const R& r) {
@@ -1034,48 +1037,49 @@ constexpr RuleLine kRules[] = {
                 GroupCount(r, Group("印枭")) > 2;
      }),
      "  ◆女无官星而身旺，印又多，损子无疑。\r\n"},
-    {177, EachPillar([](const R& r, int p) {
+    {177, EachPillar([](const R& r, Pillar p) {
          return StemGod(r, p) == God("伤官") && GodCount(r, God("伤官")) > 1;
      }),
      "  ◆伤官损子息，无晚福。\r\n"},
-    {177, EachPillar([](const R& r, int p) {
+    {177, EachPillar([](const R& r, Pillar p) {
          return StemGod(r, p) == God("正官") &&
                 (StemStage(r, p) == Stage("死") || StemStage(r, p) == Stage("绝"));
      }),
      "  ◆官逢死绝，难得子。\r\n"},
     {177, Once([](const R& r) {
          if (StemGodCount(r, God("七杀")) == 0) return false;
-         for (int p = kYear; p <= kHour; ++p) {
+         for (const Pillar p : kPillars) {
              if (Has(BranchOf(r, p).threePunishment)) return true;
          }
          return false;
      }),
      "  ◆杀带三刑，过房之子。\r\n"},
-    {178, EachPair([](const R& r, int a, int b) {
+    {178, EachPair([](const R& r, Pillar a, Pillar b) {
          return PairOf(r, a, b, God("伤官"), God("正官")) &&
                 StemGroupCount(r, Group("印枭")) == 0 && StemGroupCount(r, Group("财星")) == 0;
      }),
      "  ◆伤官见官，子息凶顽。\r\n"},
-    {178, EachPair([](const R& r, int a, int b) {
+    {178, EachPair([](const R& r, Pillar a, Pillar b) {
          // Only the first pair of 正印 and 偏印 counts.
          const bool earlier = a == kMonth && PairOf(r, kYear, kMonth, God("正印"), God("偏印"));
          return !earlier && PairOf(r, a, b, God("正印"), God("偏印")) && StemUnfavourable(r, a);
      }),
      "  ◆印绶枭神为忌，难得子息。\r\n"},
-    {178, EachPair([](const R& r, int a, int b) {
+    {178, EachPair([](const R& r, Pillar a, Pillar b) {
          return PairOf(r, a, b, God("食神"), God("偏印")) && StemGroupCount(r, Group("财星")) == 0;
      }),
      "  ◆食枭并临，不利子女，不绝嗣，即矮小身弱。\r\n"},
-    {178,
-     EachPair([](const R& r, int a, int b) { return PairOf(r, a, b, God("伤官"), God("偏印")); }),
+    {178, EachPair([](const R& r, Pillar a, Pillar b) {
+         return PairOf(r, a, b, God("伤官"), God("偏印"));
+     }),
      "  ◆伤枭两备，有子懦弱。\r\n"},
     {179, Once([](const R& r) { return BranchesClash(r, kDay, kHour); }),
      "  ◆日时相冲，不利子息。\r\n"},
-    {180, EachPillar([](const R& r, int p) {
+    {180, EachPillar([](const R& r, Pillar p) {
          return IsFemale(r) && StemGod(r, p) == God("七杀") && Carries(r, p, Spirit("亡神"));
      }),
      "  ◆亡神、七杀，克子刑夫。\r\n"},
-    {180, EachPillar([](const R& r, int p) {
+    {180, EachPillar([](const R& r, Pillar p) {
          return StemGroup(r, p) == Group("食伤") && StemStage(r, p) == Stage("墓");
      }),
      "  ◆伤食入墓，克子女。\r\n"},
@@ -1131,7 +1135,7 @@ void WriteFamily(const chart::ChartRecord& record, std::string& text) {
     text += "家庭子女";
     text += "：(测父母、兄弟姐妹、子女、家庭关系等)\r\n";
     // The first child: a son when the hour stem is 偏财, 正财, 七杀, 正官 or 偏印 to the day.
-    const int god = cal::TenGodOf(day, StemAt(r, kHour));
+    const GodId god = AsGod(cal::TenGodOf(day, StemAt(r, kHour)));
     text +=
         god >= God("偏财") && god <= God("偏印") ? "  ◎头胎生男孩。\r\n" : "  ◎头胎生女孩。\r\n";
     // The child star: the stem that is 七杀 to the day stem for a man, 食神 for a woman.

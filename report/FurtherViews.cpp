@@ -18,15 +18,17 @@ namespace {
 namespace cal = bazi::calendar;
 using chart::ChartRecord;
 
-constexpr std::size_t kYear = 0, kMonth = 1, kDay = 2, kHour = 3;  // pillar positions
+using chart::Pillar;
+constexpr Pillar kYear = Pillar::Year, kMonth = Pillar::Month, kDay = Pillar::Day,
+                 kHour = Pillar::Hour;
 
-int StemAt(const ChartRecord& r, std::size_t pillar) {
+int StemAt(const ChartRecord& r, Pillar pillar) {
     return cal::CycleStem(r.pillars[pillar]);
 }
-int BranchAt(const ChartRecord& r, std::size_t pillar) {
+int BranchAt(const ChartRecord& r, Pillar pillar) {
     return cal::CycleBranch(r.pillars[pillar]);
 }
-std::string PillarName(const ChartRecord& r, std::size_t pillar) {
+std::string PillarName(const ChartRecord& r, Pillar pillar) {
     return std::string(cal::StemName(StemAt(r, pillar))) +
            std::string(cal::BranchName(BranchAt(r, pillar)));
 }
@@ -329,8 +331,8 @@ void Add(float& sum, Wide amount) {
 }
 
 std::string NameAndPillars(const ChartRecord& r) {
-    auto stem = [&](std::size_t p) { return std::string(cal::StemName(StemAt(r, p))); };
-    auto branch = [&](std::size_t p) { return std::string(cal::BranchName(BranchAt(r, p))); };
+    auto stem = [&](Pillar p) { return std::string(cal::StemName(StemAt(r, p))); };
+    auto branch = [&](Pillar p) { return std::string(cal::BranchName(BranchAt(r, p))); };
     std::string text = Format("命主：%s\r\n\r\n", r.birthInput.name.c_str());
     text +=
         Format("四柱：%s%s  %s%s  %s%s  %s%s\r\n\r\n", stem(kYear).c_str(), branch(kYear).c_str(),
@@ -479,7 +481,7 @@ ElementSums ElementQuantitySums(const ChartRecord& record) {
         Add(s[static_cast<std::size_t>(e)],
             weight * static_cast<Wide>(ElementMonthFactor(month, e)));
     };
-    for (std::size_t p = 0; p < 4; ++p) {
+    for (const Pillar p : chart::kPillars) {
         add(StemAt(record, p), 100);
         for (const auto& part : kElementWeights[static_cast<std::size_t>(BranchAt(record, p))]) {
             if (part.amount > 0) add(part.stem, part.amount);
@@ -531,7 +533,7 @@ float BalanceHiddenFactor(int branch, int k, int monthBranch) {
 ElementSums BalanceQuantitySums(const ChartRecord& record) {
     ElementSums s{};
     const int month = BranchAt(record, kMonth);
-    for (std::size_t p = 0; p < 4; ++p) {
+    for (const Pillar p : chart::kPillars) {
         const int stem = StemAt(record, p);
         Add(s[static_cast<std::size_t>(cal::StemElement(stem))], BalanceStemFactor(month, stem));
         const int branch = BranchAt(record, p);
@@ -549,7 +551,7 @@ ElementSums BalanceQuantitySums(const ChartRecord& record) {
 float YinYangValue(const ChartRecord& record) {
     const int season = SeasonElement(BranchAt(record, kMonth));
     float v = 0;
-    for (std::size_t p = 0; p < 4; ++p) {
+    for (const Pillar p : chart::kPillars) {
         const int stem = StemAt(record, p);
         const int branch = BranchAt(record, p);
         const int stemRaw = kStemYinYang[stem];

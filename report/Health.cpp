@@ -19,7 +19,7 @@ constexpr int kPairTextId = 8150;          // + ElementIndex of the feeding elem
 
 // ---- the rule list -------------------------------------------------------------------------
 // The pillar carries 天德 or 月德 and its stem's group is that of the 用神 or the 喜神.
-bool FavouredVirtue(const R& r, int p) {
+bool FavouredVirtue(const R& r, Pillar p) {
     return (Carries(r, p, Spirit("天德")) || Carries(r, p, Spirit("月德"))) &&
            FavouredGroup(r, StemGroup(r, p));
 }
@@ -101,13 +101,13 @@ constexpr RuleLine kFirstRules[] = {
 // Rule 10, pillar by pillar.
 constexpr RuleLine kVirtueLines[] = {
     // 10
-    {EachPillar([](const R& r, int p) { return FavouredVirtue(r, p); }),
+    {EachPillar([](const R& r, Pillar p) { return FavouredVirtue(r, p); }),
      "  ★柱临天月二德且为喜用，终生少病。\r\n"},
-    {EachPillar([](const R& r, int p) {
+    {EachPillar([](const R& r, Pillar p) {
          return StemGod(r, p) == God("正印") && Carries(r, p, Spirit("羊刃"));
      }),
      "  ◆羊刃逢印，终贵有病。\r\n"},
-    {EachPillar([](const R& r, int p) { return IsFemale(r) && FavouredVirtue(r, p); }),
+    {EachPillar([](const R& r, Pillar p) { return IsFemale(r) && FavouredVirtue(r, p); }),
      "  ★妇逢天月二德且为喜用，无产厄。\r\n"},
 };
 
@@ -134,7 +134,7 @@ constexpr RuleLine kMiddleRules[] = {
      "  ★月干为正印，心地仁慈善良，聪颖健康，一生少病安全。\r\n"},
     // 13
     {Once([](const R& r) {
-         return AnyPillar([&](int p) {
+         return AnyPillar([&](Pillar p) {
              return StemGod(r, p) == God("正印") && Carries(r, p, Spirit("羊刃")) &&
                     !BranchFavourable(r, p);
          });
@@ -192,7 +192,7 @@ constexpr RuleLine kMiddleRules[] = {
      "  ◆干有戊己，支有寅卯，家中有人患四肢之病，瘫痪之疾，长年卧病在床。\r\n"},
     // 25
     {Once([](const R& r) {
-         auto late = [&r](int god) { return BranchGod(r, kDay) == god || GodOn(r, kHour, god); };
+         auto late = [&r](GodId god) { return BranchGod(r, kDay) == god || GodOn(r, kHour, god); };
          return late(God("正官")) && late(God("七杀")) && ShunnedGroup(r, Group("官杀"));
      }),
      "  ◆日时官杀杂乱为忌，疾病交加。\r\n"},
@@ -216,7 +216,7 @@ constexpr RuleLine kMiddleRules[] = {
      "  ◆伤官重重，防腰脚骨伤残。\r\n"},
     // 30
     {Once([](const R& r) {
-         return IsFemale(r) && AnyPillar([&r](int p) { return BranchOf(r, p).clash == 4; });
+         return IsFemale(r) && AnyPillar([&r](Pillar p) { return BranchOf(r, p).clash == 4; });
      }),
      "  ◆女犯卯酉主堕胎克子，肋疾血刺。\r\n"},
     // 31
@@ -225,7 +225,9 @@ constexpr RuleLine kMiddleRules[] = {
      }),
      "  ◆柱中亥子多者，主疝气。\r\n"},
     // 32
-    {Once([](const R& r) { return PillarsWhere([&r](int p) { return CrossPunished(r, p); }) > 2; }),
+    {Once([](const R& r) {
+         return PillarsWhere([&r](Pillar p) { return CrossPunished(r, p); }) > 2;
+     }),
      "  ◆刑多终有伤残。\r\n"},
     // 33
     {Once([](const R& r) {
@@ -261,8 +263,9 @@ constexpr RuleLine kMiddleRules[] = {
      "  ◆羊刃多，有产厄、月经过多之疾，中年后主冷疾。\r\n"},
     // 39
     {Once([](const R& r) {
-         const int n = PillarsWhere(
-             [&r](int p) { return StemAt(r, p) == Stem("丁") || BranchAt(r, p) == Branch("午"); });
+         const int n = PillarsWhere([&r](Pillar p) {
+             return StemAt(r, p) == Stem("丁") || BranchAt(r, p) == Branch("午");
+         });
          return n > 2 && HasBranch(r, Branch("未"));
      }),
      "  ◆丁午多有未者，头疮或疤痕、秃疮之疾。\r\n"},
@@ -271,13 +274,14 @@ constexpr RuleLine kMiddleRules[] = {
 // Rule 40, stem pair by stem pair.
 constexpr RuleLine kOwlPairLines[] = {
     // 40
-    {EachPair([](const R& r, int a, int b) { return PairOf(r, a, b, God("食神"), God("偏印")); }),
+    {EachPair(
+         [](const R& r, Pillar a, Pillar b) { return PairOf(r, a, b, God("食神"), God("偏印")); }),
      "  ◆枭夺食而有病。\r\n"},
-    {EachPair([](const R& r, int a, int b) {
+    {EachPair([](const R& r, Pillar a, Pillar b) {
          return IsFemale(r) && PairOf(r, a, b, God("食神"), God("偏印"));
      }),
      "  ◆食神逢枭多产厄。\r\n"},
-    {EachPair([](const R& r, int a, int b) {
+    {EachPair([](const R& r, Pillar a, Pillar b) {
          return PairOf(r, a, b, God("偏印"), God("偏印")) && GodStrength(r, God("偏印")) > 89;
      }),
      "  ◆枭逢枭旺，不病则灾。\r\n"},
@@ -286,15 +290,15 @@ constexpr RuleLine kOwlPairLines[] = {
 // Rule 41, pillar by pillar.
 constexpr RuleLine kBladeLines[] = {
     // 41
-    {EachPillar([](const R& r, int p) {
+    {EachPillar([](const R& r, Pillar p) {
          return Carries(r, p, Spirit("羊刃")) && StemGod(r, p) == God("七杀");
      }),
      "  ◆犯羊刃杀者，多目疾。\r\n"},
-    {EachPillar([](const R& r, int p) {
+    {EachPillar([](const R& r, Pillar p) {
          return Carries(r, p, Spirit("羊刃")) && StemGod(r, p) == God("劫财");
      }),
      "  ◆羊刃劫财，疾病破相。\r\n"},
-    {EachPillar([](const R& r, int p) {
+    {EachPillar([](const R& r, Pillar p) {
          return Carries(r, p, Spirit("羊刃")) && StemGod(r, p) == God("劫财") &&
                 GroupCount(r, Group("财星")) == 0;
      }),
@@ -315,7 +319,7 @@ constexpr RuleLine kLastRules[] = {
      "  ◆女年犯伤官，产厄带疾。\r\n"},
     // 44
     {Once([](const R& r) {
-         auto hooked = [&r](int p) {
+         auto hooked = [&r](Pillar p) {
              return (Carries(r, p, Spirit("勾煞")) || Carries(r, p, Spirit("绞煞"))) &&
                     BranchUnfavourable(r, p);
          };
@@ -330,7 +334,7 @@ constexpr RuleLine kLastRules[] = {
      "  ◆偏官制伏太过，防伤残目疾、足跛之疾。\r\n"},
     // 46
     {Once([](const R& r) {
-         return AnyPillar([&r](int p) { return Has(BranchOf(r, p).threePunishment); });
+         return AnyPillar([&r](Pillar p) { return Has(BranchOf(r, p).threePunishment); });
      }),
      "  ◆三刑失合，破相伤身。\r\n"},
     // 47

@@ -40,7 +40,6 @@ constexpr std::size_t kHexagramNameWidth = 8;  // GB bytes of one name slot
 constexpr std::string_view kComma = "，";
 constexpr std::string_view kStop = "。";
 
-constexpr std::array<std::string_view, 4> kPillarNames = {"年", "月", "日", "时"};
 constexpr std::array<std::string_view, kLuckPeriods> kNumerals = {"一", "二", "三", "四",
                                                                   "五", "六", "七", "八"};
 // The texts of the five stem combinations by code (戊癸, 甲己, 乙庚, 丙辛, 丁壬).
@@ -98,16 +97,17 @@ int BranchOf(int pillar) {
     return cal::CycleBranch(Cycle(pillar));
 }
 
-int NatalPillar(const ChartRecord& record, int i) {
-    return Cycle(record.pillars[Index(i)]);
+int NatalPillar(const ChartRecord& record, chart::Pillar i) {
+    return Cycle(record.pillars[i]);
 }
 
 int DayStem(const ChartRecord& record) {
-    return StemOf(record.pillars[2]);
+    return StemOf(record.pillars[chart::Pillar::Day]);
 }
 
 int Direction(const ChartRecord& record) {
-    return chart::LuckDirection(NatalPillar(record, 0), record.birthInput.male != 0);
+    return chart::LuckDirection(NatalPillar(record, chart::Pillar::Year),
+                                record.birthInput.male != 0);
 }
 
 int YearPillarOfAge(const ChartRecord& record, int age) {
@@ -179,11 +179,11 @@ std::string StemBranchRoles(const ChartRecord& record, int pillar) {
 // The stem combinations of stem s with the natal stems: "%s%s<who>与%s<name>之合，".
 std::string StemRelations(const ChartRecord& record, int s, std::string_view who) {
     std::string out;
-    for (int i = 0; i < 4; ++i) {
+    for (const chart::Pillar i : chart::kPillars) {
         const int t = StemOf(NatalPillar(record, i));
         const int code = cal::StemCombination(s, t);
         if (code < 0) continue;
-        Append(out, {StemText(s), StemText(t), who, "与", kPillarNames[Index(i)],
+        Append(out, {StemText(s), StemText(t), who, "与", chart::PillarName(i),
                      kStemCombinationNames[Index(code)], "之合，"});
     }
     return out;
@@ -193,25 +193,23 @@ std::string StemRelations(const ChartRecord& record, int s, std::string_view who
 // "%s%s%s<who>与%s与%s<name>，".
 std::string TripleRelations(const ChartRecord& record, int b, std::string_view who) {
     std::string out;
-    for (int i = 0; i < 4; ++i) {
-        for (int j = i + 1; j < 4; ++j) {
-            const int ci = BranchOf(NatalPillar(record, i));
-            const int cj = BranchOf(NatalPillar(record, j));
-            const int x = BranchNumber(b), y = BranchNumber(ci), z = BranchNumber(cj);
-            for (const Triple& triple : kTriples) {
-                if (x * y * z != triple.product || x + y + z != triple.sum) continue;
-                Append(out,
-                       {BranchText(b), BranchText(ci), BranchText(cj), who, "与",
-                        kPillarNames[Index(i)], "与", kPillarNames[Index(j)], triple.name, "，"});
-                break;
-            }
+    for (const auto& [i, j] : chart::kPillarPairs) {
+        const int ci = BranchOf(NatalPillar(record, i));
+        const int cj = BranchOf(NatalPillar(record, j));
+        const int x = BranchNumber(b), y = BranchNumber(ci), z = BranchNumber(cj);
+        for (const Triple& triple : kTriples) {
+            if (x * y * z != triple.product || x + y + z != triple.sum) continue;
+            Append(out, {BranchText(b), BranchText(ci), BranchText(cj), who, "与",
+                         chart::PillarName(i), "与", chart::PillarName(j), triple.name, "，"});
+            break;
         }
     }
     return out;
 }
 
 bool IsVoidBranch(const ChartRecord& record, int b) {
-    const std::array<int, 2> voids = chart::DayVoidBranches(NatalPillar(record, 2));
+    const std::array<int, 2> voids =
+        chart::DayVoidBranches(NatalPillar(record, chart::Pillar::Day));
     return b == voids[0] || b == voids[1];
 }
 
@@ -301,7 +299,7 @@ void WritePreLuckYears(const ChartRecord& record, std::string& out) {
     Append(out, {"未交大运前的运势", "：\r\n"});
     for (int n = 1; n < a; ++n) {
         const int y = YearPillarOfAge(record, n);
-        const int x = chart::MinorLuckPillar(NatalPillar(record, 3), d, n);
+        const int x = chart::MinorLuckPillar(NatalPillar(record, chart::Pillar::Hour), d, n);
         Append(out, {"【", std::to_string(n), "岁流年：", StemText(StemOf(y)),
                      BranchText(BranchOf(y)), std::to_string(YearLabel(record, n)), "年"});
         Append(out, {MinorLuckText(x), YearRuler(record, y), YearCommentary(record, n, y), "\r\n"});
@@ -313,7 +311,7 @@ void WriteLuckPeriod(const ChartRecord& record, int q, const calendar::CalendarD
     const int a = chart::ScoredStartAge(record);
     const int d = Direction(record);
     const int ds = DayStem(record);
-    const int luck = chart::LuckPillar(NatalPillar(record, 1), d, q + 1);
+    const int luck = chart::LuckPillar(NatalPillar(record, chart::Pillar::Month), d, q + 1);
     const int ls = StemOf(luck);
     const int lb = BranchOf(luck);
     const int firstAge = a + kYearsPerPeriod * q;
@@ -332,7 +330,7 @@ void WriteLuckPeriod(const ChartRecord& record, int q, const calendar::CalendarD
     const int window = now.year - record.birthYear;  // the age of the previous calendar year
     for (int n = firstAge; n < firstAge + kYearsPerPeriod; ++n) {
         const int y = YearPillarOfAge(record, n);
-        const int x = chart::MinorLuckPillar(NatalPillar(record, 3), d, n);
+        const int x = chart::MinorLuckPillar(NatalPillar(record, chart::Pillar::Hour), d, n);
         Append(out, {"【", std::to_string(n), "岁流年：", std::to_string(YearLabel(record, n)),
                      "年", StemText(StemOf(y)), BranchText(BranchOf(y))});
         Append(out, {MinorLuckText(x), YearRuler(record, y)});
@@ -359,11 +357,11 @@ std::string LuckCommentary(const ChartRecord& record, int luckPillar) {
     const int ds = DayStem(record);
 
     std::string relations;
-    for (int i = 0; i < 4; ++i) {
+    for (const chart::Pillar i : chart::kPillars) {
         const int natal = NatalPillar(record, i);
         const int t = StemOf(natal);
         const int c = BranchOf(natal);
-        const std::string_view p = kPillarNames[Index(i)];
+        const std::string_view p = chart::PillarName(i);
         const int code = cal::StemCombination(s, t);
         if (code >= 0) {
             Append(relations, {StemText(s), StemText(t), "大运与", p,
@@ -421,11 +419,11 @@ std::string YearCommentary(const ChartRecord& record, int age, int yearPillar) {
     std::string stems = StemRelations(record, s, "流年");
     if (!stems.empty()) EndWithStop(stems);
     std::string branches;
-    for (int i = 0; i < 4; ++i) {
+    for (const chart::Pillar i : chart::kPillars) {
         const int natal = NatalPillar(record, i);
         const int t = StemOf(natal);
         const int c = BranchOf(natal);
-        const std::string_view p = kPillarNames[Index(i)];
+        const std::string_view p = chart::PillarName(i);
         if (cal::SixClash(b, c) >= 0) {
             if (StemsClash(s, t)) {
                 Append(branches, {"流年与", p, "柱天克地冲，"});
@@ -445,7 +443,8 @@ std::string YearCommentary(const ChartRecord& record, int age, int yearPillar) {
     if (!stems.empty() || !branches.empty()) Append(out, {"  ★", stems, branches, "\r\n"});
 
     if (age > kChildhoodAge) {
-        if (b == BranchOf(NatalPillar(record, 0))) out += "  ★今年值本命年，凡事须小心。\r\n";
+        if (b == BranchOf(NatalPillar(record, chart::Pillar::Year)))
+            out += "  ★今年值本命年，凡事须小心。\r\n";
         const int god = cal::TenGodOf(ds, s);
         const int id = kVerdictId + 2 * god + (actual < 50 ? 1 : 0);
         Append(out, {"  ★", resources::StringResource(id), "\r\n"});
@@ -453,7 +452,8 @@ std::string YearCommentary(const ChartRecord& record, int age, int yearPillar) {
 
     std::string spirits;
     if (age > kChildhoodAge) {
-        const auto& frame = kSpiritBranch[Index(BranchOf(NatalPillar(record, 2)) % 4)];
+        const auto& frame =
+            kSpiritBranch[Index(BranchOf(NatalPillar(record, chart::Pillar::Day)) % 4)];
         for (std::size_t i = 0; i < frame.size(); ++i) {
             if (b != frame[i]) continue;
             Append(spirits, {kSpiritTexts[i], kComma});

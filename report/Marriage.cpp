@@ -47,9 +47,9 @@ bool LifeOrPeak(int stage) {
     return stage == Stage("长生") || stage == Stage("临官") || stage == Stage("帝旺");
 }
 // The neighbours of the day pillar: the month and the hour pillar.
-constexpr std::array<int, 2> kDayNeighbours = {kMonth, kHour};
+constexpr std::array<Pillar, 2> kDayNeighbours = {kMonth, kHour};
 // The pillar's branch is of one of the groups and favourable.
-bool GroupAtFavourable(const R& r, int p, std::initializer_list<int> groups) {
+bool GroupAtFavourable(const R& r, Pillar p, std::initializer_list<GroupId> groups) {
     return BranchFavourable(r, p) &&
            std::find(groups.begin(), groups.end(), BranchGroup(r, p)) != groups.end();
 }
@@ -137,32 +137,33 @@ void AppendDirection(const R& r, std::string& text) {
 }
 
 // The day branch's ten god as the spouse star: its character, and whether it helps.
-void AppendSpouseStar(const R& r, int god, std::string& text) {
-    const std::string_view character = resources::StringResource(5251 + god);
+void AppendSpouseStar(const R& r, GodId god, std::string& text) {
+    const std::string_view character = resources::StringResource(5251 + Index(god));
     constexpr std::size_t kName = 6;  // the god's two-character name, in UTF-8 bytes
     text += "  ★日支为";
     text += character.substr(0, kName);
     text += "配偶";
     text += character.substr(std::min(kName, character.size()));
     text += "\n  ★日支对命主而言";
-    text += ShunnedGroup(r, cal::TenGodGroup(god)) ? "为忌主配偶甚少帮助或关系较疏远。\n"
-                                                   : "为喜主配偶多有帮助或关系密切。\n";
+    text += ShunnedGroup(r, AsGroup(cal::TenGodGroup(Index(god))))
+                ? "为忌主配偶甚少帮助或关系较疏远。\n"
+                : "为喜主配偶多有帮助或关系密切。\n";
 }
 
 // ---- the first general block -----------------------------------------------------------
 constexpr RuleLine kFirstBlock[] = {
     {Once([](const R& r) {
          return PillarIn(r, kDay,
-                         {Pillar("丙子"), Pillar("丙午"), Pillar("丁丑"), Pillar("丁未"),
-                          Pillar("戊寅"), Pillar("戊申"), Pillar("辛卯"), Pillar("辛酉"),
-                          Pillar("壬辰"), Pillar("壬戌"), Pillar("癸巳"), Pillar("癸亥")}) &&
+                         {Cycle("丙子"), Cycle("丙午"), Cycle("丁丑"), Cycle("丁未"), Cycle("戊寅"),
+                          Cycle("戊申"), Cycle("辛卯"), Cycle("辛酉"), Cycle("壬辰"), Cycle("壬戌"),
+                          Cycle("癸巳"), Cycle("癸亥")}) &&
                 BranchUnfavourable(r, kDay);
      }),
      "  ★日逢阴阳差错为忌神，不利婚姻，恐有再婚之像。 \r\n"},
     // 将星 falls on 子, 卯, 午 or 酉 only, so an 乙丑 day never carries it.
     {Once([](const R& r) {
-         return IsMale(r) && PillarIs(r, kDay, Pillar("乙丑")) &&
-                Carries(r, kDay, Spirit("将星")) && BranchFavourable(r, kDay);
+         return IsMale(r) && PillarIs(r, kDay, Cycle("乙丑")) && Carries(r, kDay, Spirit("将星")) &&
+                BranchFavourable(r, kDay);
      }),
      "  ★日坐财临将星为喜用，定娶富贵名门之女。\r\n"},
     // 魁罡 is counted on the day pillar only, so the hour pillar's count stays 0.
@@ -184,13 +185,13 @@ constexpr RuleLine kFirstBlock[] = {
      "  ◆日干旺，再重重见羊刃，婚缘易变。\r\n"},
     // The hidden stems of the branches that carry 驿马.
     {Once([](const R& r) {
-         return IsMale(r) && AnyPillar([&](int p) {
+         return IsMale(r) && AnyPillar([&](Pillar p) {
                     return Carries(r, p, Spirit("驿马")) && HidesGroup(r, p, Group("财星"));
                 });
      }),
      "  ★男人四柱见马，此马之支内人元有日之财星者，定娶远乡或异国之女。\r\n"},
     {Once([](const R& r) {
-         return IsFemale(r) && AnyPillar([&](int p) {
+         return IsFemale(r) && AnyPillar([&](Pillar p) {
                     return Carries(r, p, Spirit("驿马")) && HidesGroup(r, p, Group("官杀"));
                 });
      }),
@@ -218,17 +219,16 @@ constexpr RuleLine kMenRules[] = {
      "  ★禄入妻宫，食妻之禄。\r\n"},
     {Once([](const R& r) { return Carries(r, kDay, Spirit("桃花")) && BranchFavourable(r, kDay); }),
      "  ★咸池临日，因妻制富。\r\n"},
-    {Once(
-         [](const R& r) { return PillarIs(r, kDay, Pillar("丙子")) && BranchFavourable(r, kDay); }),
+    {Once([](const R& r) { return PillarIs(r, kDay, Cycle("丙子")) && BranchFavourable(r, kDay); }),
      "  ★丙子日元，男人逢之得美妻。\r\n"},
-    {Once([](const R& r) { return PillarIs(r, kDay, Pillar("戊午")); }),
+    {Once([](const R& r) { return PillarIs(r, kDay, Cycle("戊午")); }),
      "  ★男逢戊午日元，多得女人相爱。\r\n"},
     {Once([](const R& r) { return DayWeak(r) && GroupCount(r, Group("财星")) > kGroupMany; }),
      "  ★男遇财多身弱，偏听妻言。\r\n"},
     // 1. 就禄: the 伤官 stem's pillar carries the day master's 禄; 得令: the month branch
     // is of 财星.
     {Once([](const R& r) {
-         return AnyPillar([&](int p) {
+         return AnyPillar([&](Pillar p) {
                     return StemGod(r, p) == God("伤官") && Carries(r, p, Spirit("禄神"));
                 }) &&
                 BranchGroup(r, kMonth) == Group("财星");
@@ -241,8 +241,9 @@ constexpr RuleLine kMenRules[] = {
      }),
      "  ◆男命印星过度，财星暗藏不出，婚前难有异性之朋友。\r\n"},
     {Once([](const R& r) {
-         return AnyPillar(
-             [&](int p) { return StemGod(r, p) == God("正财") && BranchGod(r, p) == God("偏财"); });
+         return AnyPillar([&](Pillar p) {
+             return StemGod(r, p) == God("正财") && BranchGod(r, p) == God("偏财");
+         });
      }),
      "  ★正财坐偏财，男命之能从妻获得大福，多是得妻财起家，若不得妻财，亦必娶得高才之妻。\r\n"},
     // 4. 本气: the stems and the branches' main stems; 病神: the 忌神's or 仇神's group.
@@ -270,7 +271,7 @@ constexpr RuleLine kMenRules[] = {
     // 8. 杂气财星: a 辰 戌 丑 未 branch hiding a 财星 stem, next to the day.
     {Once([](const R& r) {
          if (BranchGroup(r, kDay) != Group("财星")) return false;
-         for (const int q : kDayNeighbours) {
+         for (const Pillar q : kDayNeighbours) {
              if (IsTombBranch(BranchAt(r, q)) && HidesGroup(r, q, Group("财星")) &&
                  BranchesCombine(r, kDay, q)) {
                  return true;
@@ -299,7 +300,7 @@ constexpr RuleLine kMenRules[] = {
     {Once([](const R& r) {
          if (BranchGod(r, kDay) != God("正财") || GroupCount(r, Group("财星")) != 1) return false;
          const int dayElement = cal::BranchElement(BranchAt(r, kDay));
-         for (const int q : kDayNeighbours) {
+         for (const Pillar q : kDayNeighbours) {
              const int element = cal::BranchElement(BranchAt(r, q));
              if (BranchesClash(r, kDay, q) || BranchesPunish(r, kDay, q) ||
                  BranchesCombine(r, kDay, q) || (element + 2) % 5 == dayElement) {
@@ -321,7 +322,7 @@ constexpr RuleLine kMenRules[] = {
     // 16. 正才格: the month pattern 正财.
     {Once([](const R& r) {
          bool pattern = false;
-         for (const auto code : r.monthPatterns) pattern = pattern || code == God("正财");
+         for (const auto code : r.monthPatterns) pattern = pattern || code == Index(God("正财"));
          return pattern && DayStrong(r) && GodCount(r, God("正官")) > 0;
      }),
      "  ★正才格，身旺，命中又见正官，夫妇一定感情和睦。\r\n"},
@@ -331,7 +332,7 @@ constexpr RuleLine kMenRules[] = {
      }),
      "  ★比劫旺，有食伤生财，主妻贤。\r\n"},
     {Once([](const R& r) {
-         return AnyPillar([&](int p) {
+         return AnyPillar([&](Pillar p) {
              return StemGroup(r, p) == Group("财星") && LifeOrPeak(StemStage(r, p));
          });
      }),
@@ -349,7 +350,7 @@ constexpr RuleLine kMenRules[] = {
      }),
      "  ◆四柱多正财为忌，为情而破财。\r\n"},
     {Once([](const R& r) {
-         return AnyPillar([&](int p) {
+         return AnyPillar([&](Pillar p) {
                     return StemGod(r, p) == God("正财") &&
                            (StemStage(r, p) == Stage("沐浴") || Carries(r, p, Spirit("桃花")));
                 }) &&
@@ -357,14 +358,14 @@ constexpr RuleLine kMenRules[] = {
      }),
      "  ◆正财坐沐浴或桃花，命局再现比劫，妻多花俏易移情别恋，易有偷情之事。\r\n"},
     {Once([](const R& r) {
-         return AnyPillar([&](int p) {
+         return AnyPillar([&](Pillar p) {
              return StemGod(r, p) == God("正财") && Carries(r, p, Spirit("驿马")) &&
                     StemFavourable(r, p);
          });
      }),
      "  ◆正财坐驿马为喜用，妻贤能。\r\n"},
     {Once([](const R& r) {
-         return AnyPillar([&](int p) {
+         return AnyPillar([&](Pillar p) {
              const int s = StemStage(r, p);
              return StemGod(r, p) == God("正财") &&
                     (s == Stage("死") || s == Stage("墓") || s == Stage("绝"));
@@ -372,8 +373,9 @@ constexpr RuleLine kMenRules[] = {
      }),
      "  ◆正财坐死墓绝，妻缘较差。\r\n"},
     {Once([](const R& r) {
-         return AnyPillar(
-             [&](int p) { return StemGod(r, p) == God("正财") && Carries(r, p, Spirit("羊刃")); });
+         return AnyPillar([&](Pillar p) {
+             return StemGod(r, p) == God("正财") && Carries(r, p, Spirit("羊刃"));
+         });
      }),
      "  ◆正财坐羊刃，缺财、妻不贤，夫妻不睦。\r\n"},
     // 26. A branch is never void in its own pillar's decade, so this needs the day's
@@ -400,27 +402,29 @@ constexpr RuleLine kMenRules[] = {
      }),
      "  ★时支有财官为喜用，曰得成再次，因子女富贵而享福。\r\n"},
     {Once([](const R& r) {
-         return AnyPillar([&](int p) {
+         return AnyPillar([&](Pillar p) {
              return StemGod(r, p) == God("劫财") && Carries(r, p, Spirit("羊刃")) &&
                     StemUnfavourable(r, p);
          });
      }),
      "  ◆劫财、羊刃同柱为忌，刑父伤妻，财难聚，外表华美，内实寂寞困苦。\r\n"},
     {Once([](const R& r) {
-         return AnyPillar([&](int p) {
+         return AnyPillar([&](Pillar p) {
              return StemGod(r, p) == God("偏财") && StemStage(r, p) == Stage("长生") &&
                     StemFavourable(r, p);
          });
      }),
      "  ★偏财坐长生且为喜用，父子或妻妾和睦，得父财，父子或妻妾皆寿。\r\n"},
     {Once([](const R& r) {
-         return AnyPillar(
-             [&](int p) { return StemGod(r, p) == God("偏财") && StemStage(r, p) == Stage("墓"); });
+         return AnyPillar([&](Pillar p) {
+             return StemGod(r, p) == God("偏财") && StemStage(r, p) == Stage("墓");
+         });
      }),
      "  ★偏财坐墓，父或妻妾早亡。\r\n"},
     {Once([](const R& r) {
-         return AnyPillar(
-             [&](int p) { return StemGod(r, p) == God("偏财") && Carries(r, p, Spirit("空亡")); });
+         return AnyPillar([&](Pillar p) {
+             return StemGod(r, p) == God("偏财") && Carries(r, p, Spirit("空亡"));
+         });
      }),
      "  ◆偏财坐空亡，父或妻早亡，或破产、损财之兆。\r\n"},
     // 35. 争合: two or more 正财 stems combine with the day stem (only a yang day stem
@@ -448,26 +452,27 @@ constexpr RuleLine kMenRules[] = {
      }),
      "  ◆时干偏财，支比劫为忌者，伤妻损妾，田园破尽。\r\n"},
     {Once([](const R& r) {
-         return AnyPillar([&](int p) {
+         return AnyPillar([&](Pillar p) {
              return StemGod(r, p) == God("偏财") && BranchGod(r, p) == God("七杀") &&
                     StemUnfavourable(r, p);
          });
      }),
      "  ◆偏财坐七杀为忌，父漂泊或客死他乡，或男为女人多破财。\r\n"},
     {Once([](const R& r) {
-         return AnyPillar([&](int p) {
+         return AnyPillar([&](Pillar p) {
              return StemGod(r, p) == God("偏财") && BranchGroup(r, p) == Group("比劫") &&
                     StemUnfavourable(r, p);
          });
      }),
      "  ◆偏财坐比劫为忌，妻妾或有病灾，色情纠纷，婚变。\r\n"},
     {Once([](const R& r) {
-         return AnyPillar(
-             [&](int p) { return StemGod(r, p) == God("偏财") && Carries(r, p, Spirit("羊刃")); });
+         return AnyPillar([&](Pillar p) {
+             return StemGod(r, p) == God("偏财") && Carries(r, p, Spirit("羊刃"));
+         });
      }),
      "  ◆偏财坐羊刃，妻性刚强暴躁。\r\n"},
     {Once([](const R& r) {
-         return AnyPillar([&](int p) {
+         return AnyPillar([&](Pillar p) {
              return StemGod(r, p) == God("偏财") && Carries(r, p, Spirit("天乙")) &&
                     StemFavourable(r, p);
          });
@@ -521,7 +526,7 @@ constexpr RuleLine kMenRules[] = {
      }),
      "  ★财伤印，有官星化财生印，主妻贤。\r\n"},
     {Once([](const R& r) {
-         return FavouredGroup(r, Group("财星")) && AnyPillar([&](int p) {
+         return FavouredGroup(r, Group("财星")) && AnyPillar([&](Pillar p) {
                     return GroupOn(r, p, Group("财星")) && Carries(r, p, Spirit("天乙"));
                 });
      }),
@@ -531,7 +536,7 @@ constexpr RuleLine kMenRules[] = {
     // 55. 伤官伤尽: 伤官 in the chart and no 正官 left, not even among the hidden stems.
     {Once([](const R& r) {
          return GodCount(r, God("伤官")) > 0 && GodCountWithHidden(r, God("正官")) == 0 &&
-                AnyPillar([&](int p) { return Has(BranchOf(r, p).sixCombination); });
+                AnyPillar([&](Pillar p) { return Has(BranchOf(r, p).sixCombination); });
      }),
      "  ★伤官伤尽支有合，无媒自娶。\r\n"},
     {Once([](const R& r) { return DayWeak(r) && GroupStrength(r, Group("财星")) > kGroupStrong; }),
@@ -548,16 +553,16 @@ constexpr RuleLine kMenRules[] = {
      }),
      "  ◆比肩劫财为忌，破财伤妻。\r\n"},
     {Once([](const R& r) {
-         return AnyPillar([&](int p) {
+         return AnyPillar([&](Pillar p) {
              return StemGroup(r, p) == Group("财星") && StemStage(r, p) == Stage("墓");
          });
      }),
      "  ◆财逢墓库，妻有病或不贤。\r\n"},
     {Once([](const R& r) {
-         return AnyPillar([&](int p) {
+         return AnyPillar([&](Pillar p) {
                     return GroupOn(r, p, Group("财星")) && Carries(r, p, Spirit("空亡"));
                 }) &&
-                AnyPillar([&](int p) {
+                AnyPillar([&](Pillar p) {
                     return GroupOn(r, p, Group("官杀")) && Carries(r, p, Spirit("空亡"));
                 });
      }),
@@ -598,7 +603,7 @@ constexpr RuleLine kMenRules[] = {
      }),
      "  ◆日坐正官被食伤克制，主妻多病。\r\n"},
     {Once([](const R& r) {
-         return DayStrong(r) && (Carries(r, kDay, Spirit("羊刃")) || AnyPillar([&](int p) {
+         return DayStrong(r) && (Carries(r, kDay, Spirit("羊刃")) || AnyPillar([&](Pillar p) {
                                      return StemGroup(r, p) == Group("财星") &&
                                             Carries(r, p, Spirit("羊刃"));
                                  }));
@@ -731,27 +736,27 @@ constexpr RuleLine kMenRules[] = {
      }),
      "  ◆月令财居绝地，妻无内助之贤。\r\n"},
     // 101. 同一位: the year and the day pillar are the same pair.
-    {Once([](const R& r) { return r.pillars[At(kYear)] == r.pillars[At(kDay)]; }),
+    {Once([](const R& r) { return r.pillars[kYear] == r.pillars[kDay]; }),
      "  ◆年日同一位，娶同年妻方免克。\r\n"},
     {Once([](const R& r) { return DayWeak(r) && GroupStrength(r, Group("财星")) > kGroupHeavy; }),
      "  ◆日干弱，财星重，妻不从夫。\r\n"},
     {Once([](const R& r) {
-         return AnyPillar([&](int p) {
+         return AnyPillar([&](Pillar p) {
              return StemGroup(r, p) == Group("财星") &&
                     (Carries(r, p, Spirit("桃花")) || StemStage(r, p) == Stage("沐浴"));
          });
      }),
      "  ◆财临桃花、沐浴，妻防他人调情。\r\n"},
     {Once([](const R& r) {
-         return ShunnedGroup(r, Group("官杀")) && AnyPillar([&](int p) {
+         return ShunnedGroup(r, Group("官杀")) && AnyPillar([&](Pillar p) {
                     return GodOn(r, p, God("七杀")) && Carries(r, p, Spirit("亡神"));
                 });
      }),
      "  ◆亡神七杀为忌，克子刑妻。\r\n"},
     // 105. A 比肩 stem and a 正财 stem combine.
     {Once([](const R& r) {
-         for (const int p : {kYear, kMonth, kHour}) {
-             for (const int q : {kYear, kMonth, kHour}) {
+         for (const Pillar p : {kYear, kMonth, kHour}) {
+             for (const Pillar q : {kYear, kMonth, kHour}) {
                  if (StemGod(r, p) == God("比肩") && StemGod(r, q) == God("正财") &&
                      cal::StemCombination(StemAt(r, p), StemAt(r, q)) >= 0) {
                      return true;
@@ -775,14 +780,14 @@ constexpr RuleLine kWomenRules[] = {
          return Level(r) >= 3 && Level(r) <= 5 && GroupStrength(r, Group("财星")) > kGroupStrong;
      }),
      "  ★财命有气，配夫到老无忧。\r\n"},
-    {Once(
-         [](const R& r) { return PillarIs(r, kDay, Pillar("丙子")) && BranchFavourable(r, kDay); }),
+    {Once([](const R& r) { return PillarIs(r, kDay, Cycle("丙子")) && BranchFavourable(r, kDay); }),
      "  ★丙子日元，女人逢之得俊夫。\r\n"},
-    {Once([](const R& r) { return PillarIs(r, kDay, Pillar("戊午")); }),
+    {Once([](const R& r) { return PillarIs(r, kDay, Cycle("戊午")); }),
      "  ★女逢戊午日元，多得男人相求。\r\n"},
     {Once([](const R& r) {
-         return AnyPillar(
-             [&](int p) { return StemGod(r, p) == God("正官") && Carries(r, p, Spirit("桃花")); });
+         return AnyPillar([&](Pillar p) {
+             return StemGod(r, p) == God("正官") && Carries(r, p, Spirit("桃花"));
+         });
      }),
      "  ★官带桃花，定为深院之良妇。\r\n"},
     // 1, 2. 得地: a stem of the group rooted among the hidden stems.
@@ -795,7 +800,7 @@ constexpr RuleLine kWomenRules[] = {
      }),
      "  ★食神得地利子。\r\n"},
     {Once([](const R& r) {
-         return AnyPillar([&](int p) {
+         return AnyPillar([&](Pillar p) {
              return StemGroup(r, p) == Group("官杀") && LifeOrPeak(StemStage(r, p)) &&
                     !Clashed(r, p);
          });
@@ -810,7 +815,7 @@ constexpr RuleLine kWomenRules[] = {
      }),
      "  ★日上贵人驿马，得聪明贤美之夫。\r\n"},
     {Once([](const R& r) {
-         return AnyPillar([&](int p) {
+         return AnyPillar([&](Pillar p) {
              return StemGod(r, p) == God("正官") && BranchGroup(r, p) == Group("财星");
          });
      }),
@@ -848,7 +853,7 @@ constexpr RuleLine kWomenRules[] = {
     // 伤官 庚 cannot stand on 巳), so the 伤官 or the 正印 is read among its hidden stems:
     // 壬寅 for an 乙 day, 戊申 for a 辛 day.
     {Once([](const R& r) {
-         return AnyPillar([&](int p) {
+         return AnyPillar([&](Pillar p) {
              return WithHidden(r, p, God("正印"), God("伤官")) && Carries(r, p, Spirit("羊刃"));
          });
      }),
@@ -891,7 +896,7 @@ constexpr RuleLine kWomenRules[] = {
      }),
      "  ◆年干偏印，月干偏财，两柱皆坐下伤官或食神，必丧夫而又家贫。\r\n"},
     {Once([](const R& r) {
-         return AnyPillar([&](int p) {
+         return AnyPillar([&](Pillar p) {
              return (StemGod(r, p) == God("正官") && BranchGroup(r, p) == Group("财星")) ||
                     (StemGroup(r, p) == Group("财星") && BranchGod(r, p) == God("正官"));
          });
@@ -899,11 +904,11 @@ constexpr RuleLine kWomenRules[] = {
      "  ★正官与财星同柱，夫富有。\r\n"},
     {Once([](const R& r) {
          return AnyPillar(
-             [&](int p) { return GodOn(r, p, God("正官")) && Carries(r, p, Spirit("桃花")); });
+             [&](Pillar p) { return GodOn(r, p, God("正官")) && Carries(r, p, Spirit("桃花")); });
      }),
      "  ★正官与桃花同柱，福寿得良夫。\r\n"},
     {Once([](const R& r) {
-         return AnyPillar([&](int p) {
+         return AnyPillar([&](Pillar p) {
              return StemGod(r, p) == God("正官") && StemStage(r, p) == Stage("沐浴");
          });
      }),
@@ -912,7 +917,7 @@ constexpr RuleLine kWomenRules[] = {
     // six-combinations make two or more.
     {Once([](const R& r) {
          int n = 0;
-         for (int p = kYear; p <= kHour; ++p) {
+         for (const Pillar p : kPillars) {
              n += StemGod(r, p) == God("正官") && StemCombined(r, p);
              n += BranchGod(r, p) == God("正官") && Has(BranchOf(r, p).sixCombination);
          }
@@ -949,23 +954,24 @@ constexpr RuleLine kWomenRules[] = {
      }),
      "  ◆四柱多偏官无制者，易被异性强暴欺凌，失贞节。或意志不坚，性情不定，多夫之虞。\r\n"},
     {Once([](const R& r) {
-         return AnyPillar(
-             [&](int p) { return StemGod(r, p) == God("正官") && Carries(r, p, Spirit("羊刃")); });
+         return AnyPillar([&](Pillar p) {
+             return StemGod(r, p) == God("正官") && Carries(r, p, Spirit("羊刃"));
+         });
      }),
      "  ◆正官坐羊刃，诸事阻滞，易遭破坏。\r\n"},
     {Once([](const R& r) {
-         return GodCount(r, God("正官")) > 0 && AnyPillar([&](int p) {
+         return GodCount(r, God("正官")) > 0 && AnyPillar([&](Pillar p) {
                     return StemGod(r, p) == God("七杀") && BranchGod(r, p) == God("七杀");
                 });
      }),
      "  ◆干支皆偏官，又有正官：再嫁之命。\r\n"},
     {Once([](const R& r) {
          return SiblingsShow(r) && ShunnedGroup(r, Group("比劫")) &&
-                AnyPillar([&](int p) { return Holds(r, p, God("正官"), God("七杀")); });
+                AnyPillar([&](Pillar p) { return Holds(r, p, God("正官"), God("七杀")); });
      }),
      "  ◆正偏官同柱，且有比劫为忌者，姐妹争一夫。\r\n"},
     {Once([](const R& r) {
-         return AnyPillar([&](int p) {
+         return AnyPillar([&](Pillar p) {
              return StemGod(r, p) == God("七杀") && Carries(r, p, Spirit("空亡")) &&
                     VoidUnreleased(r, p);
          });
@@ -997,20 +1003,20 @@ constexpr RuleLine kWomenRules[] = {
      }),
      "  ◆四柱比劫强，且为忌，抱独身正义之女人。\r\n"},
     {Once([](const R& r) {
-         return AnyPillar([&](int p) {
+         return AnyPillar([&](Pillar p) {
              return StemGod(r, p) == God("七杀") && Carries(r, p, Spirit("桃花")) &&
                     StemUnfavourable(r, p);
          });
      }),
      "  ◆偏官坐桃花为忌：薄命。\r\n"},
     {Once([](const R& r) {
-         return AnyPillar([&](int p) {
+         return AnyPillar([&](Pillar p) {
              return WithHidden(r, p, God("正印"), God("伤官")) && Carries(r, p, Spirit("羊刃"));
          });
      }),
      "  ◆正印与伤官羊刃同柱，多为尼姑。\r\n"},
     {Once([](const R& r) {
-         return AnyPillar([&](int p) {
+         return AnyPillar([&](Pillar p) {
              return StemGod(r, p) == God("偏印") && BranchGod(r, p) == God("偏印") &&
                     StemUnfavourable(r, p);
          });
@@ -1023,13 +1029,13 @@ constexpr RuleLine kWomenRules[] = {
     {Once([](const R& r) { return GodCount(r, God("比肩")) > kGodCrowded; }),
      "  ◆比肩叠见有嫉妒之争。\r\n"},
     {Once([](const R& r) {
-         return AnyPillar([&](int p) {
+         return AnyPillar([&](Pillar p) {
              return Holds(r, p, God("食神"), God("偏印")) && StemUnfavourable(r, p);
          });
      }),
      "  ◆食神偏印同柱为忌：守空房。\r\n"},
     {Once([](const R& r) {
-         return AnyPillar([&](int p) {
+         return AnyPillar([&](Pillar p) {
              return StemGod(r, p) == God("伤官") && Carries(r, p, Spirit("空亡")) &&
                     VoidUnreleased(r, p);
          });
@@ -1040,8 +1046,9 @@ constexpr RuleLine kWomenRules[] = {
      "  ★乙庚相会，女子得之，心意不足，虽貌美，但克夫刑子。\r\n"},
     // 53. 明官: a 正官 stem; 骑马: its pillar carries 驿马.
     {Once([](const R& r) {
-         return AnyPillar(
-             [&](int p) { return StemGod(r, p) == God("正官") && Carries(r, p, Spirit("驿马")); });
+         return AnyPillar([&](Pillar p) {
+             return StemGod(r, p) == God("正官") && Carries(r, p, Spirit("驿马"));
+         });
      }),
      "  ★明官骑马，丈夫增荣，黄金满柜。\r\n"},
     // 54. 专禄: the day pillar sits on its own 禄.
@@ -1067,7 +1074,7 @@ constexpr RuleLine kWomenRules[] = {
      }),
      "  ★子午卯酉，嫁给子午卯酉为佳。\r\n"},
     {Once([](const R& r) {
-         return AnyPillar([&](int p) {
+         return AnyPillar([&](Pillar p) {
              return StemGod(r, p) == God("七杀") && StemStage(r, p) == Stage("长生");
          });
      }),
@@ -1080,7 +1087,7 @@ constexpr RuleLine kWomenRules[] = {
     // 61. As men's line 55.
     {Once([](const R& r) {
          return GodCount(r, God("伤官")) > 0 && GodCountWithHidden(r, God("正官")) == 0 &&
-                AnyPillar([&](int p) { return Has(BranchOf(r, p).sixCombination); });
+                AnyPillar([&](Pillar p) { return Has(BranchOf(r, p).sixCombination); });
      }),
      "  ★伤官伤尽支有合，无媒自嫁。\r\n"},
     {Once([](const R& r) {
@@ -1100,7 +1107,7 @@ constexpr RuleLine kWomenRules[] = {
     {Once([](const R& r) { return Carries(r, kDay, Spirit("桃花")); }),
      "  ★日坐桃花，夫妻秀美，风流多艺。\r\n"},
     {Once([](const R& r) {
-         return AnyPillar([&](int p) {
+         return AnyPillar([&](Pillar p) {
              return (Carries(r, p, Spirit("天德")) || Carries(r, p, Spirit("月德"))) &&
                     GroupOn(r, p, Group("印枭"));
          });
@@ -1113,7 +1120,7 @@ constexpr RuleLine kWomenRules[] = {
     // 68. 一杀清透: the one 七杀 of the chart on a stem, without 正官.
     {Once([](const R& r) {
          return GodCount(r, God("七杀")) == 1 && GodCount(r, God("正官")) == 0 &&
-                AnyPillar([&](int p) {
+                AnyPillar([&](Pillar p) {
                     return StemGod(r, p) == God("七杀") && StemStage(r, p) == Stage("墓");
                 });
      }),
@@ -1126,7 +1133,7 @@ constexpr RuleLine kWomenRules[] = {
      }),
      "  ★伤官伤尽，无官见财，必嫁老夫作偏房。\r\n"},
     {Once([](const R& r) {
-         return AnyPillar([&](int p) { return Carries(r, p, Spirit("驿马")) && Clashed(r, p); });
+         return AnyPillar([&](Pillar p) { return Carries(r, p, Spirit("驿马")) && Clashed(r, p); });
      }),
      "  ★马逢冲轻浮。\r\n"},
     {Once(
@@ -1148,7 +1155,7 @@ constexpr RuleLine kWomenRules[] = {
      "  ◆柱无官星，不作偏房便继室。\r\n"},
     // 78. A 官杀 stem at 绝 in its branch and 休 or 囚 in the month.
     {Once([](const R& r) {
-         return AnyPillar([&](int p) {
+         return AnyPillar([&](Pillar p) {
              const int season = StemOf(r, p).seasonState;
              return StemGroup(r, p) == Group("官杀") && StemStage(r, p) == Stage("绝") &&
                     (season == 2 || season == 3);
@@ -1202,7 +1209,7 @@ constexpr RuleLine kWomenRules[] = {
      "  ◆无财无印透伤官，必作堂前使唤人。\r\n"},
     // 89. A 官杀 pillar that is punished and carries 空亡.
     {Once([](const R& r) {
-         return AnyPillar([&](int p) {
+         return AnyPillar([&](Pillar p) {
              return GroupOn(r, p, Group("官杀")) && Carries(r, p, Spirit("空亡")) && Punished(r, p);
          });
      }),
@@ -1233,7 +1240,7 @@ constexpr RuleLine kWomenRules[] = {
     {Once([](const R& r) { return DayStrong(r) && GroupCount(r, Group("官杀")) == 0; }),
      "  ◆身旺无官杀，好色克夫。\r\n"},
     {Once([](const R& r) {
-         return PillarIn(r, kDay, {Pillar("甲寅"), Pillar("戊申")});
+         return PillarIn(r, kDay, {Cycle("甲寅"), Cycle("戊申")});
      }),
      "  ◆甲寅或戊申日克夫。\r\n"},
     {Once([](const R& r) { return GroupStrength(r, Group("财星")) < kGroupFaint; }),
@@ -1264,12 +1271,12 @@ constexpr RuleLine kWomenRules[] = {
      "  ◆金神带甲，克夫。\r\n"},
     {Once([](const R& r) {
          return PillarsCarrying(r, Spirit("桃花")) > 0 && CombinedStems(r, kPillars) > 0 &&
-                AnyPillar([&](int p) { return Punished(r, p); });
+                AnyPillar([&](Pillar p) { return Punished(r, p); });
      }),
      "  ◆命带桃花，干合支刑，心意不定，酒色荒淫。\r\n"},
     // 106. 带合: the 桃花 branch combines.
     {Once([](const R& r) {
-         return AnyPillar([&](int p) {
+         return AnyPillar([&](Pillar p) {
              return Carries(r, p, Spirit("桃花")) &&
                     (Has(BranchOf(r, p).sixCombination) || InCombination(r, p));
          });
@@ -1278,7 +1285,7 @@ constexpr RuleLine kWomenRules[] = {
     // 107. Both spirits in the chart, one of them on an unfavourable branch.
     {Once([](const R& r) {
          return PillarsCarrying(r, Spirit("桃花")) > 0 && PillarsCarrying(r, Spirit("劫煞")) > 0 &&
-                AnyPillar([&](int p) {
+                AnyPillar([&](Pillar p) {
                     return (Carries(r, p, Spirit("桃花")) || Carries(r, p, Spirit("劫煞"))) &&
                            BranchUnfavourable(r, p);
                 });
@@ -1305,7 +1312,7 @@ constexpr RuleLine kWomenRules[] = {
      "  ◆女逢官杀混杂，克夫再嫁。\r\n"},
     {Once([](const R& r) {
          return StemGroupCount(r, Group("官杀")) > 0 && HiddenGroupCount(r, Group("官杀")) == 0 &&
-                AnyPillar([&](int p) {
+                AnyPillar([&](Pillar p) {
                     const int s = StemStage(r, p);
                     return StemGroup(r, p) == Group("官杀") &&
                            (s == Stage("死") || s == Stage("绝"));
@@ -1318,7 +1325,7 @@ constexpr RuleLine kWomenRules[] = {
          return StemGod(r, kMonth) == God("伤官") && BranchGod(r, kMonth) == God("伤官");
      }),
      "  ◆月叠伤官，非奴婢则重婚再嫁。\r\n"},
-    {Once([](const R& r) { return r.pillars[At(kYear)] == r.pillars[At(kDay)]; }),
+    {Once([](const R& r) { return r.pillars[kYear] == r.pillars[kDay]; }),
      "  ◆女命生年生日同一位者，克夫再嫁。\r\n"},
     {Once([](const R& r) {
          const int d = BranchAt(r, kDay);
@@ -1337,14 +1344,14 @@ constexpr RuleLine kWomenRules[] = {
      "  ◆寅申巳亥全，聪明之妇。\r\n"},
     // 119. 鬼: 七杀, on a pillar whose branch stands in a three-punishment.
     {Once([](const R& r) {
-         return AnyPillar([&](int p) {
+         return AnyPillar([&](Pillar p) {
              return Has(BranchOf(r, p).threePunishment) && GodOn(r, p, God("七杀"));
          });
      }),
      "  ◆三刑带鬼，克子伤夫。\r\n"},
     {Once([](const R& r) {
-         return AnyPillar([&](int p) { return Has(BranchOf(r, p).sixCombination); }) &&
-                AnyPillar([&](int p) { return Has(BranchOf(r, p).threePunishment); });
+         return AnyPillar([&](Pillar p) { return Has(BranchOf(r, p).sixCombination); }) &&
+                AnyPillar([&](Pillar p) { return Has(BranchOf(r, p).threePunishment); });
      }),
      "  ◆六合带三刑，伤夫败业。\r\n"},
     {Once([](const R& r) { return BranchesClash(r, kYear, kDay); }),
@@ -1366,7 +1373,7 @@ constexpr RuleLine kWomenRules[] = {
      "  ◆官杀重重无财，不敬公婆夺夫权。\r\n"},
     {Once([](const R& r) { return Clashed(r, kDay); }), "  ◆夫宫有冲无早嫁。\r\n"},
     {Once([](const R& r) {
-         return AnyPillar([&](int p) {
+         return AnyPillar([&](Pillar p) {
              return Carries(r, p, Spirit("桃花")) && Carries(r, p, Spirit("大耗")) &&
                     BranchUnfavourable(r, p);
          });
@@ -1376,7 +1383,7 @@ constexpr RuleLine kWomenRules[] = {
     {Once([](const R& r) {
          if (!BranchIn(r, kYear, {Branch("申"), Branch("子"), Branch("辰")})) return false;
          int water = StemsAmong(r, {Stem("壬"), Stem("癸")});
-         for (int p = kYear; p <= kHour; ++p) {
+         for (const Pillar p : kPillars) {
              const int main = cal::MainStemOfBranch(BranchAt(r, p));
              water += main == Stem("壬") || main == Stem("癸");
          }
@@ -1390,7 +1397,7 @@ constexpr RuleLine kSecondBlock[] = {
     {Once([](const R& r) { return IsMale(r) && AllYang(r); }), "  ◆四柱纯阳男必孤。\r\n"},
     {Once([](const R& r) { return IsFemale(r) && AllYin(r); }), "  ◆四柱纯阴女必寡。\r\n"},
     {Once([](const R& r) {
-         auto besideOfficer = [&](int a, int b) {
+         auto besideOfficer = [&](Pillar a, Pillar b) {
              return (StemGroup(r, a) == Group("财星") && StemGod(r, b) == God("正官")) ||
                     (StemGod(r, a) == God("正官") && StemGroup(r, b) == Group("财星"));
          };
@@ -1404,7 +1411,7 @@ constexpr RuleLine kSecondBlock[] = {
      }),
      "  ◆命犯童子煞且为忌神，婚姻多不顺，个别人有难言怪病。\r\n"},
     {Once([](const R& r) {
-         return PillarIn(r, kDay, {Pillar("甲戌"), Pillar("甲辰")});
+         return PillarIn(r, kDay, {Cycle("甲戌"), Cycle("甲辰")});
      }),
      "  ◆甲辰、甲戌二日，男子逢之克妻，女子遇之定克夫。\r\n"},
     {Once([](const R& r) {
@@ -1436,27 +1443,27 @@ constexpr RuleLine kSecondBlock[] = {
      "  ◆日支比劫为忌，迟婚或再婚。\r\n"},
     // Tested pillar by pillar: each is written at most once, at the first pillar that
     // satisfies it.
-    {EachPillar([](const R& r, int p) {
+    {EachPillar([](const R& r, Pillar p) {
          return StemGod(r, p) == God("正印") && BranchGod(r, p) == God("偏财") &&
                 BranchFavourable(r, p);
      }),
      "  ★正印坐偏财为喜用，事业繁忙，家庭圆满。\r\n"},
-    {EachPillar([](const R& r, int p) {
+    {EachPillar([](const R& r, Pillar p) {
          return Holds(r, p, God("比肩"), God("劫财")) && !StemFavourable(r, p);
      }),
      "  ◆比肩、劫财同柱：夫妻多抱怨、争执。\r\n"},
-    {EachPillar([](const R& r, int p) {
+    {EachPillar([](const R& r, Pillar p) {
          return StemGod(r, p) == God("正财") && StemUnfavourable(r, p) &&
                 GroupStrength(r, Group("官杀")) > kGroupStrong;
      }),
      "  ◆有正财为忌，且官杀旺，妻必厌夫，夫怕妻。\r\n"},
-    {EachPillar([](const R& r, int p) {
+    {EachPillar([](const R& r, Pillar p) {
          return StemGod(r, p) == God("伤官") && Carries(r, p, Spirit("空亡")) &&
                 VoidUnreleased(r, p);
      }),
      "  ◆伤官逢空亡，子孤或婚变再婚。\r\n"},
     {Once([](const R& r) {
-         return PillarsWhere([&](int p) { return GodOn(r, p, God("劫财")); }) > 2;
+         return PillarsWhere([&](Pillar p) { return GodOn(r, p, God("劫财")); }) > 2;
      }),
      "  ◆劫财三柱以上者，男女皆属晚婚，而后发生色情灾变，凶兆。\r\n"},
     {Once([](const R& r) { return Holds(r, kMonth, God("比肩"), God("劫财")); }),
@@ -1469,11 +1476,11 @@ constexpr RuleLine kSecondBlock[] = {
     {Once([](const R& r) { return GroupCount(r, Group("比劫")) > 5; }),
      "  ◆四柱全是比劫，独身不婚，男女皆同，老是童子童女。\r\n"},
     {Once([](const R& r) {
-         return PillarIn(r, kDay, {Pillar("壬午"), Pillar("癸巳")});
+         return PillarIn(r, kDay, {Cycle("壬午"), Cycle("癸巳")});
      }),
      "  ◆壬午、癸巳两日生人，禄马同乡，早婚早子，平生吉祥。\r\n"},
     {Once([](const R& r) {
-         return PillarIn(r, kDay, {Pillar("甲戌"), Pillar("乙亥")});
+         return PillarIn(r, kDay, {Cycle("甲戌"), Cycle("乙亥")});
      }),
      "  ◆甲戌、乙亥两日生人，自坐空亡，皆主晚婚。\r\n"},
     {Once([](const R& r) {
@@ -1508,7 +1515,7 @@ void WriteMarriage(const chart::ChartRecord& record, std::string& text) {
     const R& r = record;
     const bool male = IsMale(r);
     const int dayBranch = BranchAt(r, kDay);
-    const int god = cal::TenGodOf(DayStem(r), cal::MainStemOfBranch(dayBranch));
+    const GodId god = AsGod(cal::TenGodOf(DayStem(r), cal::MainStemOfBranch(dayBranch)));
 
     text += Fill("%s：(测婚姻、恋爱、看夫妻状况)\r\n", {"婚姻择偶"});
     AppendZodiacPartners(r, text);

@@ -25,18 +25,11 @@ constexpr int kLight = 50;
 
 // A pillar on 空亡 that nothing rescues: its branch has no clash, six, three or half
 // combination and no 三刑, and where `meetingRescues`, no three meeting either.
-bool VoidUnrescued(const R& r, int pillar, bool meetingRescues) {
+bool VoidUnrescued(const R& r, Pillar pillar, bool meetingRescues) {
     const auto& b = BranchOf(r, pillar);
     return Carries(r, pillar, Spirit("空亡")) && !Clashed(r, pillar) &&
            !BranchCombined(r, pillar) && !Has(b.threePunishment) &&
            !(meetingRescues && Has(b.threeMeeting));
-}
-// Some branch belongs to a three combination, or a three meeting, of the element.
-bool CombinationOf(const R& r, int element) {
-    return AnyPillar([&](int p) { return BranchOf(r, p).threeCombination == element; });
-}
-bool MeetingOf(const R& r, int element) {
-    return AnyPillar([&](int p) { return BranchOf(r, p).threeMeeting == element; });
 }
 // 伤官伤尽: a 伤官 and no strength at all left to the officer stars.
 bool HurtOfficerSpent(const R& r) {
@@ -49,9 +42,9 @@ bool ThreeWonders(const R& r) {
                                                              {Stem("乙"), Stem("丙"), Stem("丁")},
                                                              {Stem("壬"), Stem("癸"), Stem("辛")}}};
     for (const auto& w : kWonders) {
-        for (int first = kYear; first <= kMonth; ++first) {
-            if (StemAt(r, first) == w[0] && StemAt(r, first + 1) == w[1] &&
-                StemAt(r, first + 2) == w[2]) {
+        for (const auto& [first, second, third] :
+             {std::array{kYear, kMonth, kDay}, std::array{kMonth, kDay, kHour}}) {
+            if (StemAt(r, first) == w[0] && StemAt(r, second) == w[1] && StemAt(r, third) == w[2]) {
                 return true;
             }
         }
@@ -60,17 +53,17 @@ bool ThreeWonders(const R& r) {
 }
 // Pillars of the four 魁罡 days.
 int KuiGangPillars(const R& r) {
-    return PillarsWhere([&](int p) {
-        return PillarIn(r, p, {Pillar("壬辰"), Pillar("庚戌"), Pillar("戊戌"), Pillar("庚辰")});
+    return PillarsWhere([&](Pillar p) {
+        return PillarIn(r, p, {Cycle("壬辰"), Cycle("庚戌"), Cycle("戊戌"), Cycle("庚辰")});
     });
 }
 // Some two of the year, month and hour stems are gods `a` and `b` and combine; with
 // `adjacent`, only the stem pairs (year, month) and (month, hour).
-bool CombinedPair(const R& r, int a, int b, bool adjacent) {
+bool CombinedPair(const R& r, GodId a, GodId b, bool adjacent) {
     for (std::size_t i = 0; i < kGodStems.size(); ++i) {
         for (std::size_t k = i + 1; k < kGodStems.size(); ++k) {
             if (adjacent && k != i + 1) continue;
-            const int p = kGodStems[i], q = kGodStems[k];
+            const Pillar p = kGodStems[i], q = kGodStems[k];
             if (PairOf(r, p, q, a, b) && StemsCombine(r, p, q)) return true;
         }
     }
@@ -89,7 +82,7 @@ constexpr RuleLine kFirstRules[] = {
      "  ★辰戌丑未四库全而顺行，帝王之命。\r\n"},
     // The first 正官 stem at a thriving stage decides; no 伤官 stem may stand beside it.
     {Once([](const R& r) {
-         return StemGodCount(r, God("伤官")) == 0 && AnyGodStem([&](int p) {
+         return StemGodCount(r, God("伤官")) == 0 && AnyGodStem([&](Pillar p) {
                     return StemGod(r, p) == God("正官") && Thriving(StemStage(r, p));
                 });
      }),
@@ -105,8 +98,8 @@ constexpr RuleLine kFirstRules[] = {
      }),
      "  ★子午卯酉四冲得时，帝王之命(得时即日干旺于月令)。\r\n"},
     {Once([](const R& r) {
-         return (DayStem(r) == Stem("丙") && PillarIs(r, kMonth, Pillar("辛酉"))) ||
-                (DayStem(r) == Stem("辛") && PillarIs(r, kMonth, Pillar("丙申")));
+         return (DayStem(r) == Stem("丙") && PillarIs(r, kMonth, Cycle("辛酉"))) ||
+                (DayStem(r) == Stem("辛") && PillarIs(r, kMonth, Cycle("丙申")));
      }),
      "  ★丙合辛生，镇掌权威之将(丙日干见辛酉月或辛日干见丙申月)。\r\n"},
 };
@@ -115,13 +108,13 @@ constexpr RuleLine kFirstRules[] = {
 constexpr RuleLine kPairRules[] = {
     // A 羊刃 on one of the pair's pillars whose branch is not clashed; the line stays
     // unwritten (in both pairs) when some stem is 偏印.
-    {EachPair([](const R& r, int a, int b) {
-         auto blade = [&r](int x) { return Carries(r, x, Spirit("羊刃")) && !Clashed(r, x); };
+    {EachPair([](const R& r, Pillar a, Pillar b) {
+         auto blade = [&r](Pillar x) { return Carries(r, x, Spirit("羊刃")) && !Clashed(r, x); };
          return PairOf(r, a, b, God("七杀"), God("食神")) && (blade(a) || blade(b)) &&
                 Level(r) >= 2 && Level(r) <= 5 && NoPianYinStem(r);
      }),
      "  ★七杀有制，羊刃无冲，极贵，为将相，主生杀之权(食神制杀，身不要太旺)。\r\n"},
-    {EachPair([](const R& r, int a, int b) {
+    {EachPair([](const R& r, Pillar a, Pillar b) {
          return PairOf(r, a, b, God("七杀"), God("正印")) &&
                 GodStrength(r, God("七杀")) >= kStrong && GodStrength(r, God("正印")) < kLight &&
                 FavouredGroup(r, Group("官杀"));
@@ -169,15 +162,15 @@ constexpr RuleLine kSecondRules[] = {
 bool OfficerAndKillerStems(const R& r) {
     return StemGodCount(r, God("正官")) > 0 && StemGodCount(r, God("七杀")) > 0;
 }
-bool CombinedStem(const R& r, int god) {
-    return AnyGodStem([&](int p) { return StemGod(r, p) == god && StemCombined(r, p); });
+bool CombinedStem(const R& r, GodId god) {
+    return AnyGodStem([&](Pillar p) { return StemGod(r, p) == god && StemCombined(r, p); });
 }
 
 constexpr RuleLine kShapedRules[] = {
     {Once([](const R& r) { return BranchGod(r, kDay) == God("正官"); }),
      "  ★日坐正官，晚岁成名。\r\n"},
     {Once([](const R& r) {
-         return PillarIs(r, kDay, Pillar("癸亥")) && PillarIs(r, kHour, Pillar("癸丑"));
+         return PillarIs(r, kDay, Cycle("癸亥")) && PillarIs(r, kHour, Cycle("癸丑"));
      }),
      "  ★癸日癸时兼亥丑，魁名及第入翰林。\r\n"},
     {Once([](const R& r) { return OfficerAndKillerStems(r) && CombinedStem(r, God("七杀")); }),
@@ -208,7 +201,7 @@ constexpr RuleLine kShapedRules[] = {
 constexpr RuleLine kFurtherRules[] = {
     // 1
     {Once([](const R& r) {
-         return DayStrong(r) && AnyGodStem([&](int p) {
+         return DayStrong(r) && AnyGodStem([&](Pillar p) {
                     return StemGod(r, p) == God("七杀") && StemCombined(r, p);
                 });
      }),
@@ -216,43 +209,45 @@ constexpr RuleLine kFurtherRules[] = {
     // 2: the 七杀 stem's own pillar on 空亡, unrescued (a three meeting does not rescue it).
     {Once([](const R& r) {
          return AnyGodStem(
-             [&](int p) { return StemGod(r, p) == God("七杀") && VoidUnrescued(r, p, false); });
+             [&](Pillar p) { return StemGod(r, p) == God("七杀") && VoidUnrescued(r, p, false); });
      }),
      "  "
      "★偏官逢空亡无救者，不宜公职，易失权位，少受长上提携，自己无权威，男命子女少，或有损。女命夫缘"
      "差。\r\n"},
     {Once([](const R& r) {
-         return AnyGodStem([&](int p) {
+         return AnyGodStem([&](Pillar p) {
              return StemGod(r, p) == God("正印") && StemStage(r, p) == Stage("冠带") &&
                     StemFavourable(r, p);
          });
      }),
      "  ★正印坐冠带为喜用，出生名家能显荣达。\r\n"},
     {Once([](const R& r) {
-         return AnyGodStem([&](int p) {
+         return AnyGodStem([&](Pillar p) {
              return StemGod(r, p) == God("正印") && StemStage(r, p) == Stage("帝旺");
          });
      }),
      "  ★正印坐帝旺，出人头地。\r\n"},
     {Once([](const R& r) {
-         return AnyGodStem([&](int p) { return Sits(r, p, God("正印"), God("正财")); });
+         return AnyGodStem([&](Pillar p) { return Sits(r, p, God("正印"), God("正财")); });
      }),
      "  ◆正印坐正财，病厄劳苦，丢官罢职，或妻与母不睦。\r\n"},
     // 6: "为用" is the 偏印 stem's own favour.
     {Once([](const R& r) {
-         return AnyGodStem(
-             [&](int p) { return Sits(r, p, God("偏印"), God("正财")) && StemFavourable(r, p); });
+         return AnyGodStem([&](Pillar p) {
+             return Sits(r, p, God("偏印"), God("正财")) && StemFavourable(r, p);
+         });
      }),
      "  ★偏印坐正财为用最吉，贵人明显，如努力能获得长辈或长官提拨，事业发达迅速，偏业利厚。\r\n"},
     {Once([](const R& r) {
          return GroupCount(r, Group("比劫")) > 2 && DayStrong(r) &&
-                AnyPillar([&](int p) { return Has(BranchOf(r, p).threePunishment); });
+                AnyPillar([&](Pillar p) { return Has(BranchOf(r, p).threePunishment); });
      }),
      "  ★原命比肩，劫财过多呈身旺，复带三刑者，日后必能发达。\r\n"},
     // 8: the year, month and hour stems all 比肩 (the four stems one stem), and a three
     // combination or three meeting of the seal's or the officer's element.
     {Once([](const R& r) {
-         const int seal = GroupElement(r, Group("印枭")), officer = GroupElement(r, Group("官杀"));
+         const ElementId seal = GroupElement(r, Group("印枭")),
+                         officer = GroupElement(r, Group("官杀"));
          return StemGodCount(r, God("比肩")) == 3 &&
                 (CombinationOf(r, seal) || MeetingOf(r, seal) || CombinationOf(r, officer) ||
                  MeetingOf(r, officer));
@@ -260,7 +255,7 @@ constexpr RuleLine kFurtherRules[] = {
      "  ★天干一气比肩，支会印局或官局者，贵命。\r\n"},
     // 9: every pillar shows 正官 on its stem or its branch (the day pillar on its branch).
     {Once([](const R& r) {
-         return PillarsWhere([&](int p) { return GodOn(r, p, God("正官")); }) == 4;
+         return PillarsWhere([&](Pillar p) { return GodOn(r, p, God("正官")); }) == 4;
      }),
      "  ★正官四柱皆见者，虚名虚利，外美内虚，仕宦虚名，不宜公职。\r\n"},
     // 10: "比劫旺" by strength; "印出月干" a month stem of the seal group.
@@ -273,7 +268,7 @@ constexpr RuleLine kFurtherRules[] = {
     // 11: a 七杀 on the stem or branch of the year or the hour pillar, no wealth star among
     // the stems and main stems of the branches, and no seal stem.
     {Once([](const R& r) {
-         auto killer = [&r](int p) { return GodOn(r, p, God("七杀")); };
+         auto killer = [&r](Pillar p) { return GodOn(r, p, God("七杀")); };
          return StemGod(r, kMonth) == God("正官") && (killer(kYear) || killer(kHour)) &&
                 GroupCount(r, Group("财星")) == 0 && StemGroupCount(r, Group("印枭")) == 0;
      }),
@@ -309,16 +304,17 @@ constexpr RuleLine kFurtherRules[] = {
      }),
      "  ◆命局官杀混杂，日主弱，无印星，则灾劫四伏，多半逆多顺少难成大事，且易流于小人邪恶歧途。"},
     {Once([](const R& r) {
-         return AnyGodStem(
-             [&](int p) { return Sits(r, p, God("正印"), God("正官")) && StemFavourable(r, p); });
+         return AnyGodStem([&](Pillar p) {
+             return Sits(r, p, God("正印"), God("正官")) && StemFavourable(r, p);
+         });
      }),
      "  ★正印坐正官为喜用，吉祥发达，广交多利。\r\n"},
     {Once([](const R& r) {
-         return AnyGodStem([&](int p) { return Sits(r, p, God("正印"), God("正印")); });
+         return AnyGodStem([&](Pillar p) { return Sits(r, p, God("正印"), God("正印")); });
      }),
      "  ◆正印坐正印，过份自信，易招失败。\r\n"},
     {Once([](const R& r) {
-         return AnyGodStem([&](int p) { return Sits(r, p, God("正印"), God("食神")); });
+         return AnyGodStem([&](Pillar p) { return Sits(r, p, God("正印"), God("食神")); });
      }),
      "  ★正印坐食神，有信用受人尊敬。\r\n"},
     // 21: wealth restrains the 偏印, so "无解" is a chart without a wealth star.
@@ -346,7 +342,7 @@ constexpr RuleLine kFurtherRules[] = {
      "  ★命有偏印又见官杀混杂者：多成多败之命。\r\n"},
     // 26: one pillar holds 食神 and 七杀 (stem over branch either way), 食伤 favoured.
     {Once([](const R& r) {
-         return FavouredGroup(r, Group("食伤")) && AnyGodStem([&](int p) {
+         return FavouredGroup(r, Group("食伤")) && AnyGodStem([&](Pillar p) {
                     return Sits(r, p, God("食神"), God("七杀")) ||
                            Sits(r, p, God("七杀"), God("食神"));
                 });
@@ -355,7 +351,7 @@ constexpr RuleLine kFurtherRules[] = {
     // 27, 31, 32: the stem's own pillar on 空亡, unrescued (a three meeting rescues too).
     {Once([](const R& r) {
          return AnyGodStem(
-             [&](int p) { return StemGod(r, p) == God("正官") && VoidUnrescued(r, p, true); });
+             [&](Pillar p) { return StemGod(r, p) == God("正官") && VoidUnrescued(r, p, true); });
      }),
      "  ◆正官遇空亡，官禄减少，不宜公职，男子息少，女夫缘差。\r\n"},
     {Once([](const R& r) {
@@ -375,12 +371,12 @@ constexpr RuleLine kFurtherRules[] = {
      "  ◆身弱财多而印轻，有学亦寒酸之辈。\r\n"},
     {Once([](const R& r) {
          return AnyGodStem(
-             [&](int p) { return StemGod(r, p) == God("偏印") && VoidUnrescued(r, p, true); });
+             [&](Pillar p) { return StemGod(r, p) == God("偏印") && VoidUnrescued(r, p, true); });
      }),
      "  ◆偏印逢空亡，学业或学术较难有成，继母不利。\r\n"},
     {Once([](const R& r) {
          return AnyGodStem(
-             [&](int p) { return StemGod(r, p) == God("正印") && VoidUnrescued(r, p, true); });
+             [&](Pillar p) { return StemGod(r, p) == God("正印") && VoidUnrescued(r, p, true); });
      }),
      "  ◆正印逢空亡，权位、学业、学术难成，母不利。\r\n"},
     {Once([](const R& r) {
@@ -418,7 +414,7 @@ constexpr RuleLine kFurtherRules[] = {
      }),
      "  ★金神带印，内阁高参。\r\n"},
     {Once([](const R& r) {
-         return FavouredGroup(r, Group("印枭")) && AnyPillar([&](int p) {
+         return FavouredGroup(r, Group("印枭")) && AnyPillar([&](Pillar p) {
                     return Carries(r, p, Spirit("华盖")) && GroupOn(r, p, Group("印枭"));
                 });
      }),
@@ -434,12 +430,13 @@ constexpr RuleLine kFurtherRules[] = {
      }),
      "  ★柱中印多财露，太公八十遇文王(无杀)。\r\n"},
     {Once([](const R& r) {
-         return AnyPillar(
-             [&](int p) { return Carries(r, p, Spirit("禄神")) && Carries(r, p, Spirit("驿马")); });
+         return AnyPillar([&](Pillar p) {
+             return Carries(r, p, Spirit("禄神")) && Carries(r, p, Spirit("驿马"));
+         });
      }),
      "  ★禄马同位，官高位显。\r\n"},
     {Once([](const R& r) {
-         return AnyGodStem([&](int p) {
+         return AnyGodStem([&](Pillar p) {
              return StemGroup(r, p) == Group("印枭") && Carries(r, p, Spirit("天乙")) &&
                     StemFavourable(r, p);
          });
@@ -459,14 +456,14 @@ constexpr RuleLine kFurtherRules[] = {
      "  ★拱贵纯粹，将相贵命。\r\n"},
     // 47: a 将星 on a favourable branch ("若用") with a 亡神 anywhere.
     {Once([](const R& r) {
-         return Anywhere(r, Spirit("亡神")) && AnyPillar([&](int p) {
+         return Anywhere(r, Spirit("亡神")) && AnyPillar([&](Pillar p) {
                     return Carries(r, p, Spirit("将星")) && BranchFavourable(r, p);
                 });
      }),
      "  ★将星若用亡神临，为国家栋梁之臣。\r\n"},
     {Once([](const R& r) {
          return ThreeWonders(r) &&
-                AnyPillar([&](int p) { return Has(BranchOf(r, p).threeCombination); });
+                AnyPillar([&](Pillar p) { return Has(BranchOf(r, p).threeCombination); });
      }),
      "  ★命逢三奇，带三合入局者，国家良臣。\r\n"},
     {Once([](const R& r) {
@@ -489,7 +486,7 @@ constexpr RuleLine kFurtherRules[] = {
      "  ★食神制杀，妻荣子强，柱无枭神，管教金殿佐君王。\r\n"},
     // 53: the 羊刃 and the officer star on one pillar.
     {Once([](const R& r) {
-         return AnyGodStem([&](int p) {
+         return AnyGodStem([&](Pillar p) {
              return Carries(r, p, Spirit("羊刃")) && StemGroup(r, p) == Group("官杀");
          });
      }),
@@ -505,7 +502,7 @@ constexpr RuleLine kFurtherRules[] = {
     // 56: the fire place is a branch of the fire element.
     {Once([](const R& r) {
          return Carries(r, kDay, Spirit("金神")) && Anywhere(r, Spirit("羊刃")) &&
-                AnyPillar([&](int p) { return BranchElementAt(r, p) == Element("火"); });
+                AnyPillar([&](Pillar p) { return BranchElementAt(r, p) == Element("火"); });
      }),
      "  ★金神带刃遇火地，官居内阁。\r\n"},
     {Once([](const R& r) {
@@ -525,12 +522,12 @@ constexpr RuleLine kFurtherRules[] = {
      }),
      "  ◆柱无官星，又无财，难得官位。\r\n"},
     {Once([](const R& r) {
-         return AnyGodStem([&](int p) { return Sits(r, p, God("正官"), God("七杀")); });
+         return AnyGodStem([&](Pillar p) { return Sits(r, p, God("正官"), God("七杀")); });
      }),
      "  ◆官居杀地，难守其官。\r\n"},
     // 61: an officer star on a pillar (stem or branch) whose branch is clashed or punished.
     {Once([](const R& r) {
-         return AnyPillar([&](int p) {
+         return AnyPillar([&](Pillar p) {
              return GroupOn(r, p, Group("官杀")) && (Clashed(r, p) || CrossPunished(r, p));
          });
      }),
@@ -538,7 +535,7 @@ constexpr RuleLine kFurtherRules[] = {
     // 62: a 壬 day with a 壬 hour, and 壬辰 on at least two pillars.
     {Once([](const R& r) {
          return DayStem(r) == Stem("壬") && StemAt(r, kHour) == Stem("壬") &&
-                PillarsWhere([&](int p) { return PillarIs(r, p, Pillar("壬辰")); }) >= 2;
+                PillarsWhere([&](Pillar p) { return PillarIs(r, p, Cycle("壬辰")); }) >= 2;
      }),
      "  ★壬日壬时叠壬辰，官星逢之得权。\r\n"},
     {Once([](const R& r) { return GroupCount(r, Group("官杀")) > 2; }),
@@ -557,14 +554,14 @@ constexpr RuleLine kFurtherRules[] = {
     {Once([](const R& r) {
          return SpiritsCounted(r) && GodCount(r, God("正官")) > 0 &&
                 GroupCount(r, Group("印枭")) > 0 &&
-                !AnyPillar([&](int p) { return Clashed(r, p); }) && !Anywhere(r, Spirit("空亡"));
+                !AnyPillar([&](Pillar p) { return Clashed(r, p); }) && !Anywhere(r, Spirit("空亡"));
      }),
      "  ★有官有印无破，作廊庙之财(无冲破空亡)。\r\n"},
     // 67: a 羊刃, a 三刑 or a self-punishment, and a 魁罡 day (four branches cannot hold a
     // 三刑 and a self-punishment together), with a weak day master.
     {Once([](const R& r) {
          return DayWeak(r) && Anywhere(r, Spirit("羊刃")) && Carries(r, kDay, Spirit("魁罡")) &&
-                AnyPillar([&](int p) {
+                AnyPillar([&](Pillar p) {
                     return Has(BranchOf(r, p).threePunishment) || SelfPunished(r, p);
                 });
      }),
@@ -579,8 +576,9 @@ constexpr RuleLine kFurtherRules[] = {
     {Once([](const R& r) { return HurtOfficerSpent(r) && Anywhere(r, Spirit("天乙")); }),
      "  ★伤官见贵者，官高而足(伤官伤尽)。\r\n"},
     {Once([](const R& r) {
-         return AnyPillar(
-             [&](int p) { return GroupOn(r, p, Group("官杀")) && Carries(r, p, Spirit("空亡")); });
+         return AnyPillar([&](Pillar p) {
+             return GroupOn(r, p, Group("官杀")) && Carries(r, p, Spirit("空亡"));
+         });
      }),
      "  ★官杀落空亡，在九流任虚闲之职。\r\n"},
     {Once([](const R& r) {
@@ -591,7 +589,7 @@ constexpr RuleLine kFurtherRules[] = {
     {Once([](const R& r) { return r.specialPattern == 4; }),
      "  ★润下阁，给养之官。\r\n"},  // 润下格 (the text writes 阁)
     {Once([](const R& r) {
-         return AnyGodStem([&](int p) {
+         return AnyGodStem([&](Pillar p) {
              return StemGroup(r, p) == Group("官杀") && Carries(r, p, Spirit("桃花"));
          });
      }),
@@ -602,7 +600,7 @@ constexpr RuleLine kFurtherRules[] = {
      }),
      "  ★魁罡带杀逢冲战，性高强而掌生杀之权。\r\n"},
     {Once([](const R& r) {
-         return AnyPillar([&](int p) {
+         return AnyPillar([&](Pillar p) {
              return Carries(r, p, Spirit("天乙")) && Has(BranchOf(r, p).threePunishment);
          });
      }),
@@ -628,7 +626,7 @@ constexpr RuleLine kFurtherRules[] = {
      }),
      "  ★官印无刃无杀，官居高位而清。\r\n"},
     {Once([](const R& r) {
-         return AnyGodStem([&](int p) {
+         return AnyGodStem([&](Pillar p) {
              return (StemGod(r, p) == God("七杀") && BranchGroup(r, p) == Group("印枭")) ||
                     (StemGroup(r, p) == Group("印枭") && BranchGod(r, p) == God("七杀"));
          });
@@ -636,7 +634,7 @@ constexpr RuleLine kFurtherRules[] = {
      "  ★杀印同位，心胆粗壮，运亨便有军中职。\r\n"},
     {Once([](const R& r) {
          return Anywhere(r, Spirit("禄神")) && Anywhere(r, Spirit("驿马")) &&
-                AnyGodStem([&](int p) {
+                AnyGodStem([&](Pillar p) {
                     return StemGod(r, p) == God("食神") && Thriving(StemStage(r, p));
                 });
      }),
@@ -648,7 +646,7 @@ constexpr RuleLine kFurtherRules[] = {
      "  ★魁罡聚会发福非常，主人性格聪明，文章出众。\r\n"},
     // 84: two or more pillars with 华盖 on a favourable branch in 旺 or 相.
     {Once([](const R& r) {
-         return PillarsWhere([&](int p) {
+         return PillarsWhere([&](Pillar p) {
                     return Carries(r, p, Spirit("华盖")) && BranchFavourable(r, p) &&
                            BranchOf(r, p).seasonState <= 1;
                 }) >= 2;
@@ -678,8 +676,8 @@ constexpr RuleLine kFurtherRules[] = {
      "  ★伤官见财，官高而财足(喜财)。\r\n"},
     {Once([](const R& r) {
          const bool day =
-             (PillarIs(r, kDay, Pillar("癸巳")) && BranchAt(r, kMonth) == Branch("巳")) ||
-             (PillarIs(r, kDay, Pillar("壬午")) && BranchAt(r, kMonth) == Branch("午"));
+             (PillarIs(r, kDay, Cycle("癸巳")) && BranchAt(r, kMonth) == Branch("巳")) ||
+             (PillarIs(r, kDay, Cycle("壬午")) && BranchAt(r, kMonth) == Branch("午"));
          return day && StemGroupCount(r, Group("财星")) > 0 && StemGroupCount(r, Group("印枭")) > 0;
      }),
      "  ★财官双美，透财印，居省脑之官(癸巳日坐向巳月，壬午日坐向午月，干透财印)。\r\n"},
@@ -690,8 +688,8 @@ constexpr RuleLine kFurtherRules[] = {
      "  ★伤官带印，为整朝纲之任。\r\n"},
     // 92: a 食神 stem combining with a seal stem.
     {Once([](const R& r) {
-         for (const int p : kGodStems) {
-             for (const int q : kGodStems) {
+         for (const Pillar p : kGodStems) {
+             for (const Pillar q : kGodStems) {
                  if (StemGod(r, p) == God("食神") && StemGroup(r, q) == Group("印枭") &&
                      StemsCombine(r, p, q)) {
                      return true;
@@ -702,13 +700,13 @@ constexpr RuleLine kFurtherRules[] = {
      }),
      "  ★食神带合，为官当有权有印(合印)。\r\n"},
     {Once([](const R& r) {
-         return PillarsWhere([&](int p) { return Carries(r, p, Spirit("羊刃")); }) >= 2 &&
+         return PillarsWhere([&](Pillar p) { return Carries(r, p, Spirit("羊刃")); }) >= 2 &&
                 GroupCount(r, Group("印枭")) > 0;
      }),
      "  ★羊刃重逢印，有百计之谋。\r\n"},
     // 94: a 正官 stem over a 羊刃 branch on the month and on the hour pillar ("重逢").
     {Once([](const R& r) {
-         auto bladeUnderOfficer = [&r](int p) {
+         auto bladeUnderOfficer = [&r](Pillar p) {
              return StemGod(r, p) == God("正官") && Carries(r, p, Spirit("羊刃"));
          };
          return bladeUnderOfficer(kMonth) && bladeUnderOfficer(kHour);
@@ -742,15 +740,16 @@ constexpr RuleLine kFurtherRules[] = {
      }),
      "  ◆命局正官见伤官者，对生平不满，事多阴逆，谓之背禄，退职降位。\r\n"},
     {Once([](const R& r) {
-         return AnyPillar([&](int p) {
+         return AnyPillar([&](Pillar p) {
              return GroupOn(r, p, Group("官杀")) &&
                     (Clashed(r, p) || CrossPunished(r, p) || Has(BranchOf(r, p).harm));
          });
      }),
      "  ◆官星怕刑冲害，不利官。\r\n"},
     {Once([](const R& r) {
-         return AnyGodStem(
-             [&](int p) { return StemGod(r, p) == God("正官") && Carries(r, p, Spirit("羊刃")); });
+         return AnyGodStem([&](Pillar p) {
+             return StemGod(r, p) == God("正官") && Carries(r, p, Spirit("羊刃"));
+         });
      }),
      "  ◆官坐刃头，终遭刑。\r\n"},
     {Once([](const R& r) {
@@ -758,7 +757,7 @@ constexpr RuleLine kFurtherRules[] = {
      }),
      "  ◆有官无印，非真官。\r\n"},
     {Once([](const R& r) {
-         return (PillarIs(r, kDay, Pillar("庚戌")) || PillarIs(r, kDay, Pillar("庚辰"))) &&
+         return (PillarIs(r, kDay, Cycle("庚戌")) || PillarIs(r, kDay, Cycle("庚辰"))) &&
                 GroupCount(r, Group("官杀")) > 0;
      }),
      "  ◆庚戌，庚辰两日生人，有官杀来破，则格局败亦，于官不利。\r\n"},
@@ -789,7 +788,7 @@ constexpr RuleLine kFurtherRules[] = {
     // 112: a stem pair of 七杀 and a seal stem.
     {Once([](const R& r) {
          return std::any_of(kStemPairs.begin(), kStemPairs.end(), [&](const auto& pair) {
-             const int p = pair[0], q = pair[1];
+             const Pillar p = pair[0], q = pair[1];
              return (StemGod(r, p) == God("七杀") && StemGroup(r, q) == Group("印枭")) ||
                     (StemGroup(r, p) == Group("印枭") && StemGod(r, q) == God("七杀"));
          });
@@ -806,7 +805,7 @@ constexpr RuleLine kFurtherRules[] = {
      "  ★身旺逢官为喜用，金榜标名。\r\n"},
     {Once([](const R& r) {
          return AnyPillar(
-             [&](int p) { return Carries(r, p, Spirit("华盖")) && BranchFavourable(r, p); });
+             [&](Pillar p) { return Carries(r, p, Spirit("华盖")) && BranchFavourable(r, p); });
      }),
      "  ★生逢华盖为喜用，文章艺术。\r\n"},
     {Once([](const R& r) {
@@ -834,7 +833,7 @@ constexpr RuleLine kFurtherRules[] = {
      }),
      "  ★火盛为用，文章明敏。\r\n"},
     {Once([](const R& r) {
-         return AnyPillar([&](int p) {
+         return AnyPillar([&](Pillar p) {
              return Carries(r, p, Spirit("将星")) &&
                     (Carries(r, p, Spirit("天德")) || Carries(r, p, Spirit("月德"))) &&
                     BranchFavourable(r, p);
@@ -847,7 +846,7 @@ constexpr RuleLine kFurtherRules[] = {
      }),
      "  ★金坚受水相涵，文学堪夸(壬癸日有印生)。\r\n"},
     {Once([](const R& r) {
-         return AnyPillar([&](int p) {
+         return AnyPillar([&](Pillar p) {
              return Carries(r, p, Spirit("驿马")) && Carries(r, p, Spirit("学堂")) &&
                     BranchFavourable(r, p);
          });
@@ -871,13 +870,15 @@ constexpr RuleLine kFurtherRules[] = {
      }),
      "  ★金水伤官得令，五经魁首文章(金日人生水月)。\r\n"},
     {Once([](const R& r) {
-         return AnyGodStem(
-             [&](int p) { return StemGod(r, p) == God("正印") && Carries(r, p, Spirit("禄神")); });
+         return AnyGodStem([&](Pillar p) {
+             return StemGod(r, p) == God("正印") && Carries(r, p, Spirit("禄神"));
+         });
      }),
      "  ★正印归禄，居翰苑而掌科举。\r\n"},
     {Once([](const R& r) {
-         return AnyGodStem(
-             [&](int p) { return StemGod(r, p) == God("比肩") && Carries(r, p, Spirit("禄神")); });
+         return AnyGodStem([&](Pillar p) {
+             return StemGod(r, p) == God("比肩") && Carries(r, p, Spirit("禄神"));
+         });
      }),
      "  ★比肩逢禄，兄弟名高。\r\n"},
     {Once([](const R& r) {
@@ -904,8 +905,7 @@ constexpr RuleLine kFurtherRules[] = {
     // 134: 印绶 is 正印, on the year stem or branch.
     {Once([](const R& r) { return GodOn(r, kYear, God("正印")); }),
      "  ★年逢印绶福非轻，受恩承荫立功名。\r\n"},
-    {Once(
-         [](const R& r) { return DayStem(r) == Stem("丁") && PillarIs(r, kHour, Pillar("壬寅")); }),
+    {Once([](const R& r) { return DayStem(r) == Stem("丁") && PillarIs(r, kHour, Cycle("壬寅")); }),
      "  ★丁壬化木在寅时，文章盖世名天下(丁日壬寅时)。\r\n"},
     {Once([](const R& r) {
          return HurtOfficerSpent(r) && DayStrong(r) && GroupStrength(r, Group("财星")) >= kStrong;
@@ -925,7 +925,7 @@ constexpr RuleLine kFurtherRules[] = {
     // combination.
     {Once([](const R& r) {
          const auto& h = BranchOf(r, kHour);
-         return DayStem(r) == Stem("乙") && PillarIs(r, kHour, Pillar("丙子")) &&
+         return DayStem(r) == Stem("乙") && PillarIs(r, kHour, Cycle("丙子")) &&
                 GodCount(r, God("正官")) == 0 && !Has(h.clash) && !Has(h.punishment) &&
                 !Has(h.threePunishment) && !Has(h.harm) && !BranchCombined(r, kHour);
      }),
@@ -949,14 +949,14 @@ constexpr RuleLine kFurtherRules[] = {
      }),
      "  ★藏印露财自身旺，功名显荣。\r\n"},
     {Once([](const R& r) {
-         return AnyGodStem([&](int p) {
+         return AnyGodStem([&](Pillar p) {
              return StemGroup(r, p) == Group("印枭") && Carries(r, p, Spirit("禄神"));
          });
      }),
      "  ★印逢禄地，必入高等学府。\r\n"},
     // 146: a 学堂 pillar whose branch or stem combines.
     {Once([](const R& r) {
-         return AnyPillar([&](int p) {
+         return AnyPillar([&](Pillar p) {
              return Carries(r, p, Spirit("学堂")) && (BranchCombined(r, p) || StemCombined(r, p));
          });
      }),
@@ -996,7 +996,7 @@ constexpr RuleLine kFurtherRules[] = {
      }),
      "  ★先印后财为喜用，考试百发百中。\r\n"},
     {Once([](const R& r) {
-         return GroupCount(r, Group("财星")) > 0 && AnyGodStem([&](int p) {
+         return GroupCount(r, Group("财星")) > 0 && AnyGodStem([&](Pillar p) {
                     return StemGod(r, p) == God("伤官") && StemCombined(r, p);
                 });
      }),
@@ -1008,8 +1008,9 @@ constexpr RuleLine kFurtherRules[] = {
      }),
      "  ★杀印相生，助功名。\r\n"},
     {Once([](const R& r) {
-         return AnyGodStem(
-             [&](int p) { return StemGod(r, p) == God("七杀") && Carries(r, p, Spirit("禄神")); });
+         return AnyGodStem([&](Pillar p) {
+             return StemGod(r, p) == God("七杀") && Carries(r, p, Spirit("禄神"));
+         });
      }),
      "  ★禄逢七杀，有名声。\r\n"},
     {Once([](const R& r) {
@@ -1053,7 +1054,7 @@ constexpr RuleLine kFurtherRules[] = {
      }),
      "  ★岁德带刃，早岁成名。\r\n"},
     {Once([](const R& r) {
-         return AnyGodStem([&](int p) {
+         return AnyGodStem([&](Pillar p) {
              return StemGod(r, p) == God("食神") &&
                     (Carries(r, p, Spirit("禄神")) || Carries(r, p, Spirit("驿马")));
          });
@@ -1093,7 +1094,7 @@ constexpr RuleLine kFurtherRules[] = {
      }),
      "  ◆命遇乙丙丁，带空亡生旺，山林隐士。\r\n"},
     {Once([](const R& r) {
-         return AnyPillar([&](int p) {
+         return AnyPillar([&](Pillar p) {
              return Carries(r, p, Spirit("羊刃")) && (Clashed(r, p) || CrossPunished(r, p));
          });
      }),
@@ -1128,10 +1129,11 @@ void AppendOfficerPillar(const R& r, std::string& text) {
         "  ◆日元坐官星，如能当官，当是中年时。\r\n",
         "  ◆官星现时柱，晚年或有成名的机会。\r\n",
     };
-    const int officer = GroupElement(r, Group("官杀"));
-    for (int p = kYear; p <= kHour; ++p) {
-        const bool stem = p != kDay && cal::StemElement(StemAt(r, p)) == officer;
-        const bool branch = cal::StemElement(cal::MainStemOfBranch(BranchAt(r, p))) == officer;
+    const ElementId officer = GroupElement(r, Group("官杀"));
+    for (const Pillar p : kPillars) {
+        const bool stem = p != kDay && StemElementAt(r, p) == officer;
+        const bool branch =
+            AsElement(cal::StemElement(cal::MainStemOfBranch(BranchAt(r, p)))) == officer;
         if (stem || branch) {
             text += kLines[static_cast<std::size_t>(p)];
             return;
@@ -1153,10 +1155,10 @@ void WriteOffice(const chart::ChartRecord& record, std::string& text) {
 
     GodInfoResult killer;
     GodInfoResult officer;
-    GodInfo(record, God("七杀"), killer);
+    GodInfo(record, Index(God("七杀")), killer);
     text += killer.text;
     text += "\r\n";
-    GodInfo(record, God("正官"), officer);
+    GodInfo(record, Index(God("正官")), officer);
     text += officer.text;
     text += "\r\n";
     if (killer.visible > 0) text += "  ◆七杀透干，好表现喜出风头，有威势有管理能力。\r\n";

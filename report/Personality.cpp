@@ -53,15 +53,15 @@ constexpr std::array<std::array<std::string_view, 3>, cal::kElements> kElementCh
 
 // Fair looks of a woman and a sturdy build of a man, from a stem of a pillar.
 constexpr RuleLine kLooksRules[] = {
-    {6, EachPillar([](const R& r, int p) {
+    {6, EachPillar([](const R& r, Pillar p) {
          return IsFemale(r) && StemGod(r, p) == God("伤官") && DayStrong(r);
      }),
      "  ★伤官泄秀，娇俏美丽可爱，红粉佳人。\r\n"},
-    {6, EachPillar([](const R& r, int p) {
+    {6, EachPillar([](const R& r, Pillar p) {
          return IsFemale(r) && StemGod(r, p) == God("食神") && DayStrong(r) && NoPianYinStem(r);
      }),
      "  ★食神泄秀，明朗圆滑美丽可爱，贤妻良母。\r\n"},
-    {6, EachPillar([](const R& r, int p) {
+    {6, EachPillar([](const R& r, Pillar p) {
          return IsMale(r) && StemGod(r, p) == God("正印") && DayStem(r) == Stem("戊") &&
                 Level(r) > 2;
      }),
@@ -95,8 +95,8 @@ constexpr RuleLine kCountRules[] = {
 
 constexpr RuleLine kRules[] = {
     {1, Once([](const R& r) {
-         for (const int p : {kYear, kMonth, kHour}) {
-             const int g = StemGod(r, p);
+         for (const Pillar p : {kYear, kMonth, kHour}) {
+             const GodId g = StemGod(r, p);
              if (g != God("偏财") && g != God("七杀") && g != God("偏印")) return false;
          }
          return true;
@@ -107,11 +107,11 @@ constexpr RuleLine kRules[] = {
                 GodCountWithHidden(r, God("偏财")) > 0;
      }),
      "  ◆母明父暗，多是偷生。\r\n"},
-    {3, EachPillar([](const R& r, int p) {
+    {3, EachPillar([](const R& r, Pillar p) {
          return StemGod(r, p) == God("比肩") && BranchGod(r, p) == God("正官");
      }),
      "  ★比肩坐正官，半吉半凶，争权夺利，是非不绝，能主正义，得人信仰。\r\n"},
-    {3, EachPillar([](const R& r, int p) {
+    {3, EachPillar([](const R& r, Pillar p) {
          return StemGod(r, p) == God("七杀") && !StemCombined(r, p) &&
                 StemGodCount(r, God("食神")) == 0 && GodCount(r, God("七杀")) > 2;
      }),
@@ -152,7 +152,7 @@ constexpr RuleLine kRules[] = {
          return StemGodCount(r, God("食神")) > 0 && GodCount(r, God("食神")) > 3;
      }),
      "  ◆食神太多者（三个以上）皆嗜淫。\r\n"},
-    {11, EachPillar([](const R& r, int p) { return Carries(r, p, Spirit("华盖")); }),
+    {11, EachPillar([](const R& r, Pillar p) { return Carries(r, p, Spirit("华盖")); }),
      "  "
      "◆命中有华盖，对神秘文化有兴趣，相信佛道数术之学，业余爱好可能就是在神仙、气功、算命中打转。\r"
      "\n"},
@@ -173,8 +173,8 @@ constexpr RuleLine kRules[] = {
      }),
      "  ★子午卯酉四时生，习惯面朝天睡觉，脸四方，尖下颏。\r\n"},
     {14, Once([](const R& r) {
-         return GroupStrength(r, r.roleGroup[kYong]) > 89 ||
-                GroupStrength(r, r.roleGroup[kXi]) > 89;
+         return GroupStrength(r, GroupOfRole(r, kYong)) > 89 ||
+                GroupStrength(r, GroupOfRole(r, kXi)) > 89;
      }),
      "  ★用神有力，女命漂亮，男命英俊。\r\n"},
     {15, Once([](const R& r) {
@@ -182,15 +182,16 @@ constexpr RuleLine kRules[] = {
                 GodCount(r, God("伤官")) > 0;
      }),
      "  ★身强，伤官伤尽，英俊潇洒，外缘极优。\r\n"},
-    {16, EachPillar([](const R& r, int p) {
+    {16, EachPillar([](const R& r, Pillar p) {
          return StemGod(r, p) == God("正印") && Carries(r, p, Spirit("桃花"));
      }),
      "  ★正印临桃花，聪明漂亮，多才多艺。\r\n"},
-    {16, EachPillar([](const R& r, int p) {
+    {16, EachPillar([](const R& r, Pillar p) {
          return StemGod(r, p) == God("伤官") && StemFavourable(r, p);
      }),
      "  ★伤官透干为喜用，不但为科技头脑，还善于经营，可任公司之主权。\r\n"},
-    {16, EachPillar([](const R& r, int p) { return IsFemale(r) && StemGod(r, p) == God("伤官"); }),
+    {16,
+     EachPillar([](const R& r, Pillar p) { return IsFemale(r) && StemGod(r, p) == God("伤官"); }),
      "  ★女命带伤官，择夫多不慎，重奢华虚荣。\r\n"},
     {17, Once([](const R& r) {
          return GodStrength(r, God("伤官")) > 100 && GroupStrength(r, Group("财星")) < 10;
@@ -206,20 +207,20 @@ constexpr RuleLine kRules[] = {
          return MonthPattern(r, God("七杀")) && StemGodCount(r, God("偏印")) > 0;
      }),
      "  ★枭杀格，人高马大，眉粗压眼。\r\n"},
-    {20, EachPair([](const R& r, int a, int b) {
+    {20, EachPair([](const R& r, Pillar a, Pillar b) {
          return StemGod(r, a) == God("伤官") && StemGroup(r, b) == Group("财星");
      }),
      "  ★伤官生财，男命英俊，女命漂亮。\r\n"},
-    {20, EachPair([](const R& r, int a, int b) {
+    {20, EachPair([](const R& r, Pillar a, Pillar b) {
          return StemGod(r, a) == God("食神") && StemGroup(r, b) == Group("财星") &&
                 NoPianYinStem(r);
      }),
      "  ★食神生财，人缘佳。\r\n"},
-    {20, EachPair([](const R& r, int a, int b) {
+    {20, EachPair([](const R& r, Pillar a, Pillar b) {
          return StemGod(r, a) == God("正官") && StemGod(r, b) == God("正印");
      }),
      "  ★正官佩印，五官端正。\r\n"},
-    {20, EachPair([](const R& r, int a, int b) {
+    {20, EachPair([](const R& r, Pillar a, Pillar b) {
          return IsFemale(r) && StemGod(r, a) == God("偏印") && StemGod(r, b) == God("劫财");
      }),
      "  ★枭劫者矮小，娇俏美丽，使人怜爱，红颜薄命。\r\n"},
@@ -256,12 +257,12 @@ constexpr RuleLine kRules[] = {
          return n == 3;
      }),
      "  ★财官印食，定显慈祥之德。\r\n"},
-    {33, EachPillar([](const R& r, int p) {
+    {33, EachPillar([](const R& r, Pillar p) {
          return StemGod(r, p) == God("正官") && Carries(r, p, Spirit("驿马")) &&
                 StemGodCount(r, God("伤官")) == 0;
      }),
      "  ★一官骑马，聪明风雅之人。\r\n"},
-    {33, EachPillar([](const R& r, int p) {
+    {33, EachPillar([](const R& r, Pillar p) {
          return StemGod(r, p) == God("正官") && Carries(r, p, Spirit("驿马")) &&
                 StemGodCount(r, God("伤官")) == 0 && GodStrength(r, God("正官")) > 89 &&
                 BranchOf(r, p).seasonState <= 1;  // 旺 or 相
@@ -277,24 +278,24 @@ constexpr RuleLine kRules[] = {
                 ShunnedGroup(r, Group("官杀"));
      }),
      "  ★七杀或正官超过三位以上，官杀旺克抑日主，人较懦弱胆怯无能，易冲动。\r\n"},
-    {38, EachPillar([](const R& r, int p) {
+    {38, EachPillar([](const R& r, Pillar p) {
          // The 正官 stem combines with the day stem (same code; a 正官 is never the day stem).
          return p != kDay && StemGod(r, p) == God("正官") && StemCombined(r, p) &&
                 StemOf(r, p).combination == StemOf(r, kDay).combination &&
                 StemGodCount(r, God("伤官")) == 0;
      }),
      "  ★正官干合日主或于正印命局见，重信讲义，负责尽责。\r\n"},
-    {38, EachPillar([](const R& r, int p) {
+    {38, EachPillar([](const R& r, Pillar p) {
          return StemGroup(r, p) == Group("印枭") && StemUnfavourable(r, p) &&
                 GroupCount(r, Group("印枭")) > 2 && DayStrong(r);
      }),
      "  ◆日干旺，印星多而为忌者，孤寒刑克之命。\r\n"},
-    {38, EachPillar([](const R& r, int p) {
+    {38, EachPillar([](const R& r, Pillar p) {
          return StemGod(r, p) == God("正印") && BranchGod(r, p) == God("偏印") &&
                 !StemFavourable(r, p);
      }),
      "  ◆正印坐偏印，欠缺果断力，欲望多难满足。\r\n"},
-    {38, EachPillar([](const R& r, int p) {
+    {38, EachPillar([](const R& r, Pillar p) {
          return StemGod(r, p) == God("偏印") && StemStage(r, p) == Stage("墓") &&
                 !StemFavourable(r, p);
      }),
@@ -319,26 +320,26 @@ constexpr RuleLine kRules[] = {
                 GroupCount(r, Group("官杀")) == 0;
      }),
      "  ◆月支比肩且为忌，四柱无官星，性暴乱。\r\n"},
-    {43, EachPillar([](const R& r, int p) {
+    {43, EachPillar([](const R& r, Pillar p) {
          return StemGod(r, p) == God("伤官") && StemUnfavourable(r, p) &&
                 BranchGod(r, p) == God("劫财");
      }),
      "  ◆伤官为忌神与劫财同柱：傲慢、好赌、无赖之徒。\r\n"},
-    {43, EachPillar([](const R& r, int p) {
+    {43, EachPillar([](const R& r, Pillar p) {
          return StemGroup(r, p) == Group("比劫") && StemUnfavourable(r, p) &&
                 GroupCount(r, Group("比劫")) > 2;
      }),
      "  "
      "◆四柱多比肩无制者，为忌，手足相争，朋友失和，异性缘差，怪僻寡合，迟婚，夫妻不睦，性刚毅暴躁，"
      "孤独离群，顽强固执，克父，劳苦而不聚财。\r\n"},
-    {43, EachPillar([](const R& r, int p) {
+    {43, EachPillar([](const R& r, Pillar p) {
          const auto& b = BranchOf(r, p);
          return StemGod(r, p) == God("食神") && Carries(r, p, Spirit("空亡")) && !Has(b.clash) &&
                 !Has(b.halfCombination) && !Has(b.sixCombination) && !Has(b.threePunishment) &&
                 !Has(b.threeMeeting);
      }),
      "  ◆食神坐空亡无解者，福份少、薄命之人。\r\n"},
-    {43, EachPillar([](const R& r, int p) {
+    {43, EachPillar([](const R& r, Pillar p) {
          return StemGod(r, p) == God("食神") && StemFavourable(r, p) && Thriving(StemStage(r, p)) &&
                 NoPianYinStem(r);
      }),
@@ -355,24 +356,24 @@ constexpr RuleLine kRules[] = {
                 DayStrong(r) && NoPianYinStem(r);
      }),
      "  ★月有食神为天厨，坐建禄者为天厨禄：日主旺者，发福量大。\r\n"},
-    {48, EachPillar([](const R& r, int p) {
+    {48, EachPillar([](const R& r, Pillar p) {
          return StemGod(r, p) == God("伤官") && GroupCount(r, Group("财星")) == 0;
      }),
      "  ◆命局有伤官无财星，虽聪慧但富不久。\r\n"},
-    {48, EachPillar([](const R& r, int p) {
+    {48, EachPillar([](const R& r, Pillar p) {
          return StemGod(r, p) == God("伤官") && GroupCount(r, Group("印枭")) == 0;
      }),
      "  ◆命局有伤官无印星，多为利欲熏心之人。\r\n"},
-    {48, EachPillar([](const R& r, int p) {
+    {48, EachPillar([](const R& r, Pillar p) {
          return StemGod(r, p) == God("偏财") && !StemUnfavourable(r, p);
      }),
      "  ★偏财透天干，好酒或好色，轻财仗义。\r\n"},
-    {48, EachPillar([](const R& r, int p) {
+    {48, EachPillar([](const R& r, Pillar p) {
          return StemGod(r, p) == God("偏财") && BranchGod(r, p) == God("偏财") &&
                 !StemFavourable(r, p);
      }),
      "  ★干支皆偏财，幼年多为养子。\r\n"},
-    {48, EachPillar([](const R& r, int p) {
+    {48, EachPillar([](const R& r, Pillar p) {
          return StemGod(r, p) == God("食神") && BranchGod(r, p) == God("劫财") &&
                 BranchFavourable(r, p);
      }),
@@ -384,19 +385,19 @@ constexpr RuleLine kRules[] = {
                 StemUnfavourable(r, kYear);
      }),
      "  ◆年柱干支皆伤官，且为忌，寿短或富不长久。\r\n"},
-    {51, EachPillar([](const R& r, int p) {
+    {51, EachPillar([](const R& r, Pillar p) {
          return StemGod(r, p) == God("食神") && Carries(r, p, Spirit("文昌")) && NoPianYinStem(r);
      }),
      "  ★食神与文昌同宫，雄辩滔滔。\r\n"},
-    {51, EachPillar([](const R& r, int p) {
+    {51, EachPillar([](const R& r, Pillar p) {
          return StemGod(r, p) == God("伤官") && StemAt(r, p) == Stem("丁");
      }),
      "  ★丁火伤官，性傲有谋。\r\n"},
-    {51, EachPillar([](const R& r, int p) {
+    {51, EachPillar([](const R& r, Pillar p) {
          return StemGod(r, p) == God("伤官") && FavouredGroup(r, Group("食伤"));
      }),
      "  ★伤官为用者，多才多艺，性傲王候，官人惮之，小人妒之。\r\n"},
-    {51, EachPillar([](const R& r, int p) {
+    {51, EachPillar([](const R& r, Pillar p) {
          return Carries(r, p, Spirit("驿马")) && Carries(r, p, Spirit("空亡"));
      }),
      "  ★马落空亡，操心落魄之人。\r\n"},
@@ -421,7 +422,7 @@ constexpr RuleLine kRules[] = {
      "  ★平生敬神信佛，定是柱中逢戌亥。\r\n"},
     {56, Once([](const R& r) {
          int n = CombinedStems(r, kGodStems);
-         for (int p = kYear; p <= kHour; ++p) {
+         for (const Pillar p : kPillars) {
              const auto& b = BranchOf(r, p);
              n += Has(b.threeCombination) || Has(b.halfCombination) || Has(b.threeMeeting) ||
                   Has(b.sixCombination);
@@ -443,21 +444,21 @@ constexpr RuleLine kRules[] = {
      "  ◆女人日坐伤官为忌，好骂夫。\r\n"},
     {60, Once([](const R& r) {
          return PillarIn(r, kDay,
-                         {Pillar("丙子"), Pillar("丙午"), Pillar("丁丑"), Pillar("丁未"),
-                          Pillar("戊寅"), Pillar("戊申"), Pillar("辛卯"), Pillar("辛酉"),
-                          Pillar("壬辰"), Pillar("壬戌"), Pillar("癸巳"), Pillar("癸亥")});
+                         {Cycle("丙子"), Cycle("丙午"), Cycle("丁丑"), Cycle("丁未"), Cycle("戊寅"),
+                          Cycle("戊申"), Cycle("辛卯"), Cycle("辛酉"), Cycle("壬辰"), Cycle("壬戌"),
+                          Cycle("癸巳"), Cycle("癸亥")});
      }),
      "  ◆阴阳差错，外交冷落。\r\n"},
-    {61, EachPair([](const R& r, int a, int b) {
+    {61, EachPair([](const R& r, Pillar a, Pillar b) {
          return PairOf(r, a, b, God("伤官"), God("正官")) &&
                 StemGroupCount(r, Group("印枭")) == 0 && StemGroupCount(r, Group("财星")) == 0;
      }),
      "  ◆伤官见官，诡计多狡。\r\n"},
-    {61, EachPair([](const R& r, int a, int b) {
+    {61, EachPair([](const R& r, Pillar a, Pillar b) {
          return PairOf(r, a, b, God("偏印"), God("正印")) && StemUnfavourable(r, a);
      }),
      "  ◆枭印始勤终惰，好学艺，多学少成。\r\n"},
-    {62, EachPillar([](const R& r, int p) {
+    {62, EachPillar([](const R& r, Pillar p) {
          return StemGod(r, p) == God("偏印") && Carries(r, p, Spirit("羊刃"));
      }),
      "  ◆偏印劫刃，心狠毒无知，有刻薄之义，无慈善心。\r\n"},
@@ -467,7 +468,7 @@ constexpr RuleLine kRules[] = {
      "  ◆偏正财露，轻财好艺，喜人奉承，好说是非，好贪酒色。\r\n"},
     {62, Once([](const R& r) {
          int n = 0;
-         for (int p = kYear; p <= kHour; ++p) {
+         for (const Pillar p : kPillars) {
              n += Punished(r, p);
          }
          return n > 2;
@@ -485,20 +486,21 @@ constexpr RuleLine kRules[] = {
      Once([](const R& r) { return IsMale(r) && GroupCount(r, Group("财星")) > 2 && DayWeak(r); }),
      "  ◆财多身弱，为人怕妻，偏听内语。\r\n"},
     {67, Once([](const R& r) {
-         const int a = r.elementRank[3];
-         const int b = r.elementRank[4];
+         const ElementId a = AsElement(r.elementRank[3]);
+         const ElementId b = AsElement(r.elementRank[4]);
          return DayWeak(r) && ((a == Element("水") && b == Element("火")) ||
                                (a == Element("火") && b == Element("水")));
      }),
      "  ◆日弱水火相战，多招是非。\r\n"},
-    {68,
-     EachPair([](const R& r, int a, int b) { return PairOf(r, a, b, God("正印"), God("食神")); }),
+    {68, EachPair([](const R& r, Pillar a, Pillar b) {
+         return PairOf(r, a, b, God("正印"), God("食神"));
+     }),
      "  ◆正印带食神，语言吞吐。\r\n"},
-    {68, EachPair([](const R& r, int a, int b) {
+    {68, EachPair([](const R& r, Pillar a, Pillar b) {
          return PairOf(r, a, b, God("比肩"), God("劫财")) && StemUnfavourable(r, a);
      }),
      "  ◆比劫之人气量小，性傲不驯，有错不悟。\r\n"},
-    {68, EachPair([](const R& r, int a, int b) {
+    {68, EachPair([](const R& r, Pillar a, Pillar b) {
          return PairOf(r, a, b, God("伤官"), God("七杀")) &&
                 (Carries(r, a, Spirit("羊刃")) || Carries(r, b, Spirit("羊刃")));
      }),
@@ -508,7 +510,7 @@ constexpr RuleLine kRules[] = {
                 DayWeak(r);
      }),
      "  ◆水多木少身又弱，漂泊五湖四海。\r\n"},
-    {70, EachPillar([](const R& r, int p) {
+    {70, EachPillar([](const R& r, Pillar p) {
          return StemGod(r, p) == God("正印") && StemFavourable(r, p);
      }),
      "  ◆天干透印为喜用，主人聪明。\r\n"},
@@ -518,30 +520,31 @@ constexpr RuleLine kRules[] = {
      "  ◆柱中戊己土重重，内心玲珑无发达。\r\n"},
     {70, Once([](const R& r) {
          if (StemGroupCount(r, Group("财星")) > 0) return false;
-         for (int p = kYear; p <= kHour; ++p) {
+         for (const Pillar p : kPillars) {
              if (StemGod(r, p) == God("伤官") && Carries(r, p, Spirit("羊刃"))) return true;
          }
          return false;
      }),
      "  ◆伤官无财有刃，行奸弄巧。\r\n"},
-    {71, EachPillar([](const R& r, int p) {
+    {71, EachPillar([](const R& r, Pillar p) {
          const auto& b = BranchOf(r, p);
          return Carries(r, p, Spirit("驿马")) && !Has(b.sixCombination) &&
                 !Has(b.threeCombination) && !Has(b.halfCombination) && !Has(b.threeMeeting);
      }),
      "  ◆驿马无缰，东西南北之客。\r\n"},
-    {71,
-     EachPillar([](const R& r, int p) { return Carries(r, p, Spirit("驿马")) && Clashed(r, p); }),
+    {71, EachPillar([](const R& r, Pillar p) {
+         return Carries(r, p, Spirit("驿马")) && Clashed(r, p);
+     }),
      "  ◆驿马被冲，走遍红尘之客。\r\n"},
     {71, Once([](const R& r) {
          int n = 0;
-         for (int p = kYear; p <= kHour; ++p) n += Has(BranchOf(r, p).harm);
+         for (const Pillar p : kPillars) n += Has(BranchOf(r, p).harm);
          return n > 2;
      }),
      "  ◆六害多逢，忘恩负义。\r\n"},
     {71, Once([](const R& r) {
          int n = CombinedStems(r, kGodStems);
-         for (int p = kYear; p <= kHour; ++p) n += BranchCombined(r, p);
+         for (const Pillar p : kPillars) n += BranchCombined(r, p);
          return n > 4;
      }),
      "  ◆合多过于有情，志无远大。\r\n"},
@@ -556,17 +559,17 @@ constexpr RuleLine kRules[] = {
      "  ◆劫财羊刃两头居，外面光滑内面虚。\r\n"},
     {74, Once([](const R& r) { return GroupCount(r, Group("官杀")) == 0; }),
      "  ◆柱无官星，喜自由，不服管。\r\n"},
-    {75, EachPillar([](const R& r, int p) {
+    {75, EachPillar([](const R& r, Pillar p) {
          return StemGod(r, p) == God("偏印") && StemUnfavourable(r, p);
      }),
      "  ◆柱见枭神为忌，为人不义。\r\n"},
-    {75, EachPillar([](const R& r, int p) {
+    {75, EachPillar([](const R& r, Pillar p) {
          return p != kDay && StemAt(r, p) == Stem("戊") && DayStem(r) == Stem("壬");
      }),
      "  ◆壬水遇戊土，性躁如虎，偏争好斗。\r\n"},
-    {75, EachPillar([](const R& r, int p) {
-         const int s = StemGod(r, p);
-         const int b = BranchGod(r, p);
+    {75, EachPillar([](const R& r, Pillar p) {
+         const GodId s = StemGod(r, p);
+         const GodId b = BranchGod(r, p);
          return IsFemale(r) &&
                 ((s == God("比肩") && b == God("劫财")) ||
                  (s == God("劫财") && b == God("比肩"))) &&
@@ -580,22 +583,22 @@ constexpr RuleLine kRules[] = {
      "  "
      "◆羊刃格印重身强，大多性急刚暴，外貌温和，内情执拗，对别人采取不信任的态度，主观意识强，不轻易"
      "采纳别人意见，思想容易走极端。\r\n"},
-    {77, EachPillar([](const R& r, int p) {
+    {77, EachPillar([](const R& r, Pillar p) {
          return Carries(r, p, Spirit("羊刃")) && BranchUnfavourable(r, p);
      }),
      "  "
      "◆柱逢羊刃且为忌神，主人得恩反怨，心性暴而贪，胆大须长，性刚果毅，无恻隐之心，有刻薄不恤之意。"
      "\r\n"},
-    {77, EachPillar([](const R& r, int p) {
+    {77, EachPillar([](const R& r, Pillar p) {
          return Carries(r, p, Spirit("桃花")) && ElementCount(r, Element("水")) > 2;
      }),
      "  ◆命带桃花而水多，异性缘佳，但如不加强修养，控制自己，也会惹出麻烦。\r\n"},
-    {77, EachPillar([](const R& r, int p) {
+    {77, EachPillar([](const R& r, Pillar p) {
          return IsFemale(r) && StemGod(r, p) == God("七杀") && Carries(r, p, Spirit("桃花")) &&
                 BranchUnfavourable(r, p);
      }),
      "  ◆女命桃花带杀为忌，多淫私奔。\r\n"},
-    {77, EachPillar([](const R& r, int p) {
+    {77, EachPillar([](const R& r, Pillar p) {
          return Carries(r, p, Spirit("华盖")) && Carries(r, p, Spirit("空亡")) && BranchFree(r, p);
      }),
      "  ◆华盖逢空为忌，多刻薄。\r\n"},
@@ -605,36 +608,36 @@ constexpr RuleLine kRules[] = {
      "  ◆女命带魁罡，心性过度刚强，因而于婚姻有所影响。\r\n"},
     {78, Once([](const R& r) { return Carries(r, kDay, Spirit("魁罡")) && Clashed(r, kDay); }),
      "  ◆魁罡遇冲，肆无忌惮之人。\r\n"},
-    {79, EachPillar([](const R& r, int p) {
+    {79, EachPillar([](const R& r, Pillar p) {
          return Carries(r, p, Spirit("桃花")) && BranchCombined(r, p);
      }),
      "  ★桃花带合，风流儒雅之人。\r\n"},
-    {79, EachPillar([](const R& r, int p) {
+    {79, EachPillar([](const R& r, Pillar p) {
          return StemGod(r, p) == God("正印") && Carries(r, p, Spirit("天德"));
      }),
      "  ★印星与天德同宫，素食善心。\r\n"},
-    {79, EachPillar([](const R& r, int p) {
+    {79, EachPillar([](const R& r, Pillar p) {
          return (Carries(r, p, Spirit("天德")) || Carries(r, p, Spirit("月德"))) && !Clashed(r, p);
      }),
      "  ★二德无破，男多忠孝，女多贤良。\r\n"},
-    {80, EachPillar([](const R& r, int p) {
+    {80, EachPillar([](const R& r, Pillar p) {
          return StemGroup(r, p) == Group("比劫") && Carries(r, p, Spirit("亡神")) &&
                 BranchUnfavourable(r, p);
      }),
      "  ◆亡神比劫往来，且为忌神，佛口蛇心。\r\n"},
-    {80, EachPillar([](const R& r, int p) {
+    {80, EachPillar([](const R& r, Pillar p) {
          return StemGod(r, p) == God("七杀") && Carries(r, p, Spirit("亡神")) &&
                 BranchUnfavourable(r, p);
      }),
      "  ◆亡神带杀为忌，逢杀为寇。\r\n"},
-    {80, EachPillar([](const R& r, int p) {
+    {80, EachPillar([](const R& r, Pillar p) {
          return StemGod(r, p) == God("正印") && StemFavourable(r, p) &&
                 (Clashed(r, p) || CrossPunished(r, p));
      }),
      "  ◆印绶刑冲，心乱身忙。\r\n"},
     {80, Once([](const R& r) {
          if (Level(r) > 2) return false;
-         for (const int p : {kYear, kMonth, kHour}) {
+         for (const Pillar p : {kYear, kMonth, kHour}) {
              if (StemGroup(r, p) == Group("财星") && StemCombined(r, p)) return true;
          }
          return false;
@@ -642,7 +645,7 @@ constexpr RuleLine kRules[] = {
      "  ◆财星被合日干衰，外春风内奸诈。\r\n"},
     {81, Once([](const R& r) { return Level(r) < 2; }), "  ◆日主太弱，少乐多忧。\r\n"},
     {82, Once([](const R& r) {
-         return PillarIs(r, kDay, Pillar("己卯")) && BranchUnfavourable(r, kDay);
+         return PillarIs(r, kDay, Cycle("己卯")) && BranchUnfavourable(r, kDay);
      }),
      "  ◆土临卯位，中年多灰心。\r\n"},
     {83, Once([](const R& r) { return DayStrong(r) && GroupStrength(r, Group("印枭")) > 89; }),
@@ -651,14 +654,15 @@ constexpr RuleLine kRules[] = {
          return StemGod(r, kMonth) == God("偏印") && StemUnfavourable(r, kMonth);
      }),
      "  ◆偏印为忌神，主人做事有始无终，好为非法，外象和气，内心狠毒。\r\n"},
-    {85, EachPair([](const R& r, int a, int b) {
+    {85, EachPair([](const R& r, Pillar a, Pillar b) {
          return PairOf(r, a, b, God("食神"), God("七杀")) && NoPianYinStem(r);
      }),
      "  ◆食神好胜不凡，带杀做事精细。\r\n"},
-    {85,
-     EachPair([](const R& r, int a, int b) { return PairOf(r, a, b, God("食神"), God("偏印")); }),
+    {85, EachPair([](const R& r, Pillar a, Pillar b) {
+         return PairOf(r, a, b, God("食神"), God("偏印"));
+     }),
      "  ◆枭食并临，不自由，做事进退，悔懒，有始无终，财屡成屡败。\r\n"},
-    {85, EachPair([](const R& r, int a, int b) {
+    {85, EachPair([](const R& r, Pillar a, Pillar b) {
          return PairOf(r, a, b, God("食神"), God("偏印")) && FavouredGroup(r, Group("食伤"));
      }),
      "  ◆食神为喜用，逢枭神，不贫则夭。\r\n"},
@@ -668,8 +672,8 @@ constexpr RuleLine kRules[] = {
      }),
      "  ◆羊刃桃花在日时，心灵性巧，旺者性急，衰者性慢。\r\n"},
     {87, Once([](const R& r) {
-         const int y = StemGod(r, kYear);
-         const int m = StemGod(r, kMonth);
+         const GodId y = StemGod(r, kYear);
+         const GodId m = StemGod(r, kMonth);
          return (y == God("正官") || m == God("正官")) && (y == God("七杀") || m == God("七杀"));
      }),
      "  ◆岁月官杀混杂，小人之辈。\r\n"},
@@ -703,7 +707,7 @@ void WritePersonality(const chart::ChartRecord& record, std::string& text) {
     text += "：(测个人性情、先天禀赋、相貌、喜好等)\r\n  ★";
     resource(kDayStemText + (day + 9) % 10);
     text += "\r\n  ★";
-    resource(kMonthGodText + BranchGod(r, kMonth));
+    resource(kMonthGodText + Index(BranchGod(r, kMonth)));
     text += "\r\n";
     text += "  ★日干坐月支，";
     resource(kGrowthStageText + cal::GrowthStage(day, month));
@@ -723,13 +727,13 @@ void WritePersonality(const chart::ChartRecord& record, std::string& text) {
     // The month and the hour stem, of the useful or of the harmful god's group; one text
     // a ten god.
     int printed = 0;
-    for (const int p : {kMonth, kHour}) {
-        const int group = StemGroup(r, p);
+    for (const Pillar p : {kMonth, kHour}) {
+        const GroupId group = StemGroup(r, p);
         int id = 0;
-        if (group == r.roleGroup[kYong]) {
-            id = kFavourableText + StemGod(r, p);
-        } else if (group == r.roleGroup[kJi]) {
-            id = kHarmfulText + StemGod(r, p);
+        if (group == GroupOfRole(r, kYong)) {
+            id = kFavourableText + Index(StemGod(r, p));
+        } else if (group == GroupOfRole(r, kJi)) {
+            id = kHarmfulText + Index(StemGod(r, p));
         }
         if (id == 0 || id == printed) continue;
         text += "  ★";

@@ -105,9 +105,9 @@ std::vector<std::string_view> KnowledgeLines(std::string_view name) {
 void WriteSanMing(const chart::ChartRecord& record, std::string& text) {
     static const std::vector<std::string_view> lines = KnowledgeLines("sanming");
     const auto& p = record.pillars;
-    const int s = StemNumber(nm::CycleStem(p[2]));
-    const int h = BranchNumber(nm::CycleBranch(p[3]));
-    const int b = BranchNumber(nm::CycleBranch(p[2]));
+    const int s = StemNumber(nm::CycleStem(p[chart::Pillar::Day]));
+    const int h = BranchNumber(nm::CycleBranch(p[chart::Pillar::Hour]));
+    const int b = BranchNumber(nm::CycleBranch(p[chart::Pillar::Day]));
     const auto first = static_cast<std::size_t>((s - 1) * 84 + (h - 1) * 7);
     const auto day = first + static_cast<std::size_t>((b + 1) / 2);
     auto line = [&](std::size_t i) { return i < lines.size() ? lines[i] : std::string_view{}; };
@@ -122,8 +122,8 @@ void WriteQiongTong(const chart::ChartRecord& record, std::string& text) {
     static const std::vector<std::string_view> first = KnowledgeLines("qt01");
     static const std::vector<std::string_view> second = KnowledgeLines("qt02");
     const auto& p = record.pillars;
-    const int stem = nm::CycleStem(p[2]);
-    const int month = nm::CycleBranch(p[1]);
+    const int stem = nm::CycleStem(p[chart::Pillar::Day]);
+    const int month = nm::CycleBranch(p[chart::Pillar::Month]);
     const auto& lines = stem <= 5 ? first : second;
     const std::string key = "[" + std::to_string(stem) + std::to_string(month) + "]";
     text += "\r\n穷通宝鉴-调侯用神参考：\r\n";

@@ -5,7 +5,8 @@
 //
 //     constexpr RuleLine kRules[] = {
 //         {Once([](const R& r) { return GodCount(r, God("比肩")) > 2; }), "  ★…\r\n"},
-//         {3, EachPillar([](const R& r, int p) { return Sits(r, p, God("比肩"), God("正官")); }),
+//         {3, EachPillar([](const R& r, Pillar p) { return Sits(r, p, God("比肩"), God("正官"));
+//         }),
 //          "  ★…\r\n"},
 //     };
 //
@@ -27,8 +28,8 @@
 namespace bazi::report::rules {
 
 using Condition = bool (*)(const R& r);
-using PillarCondition = bool (*)(const R& r, int pillar);
-using PairCondition = bool (*)(const R& r, int first, int second);
+using PillarCondition = bool (*)(const R& r, Pillar pillar);
+using PairCondition = bool (*)(const R& r, Pillar first, Pillar second);
 
 // How a line is tested: once over the chart, pillar by pillar, or pair by pair.
 enum class TestKind : std::uint8_t { kOnce, kEachPillar, kEachPair };
@@ -82,8 +83,10 @@ inline const RuleLine* RunEnd(const RuleLine* first, const RuleLine* end) {
     return line;
 }
 
-// Writes the lines of the run [first, end) place by place, each at most once.
-inline void AppendRun(const R& r, const RuleLine* first, const RuleLine* end, std::string& text) {
+// Writes the lines of the run [first, end) place by place, each at most once. Kept out of
+// line: the walk of AppendRuleLines, which is inlined into each section, stays small.
+[[gnu::noinline]] inline void AppendRun(const R& r, const RuleLine* first, const RuleLine* end,
+                                        std::string& text) {
     assert(end - first <= 32);  // runs hold a handful of lines
     std::uint32_t written = 0;  // bit k: line first + k written
     auto tryLines = [&](auto holds) {
@@ -96,7 +99,7 @@ inline void AppendRun(const R& r, const RuleLine* first, const RuleLine* end, st
         }
     };
     if (first->kind == TestKind::kEachPillar) {
-        for (int p = kYear; p <= kHour; ++p) {
+        for (const Pillar p : kPillars) {
             tryLines([&](const RuleLine& l) { return l.pillar(r, p); });
         }
     } else {

@@ -20,18 +20,17 @@ constexpr int kPositionVerdicts = 5101;
 // First string resource of the pair verdicts: 8500 + 10 × stem god + branch god.
 constexpr int kPairVerdicts = 8500;
 
-constexpr std::array<std::string_view, 4> kPillarNames = {"年", "月", "日", "时"};
-
-std::string_view PositionVerdict(int god, int position) {
-    return resources::StringResource(kPositionVerdicts + 4 * god + position);
+std::string_view PositionVerdict(int god, Pillar position) {
+    return resources::StringResource(kPositionVerdicts + 4 * god +
+                                     static_cast<int>(chart::PillarIndex(position)));
 }
 
 // Ten god of a pillar's stem and of its branch's main stem, read from the pillars (the day
 // stem is 比肩 to itself).
-int TenGodOfStem(const R& r, int pillar) {
+int TenGodOfStem(const R& r, Pillar pillar) {
     return cal::TenGodOf(DayStem(r), StemAt(r, pillar));
 }
-int TenGodOfBranch(const R& r, int pillar) {
+int TenGodOfBranch(const R& r, Pillar pillar) {
     return cal::TenGodOf(DayStem(r), cal::MainStemOfBranch(BranchAt(r, pillar)));
 }
 
@@ -83,10 +82,10 @@ void GodInfo(const chart::ChartRecord& record, int god, GodInfoResult& result) {
 
 void WriteTenGodPositions(const chart::ChartRecord& record, std::string& text) {
     text += "十神定位论断：\r\n  ★";
-    for (const int position : kPillars) {
+    for (const Pillar position : kPillars) {
         const int gs = TenGodOfStem(record, position);
         const int gb = TenGodOfBranch(record, position);
-        const std::string_view pillar = kPillarNames[At(position)];
+        const std::string_view pillar = chart::PillarName(position);
         if (position == kDay) {
             text += "日支为";
             text += cal::TenGodName(gb);
@@ -118,9 +117,9 @@ void WriteTenGodPositions(const chart::ChartRecord& record, std::string& text) {
 
     // The pair verdict of the year, month and hour pillars, each pair once.
     std::array<bool, 100> printed{};
-    for (const int p : kGodStems) {
-        const int gs = StemGod(record, p);
-        const int gb = BranchGod(record, p);
+    for (const Pillar p : kGodStems) {
+        const int gs = Index(StemGod(record, p));
+        const int gb = Index(BranchGod(record, p));
         if (gs > 9 || gb > 9) continue;  // not derived
         const auto n = static_cast<std::size_t>(10 * gs + gb);
         if (printed[n]) continue;

@@ -32,7 +32,8 @@ std::string CycleName(int cycle) {
 }
 
 int Pillar(const ScriptChartData& chart, int p) {
-    return FloorMod(chart.pillars[static_cast<std::size_t>(Reduce(p, 4))], calendar::kCycle);
+    return FloorMod(chart.pillars[chart::PillarAt(static_cast<std::size_t>(Reduce(p, 4)))],
+                    calendar::kCycle);
 }
 
 int DayStem(const ScriptChartData& chart) {

@@ -46,8 +46,9 @@ TEST(ChartCrossCheckTest, PillarsDirectionAndSpanAgreeWithAPeer) {
         p.male = sex == "M";
         const PillarResult r = ComputePillars(p);
         ++births;
-        const std::string mine = PairText(r.pillars[0]) + PairText(r.pillars[1]) +
-                                 PairText(r.pillars[2]) + PairText(r.pillars[3]);
+        const std::string mine =
+            PairText(r.pillars[chart::Pillar::Year]) + PairText(r.pillars[chart::Pillar::Month]) +
+            PairText(r.pillars[chart::Pillar::Day]) + PairText(r.pillars[chart::Pillar::Hour]);
         if (mine == y + m + d + h) {
             ++pillarsAgree;
         } else {

@@ -110,13 +110,13 @@ TEST_F(ChartEngineTest, SettingsAreReadAtEveryComputation) {
     EXPECT_FALSE(engine.Record().settings.zishi);
     EXPECT_TRUE(engine.Record().settings.biange);
     for (int n = 0; n < kSectionFlagCount; ++n) EXPECT_TRUE(engine.Record().settings.SectionOn(n));
-    EXPECT_EQ(PairText(engine.Record().pillars[2]), "辛酉");
+    EXPECT_EQ(PairText(engine.Record().pillars[chart::Pillar::Day]), "辛酉");
 
     WriteSettings("[set]\r\nzishi=1\r\njp1=00000000\r\njp2=\r\n");
     ASSERT_TRUE(engine.Compute(Birth(2000, 1, 3, 23, 30)));
     const auto& s = engine.Record().settings;
     EXPECT_TRUE(s.zishi);
-    EXPECT_EQ(PairText(engine.Record().pillars[2]), "庚申");
+    EXPECT_EQ(PairText(engine.Record().pillars[chart::Pillar::Day]), "庚申");
     // jp2 empty: the 25 characters shift, flags 1 and 3 stay on unless '0'.
     EXPECT_EQ(s.sectionFlags, "00000000111111111");
     EXPECT_FALSE(s.SectionOn(0));
@@ -129,7 +129,7 @@ TEST_F(ChartEngineTest, SettingsAreReadAtEveryComputation) {
     // Overrides take the place of the file's values.
     engine.SetSettingOverrides({{"zishi", "0"}, {"jp1", "11111111"}});
     ASSERT_TRUE(engine.Compute(Birth(2000, 1, 3, 23, 30)));
-    EXPECT_EQ(PairText(engine.Record().pillars[2]), "辛酉");
+    EXPECT_EQ(PairText(engine.Record().pillars[chart::Pillar::Day]), "辛酉");
     EXPECT_NE(engine.BaseReportText().find("终身卦"), std::string::npos);
 }
 
@@ -238,7 +238,7 @@ TEST_F(ChartEngineTest, YearsBeforeOneAdPrintHistorically) {
 }
 
 // Facts derived from given pillars alone.
-ChartRecord Derived(std::array<std::int16_t, 4> pillars) {
+ChartRecord Derived(PerPillar<std::int16_t> pillars) {
     ChartRecord r;
     PillarResult p;
     p.pillars = pillars;
@@ -259,14 +259,14 @@ std::int16_t Cycle(const char* stem, const char* branch) {
 
 TEST(ChartFactsTest, DayPillarStemHasNoTenGodButItsBranchHas) {
     const auto r =
-        Derived({Cycle("甲", "子"), Cycle("丙", "寅"), Cycle("己", "巳"), Cycle("己", "巳")});
-    EXPECT_EQ(r.stemFacts[2].tenGod, kNone8);
-    EXPECT_EQ(r.stemFacts[2].group, kNone8);
-    EXPECT_NE(r.branchFacts[2].tenGod, kNone8);
+        Derived({{Cycle("甲", "子"), Cycle("丙", "寅"), Cycle("己", "巳"), Cycle("己", "巳")}});
+    EXPECT_EQ(r.stemFacts[chart::Pillar::Day].tenGod, kNone8);
+    EXPECT_EQ(r.stemFacts[chart::Pillar::Day].group, kNone8);
+    EXPECT_NE(r.branchFacts[chart::Pillar::Day].tenGod, kNone8);
     // 子 holds one hidden stem: the other slots stay none.
-    EXPECT_NE(r.branchFacts[0].hiddenGod[0], kNone8);
-    EXPECT_EQ(r.branchFacts[0].hiddenGod[1], kNone8);
-    EXPECT_EQ(r.branchFacts[0].hiddenGroup[2], kNone8);
+    EXPECT_NE(r.branchFacts[chart::Pillar::Year].hiddenGod[0], kNone8);
+    EXPECT_EQ(r.branchFacts[chart::Pillar::Year].hiddenGod[1], kNone8);
+    EXPECT_EQ(r.branchFacts[chart::Pillar::Year].hiddenGroup[2], kNone8);
     // Three stems counted, four branches, every hidden stem.
     int stems = 0, branches = 0, hidden = 0;
     for (auto c : r.stemGodCount) stems += c;
@@ -281,16 +281,17 @@ TEST(ChartFactsTest, DayPillarStemHasNoTenGodButItsBranchHas) {
 
 TEST(ChartFactsTest, Relations) {
     // Two combining stem pairs: every stem ends with the code of the last pair.
-    auto r = Derived({Cycle("甲", "子"), Cycle("己", "丑"), Cycle("甲", "寅"), Cycle("己", "卯")});
+    auto r =
+        Derived({{Cycle("甲", "子"), Cycle("己", "丑"), Cycle("甲", "寅"), Cycle("己", "卯")}});
     for (const auto& s : r.stemFacts) EXPECT_EQ(s.combination, calendar::StemCombination(1, 6));
     // 子丑 six-combination, 子卯 punishment, 寅卯 nothing.
-    EXPECT_EQ(r.branchFacts[0].sixCombination, calendar::SixCombination(1, 2));
-    EXPECT_EQ(r.branchFacts[0].punishment, 1);
-    EXPECT_EQ(r.branchFacts[3].punishment, 1);
-    EXPECT_EQ(r.branchFacts[2].clash, kNone16);
+    EXPECT_EQ(r.branchFacts[chart::Pillar::Year].sixCombination, calendar::SixCombination(1, 2));
+    EXPECT_EQ(r.branchFacts[chart::Pillar::Year].punishment, 1);
+    EXPECT_EQ(r.branchFacts[chart::Pillar::Hour].punishment, 1);
+    EXPECT_EQ(r.branchFacts[chart::Pillar::Day].clash, kNone16);
 
     // Four identical 午: all pairs self-punishments, nothing else.
-    r = Derived({Cycle("甲", "午"), Cycle("庚", "午"), Cycle("丙", "午"), Cycle("壬", "午")});
+    r = Derived({{Cycle("甲", "午"), Cycle("庚", "午"), Cycle("丙", "午"), Cycle("壬", "午")}});
     for (const auto& b : r.branchFacts) {
         EXPECT_EQ(b.punishment, 7);
         EXPECT_EQ(b.clash, kNone16);
@@ -298,15 +299,15 @@ TEST(ChartFactsTest, Relations) {
     }
 
     // 寅午戌 three-combination and 辰戌丑未 earth meeting.
-    r = Derived({Cycle("甲", "寅"), Cycle("庚", "午"), Cycle("丙", "戌"), Cycle("壬", "子")});
-    EXPECT_EQ(r.branchFacts[0].threeCombination, 2);
-    EXPECT_EQ(r.branchFacts[3].threeCombination, kNone16);
-    EXPECT_EQ(r.branchFacts[1].clash, calendar::SixClash(7, 1));  // 午子
-    r = Derived({Cycle("甲", "辰"), Cycle("丙", "戌"), Cycle("丁", "丑"), Cycle("己", "未")});
+    r = Derived({{Cycle("甲", "寅"), Cycle("庚", "午"), Cycle("丙", "戌"), Cycle("壬", "子")}});
+    EXPECT_EQ(r.branchFacts[chart::Pillar::Year].threeCombination, 2);
+    EXPECT_EQ(r.branchFacts[chart::Pillar::Hour].threeCombination, kNone16);
+    EXPECT_EQ(r.branchFacts[chart::Pillar::Month].clash, calendar::SixClash(7, 1));  // 午子
+    r = Derived({{Cycle("甲", "辰"), Cycle("丙", "戌"), Cycle("丁", "丑"), Cycle("己", "未")}});
     for (const auto& b : r.branchFacts) EXPECT_EQ(b.threeMeeting, 3);
     // 丑未戌 three-punishment.
-    EXPECT_EQ(r.branchFacts[1].threePunishment, 2);
-    EXPECT_EQ(r.branchFacts[0].threePunishment, kNone16);
+    EXPECT_EQ(r.branchFacts[chart::Pillar::Month].threePunishment, 2);
+    EXPECT_EQ(r.branchFacts[chart::Pillar::Year].threePunishment, kNone16);
 }
 
 TEST(ChartFactsTest, DayVoid) {
@@ -343,10 +344,10 @@ TEST_F(ChartEngineTest, Accessors) {
     ASSERT_TRUE(engine.Compute(Birth(1984, 2, 5, 10, 30, false)));
     const auto& r = engine.Record();
     const auto bytes = engine.PillarBytes();
-    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(bytes[i], r.pillars[i]);
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(bytes[i], r.pillars[chart::PillarAt(i)]);
     const auto palace = engine.PalaceInput();
     EXPECT_EQ(palace[0], 0);
-    EXPECT_EQ(palace[1], r.pillars[0]);
+    EXPECT_EQ(palace[1], r.pillars[chart::Pillar::Year]);
     EXPECT_EQ(palace[5], r.lifePalace % 12);
     EXPECT_EQ(palace[6], 1984);
     EXPECT_EQ(palace[7], 2);

@@ -17,7 +17,7 @@
 namespace bazi::chart::testing {
 
 // Cycle numbers of four pillars written as stem-branch pairs separated by blanks.
-inline std::array<std::int16_t, 4> ParsePillars(std::string_view text) {
+inline PerPillar<std::int16_t> ParsePillars(std::string_view text) {
     namespace cal = bazi::calendar;
     auto index = [](std::string_view name, auto nameOf, int count) {
         for (int i = 0; i < count; ++i) {
@@ -25,7 +25,7 @@ inline std::array<std::int16_t, 4> ParsePillars(std::string_view text) {
         }
         return -1;
     };
-    std::array<std::int16_t, 4> pillars{};
+    PerPillar<std::int16_t> pillars{};
     std::size_t at = 0;
     for (auto& pillar : pillars) {
         while (at < text.size() && text[at] == ' ') ++at;
@@ -43,14 +43,15 @@ inline std::array<std::int16_t, 4> ParsePillars(std::string_view text) {
 // pillar in 1924..1983, the 20th of the Gregorian month the month branch's solar month
 // opens in (the 丑 month falls in January of the next year), and half past the even
 // hour inside the hour pillar's double hour (子 0:30). The day pillar is not matched.
-inline calendar::CalendarDate FittingDate(const std::array<std::int16_t, 4>& pillars) {
-    int year = 1924 + (pillars[0] + 59) % 60;                      // 1924 is 甲子
-    int month = (calendar::CycleBranch(pillars[1]) + 9) % 12 + 2;  // 寅 opens in February
+inline calendar::CalendarDate FittingDate(const PerPillar<std::int16_t>& pillars) {
+    int year = 1924 + (pillars[Pillar::Year] + 59) % 60;  // 1924 is 甲子
+    int month =
+        (calendar::CycleBranch(pillars[Pillar::Month]) + 9) % 12 + 2;  // 寅 opens in February
     if (month == 13) {
         month = 1;
         ++year;
     }
-    const int hour = (calendar::CycleBranch(pillars[3]) + 11) % 12 * 2;  // 子 at 0
+    const int hour = (calendar::CycleBranch(pillars[Pillar::Hour]) + 11) % 12 * 2;  // 子 at 0
     return calendar::MakeCalendarDate(year, month, 20, hour, 30);
 }
 
@@ -61,7 +62,7 @@ inline ChartRecord MakeChart(std::string_view pillars, bool male,
     namespace cal = bazi::calendar;
     ChartRecord r;
     r.pillars = ParsePillars(pillars);
-    for (std::size_t k = 0; k < 4; ++k) {
+    for (const Pillar k : kPillars) {
         r.nayinElement[k] =
             static_cast<std::uint8_t>(cal::NayinElement(cal::NayinOf(r.pillars[k])));
     }

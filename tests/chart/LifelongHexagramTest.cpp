@@ -16,7 +16,7 @@ namespace {
 
 namespace ch = bazi::chart;
 using bazi::calendar::MakeCalendarDate;
-using Pillars = std::array<std::int16_t, 4>;
+using Pillars = ch::PerPillar<std::int16_t>;
 
 // Trigram of the nature word in a hexagram name: 天 乾, 泽 兑, 火 离, 雷 震, 风 巽, 水 坎,
 // 山 艮, 地 坤; -1 for any other character.
@@ -94,7 +94,7 @@ TEST(LifelongHexagram, PalaceSearchReadsMovingLinesAsPlain) {
 
 // Pillars that do not matter to the raising: 丙寅 month, 甲子 day and hour.
 Pillars WithYear(int year) {
-    return {static_cast<std::int16_t>(year), 3, 1, 1};
+    return {{static_cast<std::int16_t>(year), 3, 1, 1}};
 }
 
 TEST(LifelongHexagram, RaisedFromYearMonthDayAndHour) {
@@ -245,7 +245,7 @@ constexpr std::string_view kPinnedText =
     "玄武          ━━━  子孙卯木 应   ━━━  兄弟子水    \n\n";
 
 TEST(LifelongHexagram, PinnedText) {
-    const Pillars pillars = {7, 23, 50, 57};
+    const Pillars pillars = {{7, 23, 50, 57}};
     const auto lunar = MakeCalendarDate(1990, 8, 27, 15, 20);
     ch::CLiuYaomp h;
     h.Compute(pillars, lunar, 0);

@@ -19,8 +19,10 @@ std::string PairText(int cycle) {
            std::string(calendar::BranchName(calendar::CycleBranch(cycle)));
 }
 
-std::string PillarsText(const std::array<std::int16_t, 4>& p) {
-    return PairText(p[0]) + " " + PairText(p[1]) + " " + PairText(p[2]) + " " + PairText(p[3]);
+std::string PillarsText(const PerPillar<std::int16_t>& p) {
+    using enum Pillar;
+    return PairText(p[Year]) + " " + PairText(p[Month]) + " " + PairText(p[Day]) + " " +
+           PairText(p[Hour]);
 }
 
 PillarInput Birth(const CalendarDate& d, bool male = true, bool zishi = false, int yundate = 0) {
@@ -113,7 +115,7 @@ TEST(PillarsTest, SpanUnitsAtExactDistances) {
     }
     // At the term the birth belongs to the new month.
     const auto at = ComputePillars(Birth(MakeCalendarDate(1984, 3, 5, 17, 25), false));
-    EXPECT_EQ(PairText(at.pillars[1]), "丁卯");
+    EXPECT_EQ(PairText(at.pillars[chart::Pillar::Month]), "丁卯");
 }
 
 TEST(PillarsTest, LuckStartInTheLunarCalendar) {
@@ -154,7 +156,7 @@ TEST(PillarsTest, LuckYearlyAndMinorPillarsWrap) {
 TEST(PillarsTest, BirthBeforeOneAd) {
     // 120 BC (astronomical -119): the pillars come from the formula calendar.
     const auto r = ComputePillars(Birth(MakeCalendarDate(-119, 6, 15, 8, 0), true));
-    EXPECT_EQ(r.pillars[0], YearPillarOf(-119));
+    EXPECT_EQ(r.pillars[chart::Pillar::Year], YearPillarOf(-119));
     EXPECT_GE(r.startAge, 1);
     EXPECT_LE(r.startAge, 12);
     EXPECT_LT(r.previousTermJd, CYiDate::JulianDayOf(MakeCalendarDate(-119, 6, 15, 8, 0)));

@@ -80,7 +80,8 @@ constexpr std::array<Counted, 28> kCounted = {{
 }};
 
 int Count(const ChartRecord& r, int pillar, int slot) {
-    return r.spiritCount[static_cast<std::size_t>(pillar)][static_cast<std::size_t>(slot)];
+    return r
+        .spiritCount[PillarAt(static_cast<std::size_t>(pillar))][static_cast<std::size_t>(slot)];
 }
 
 // ---- one whole block ------------------------------------------------------------------
@@ -88,7 +89,7 @@ int Count(const ChartRecord& r, int pillar, int slot) {
 // A man born 2000-03-06 02:30 Beijing time: 庚辰 己卯 癸亥 癸丑, worked out rule by rule.
 TEST(SpiritsBlock, PinnedChart) {
     ChartRecord r = MakeChart("庚辰 己卯 癸亥 癸丑", true, MakeCalendarDate(2000, 3, 6, 2, 30));
-    ASSERT_EQ(calendar::CYiDate::DayPairOf(r.solarDate), r.pillars[2]);
+    ASSERT_EQ(calendar::CYiDate::DayPairOf(r.solarDate), r.pillars[chart::Pillar::Day]);
     const std::string expected =
         std::string() +
         "吉神凶煞：\r\n"

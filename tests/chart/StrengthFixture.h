@@ -26,8 +26,8 @@ int IndexOfName(std::string_view name, int count, NameOf nameOf) {
 }
 
 // "甲子 丙寅 己巳 辛未" (blanks optional): year, month, day and hour pillars.
-inline std::array<std::int16_t, 4> ParsePillars(std::string_view text) {
-    std::array<std::int16_t, 4> pillars{};
+inline PerPillar<std::int16_t> ParsePillars(std::string_view text) {
+    PerPillar<std::int16_t> pillars{};
     std::size_t at = 0;
     for (auto& pillar : pillars) {
         while (at < text.size() && text[at] == ' ') ++at;
@@ -49,15 +49,15 @@ inline ChartRecord MakeChart(std::string_view pillarText, bool biange = true) {
     r.pillars = ParsePillars(pillarText);
     std::array<int, 4> s{}, b{};
     for (std::size_t i = 0; i < 4; ++i) {
-        s[i] = cal::CycleStem(r.pillars[i]);
-        b[i] = cal::CycleBranch(r.pillars[i]);
+        s[i] = cal::CycleStem(r.pillars[PillarAt(i)]);
+        b[i] = cal::CycleBranch(r.pillars[PillarAt(i)]);
     }
     const int d = s[2];
     const int m = cal::BranchElement(b[1]);
     auto u8 = [](int v) { return static_cast<std::uint8_t>(v); };
 
     for (std::size_t i = 0; i < 4; ++i) {
-        StemFacts& sf = r.stemFacts[i];
+        StemFacts& sf = r.stemFacts[PillarAt(i)];
         sf.stage = u8(cal::GrowthStage(s[i], b[i]));
         sf.seasonState = u8(cal::SeasonStateOf(cal::StemElement(s[i]), m));
         sf.combination = kNone16;
@@ -71,7 +71,7 @@ inline ChartRecord MakeChart(std::string_view pillarText, bool biange = true) {
             ++r.stemGroupCount[static_cast<std::size_t>(g / 2)];
         }
 
-        BranchFacts& bf = r.branchFacts[i];
+        BranchFacts& bf = r.branchFacts[PillarAt(i)];
         const int g = cal::TenGodOf(d, cal::MainStemOfBranch(b[i]));
         bf.tenGod = u8(g);
         bf.group = u8(g / 2);
@@ -96,10 +96,11 @@ inline ChartRecord MakeChart(std::string_view pillarText, bool biange = true) {
     for (std::size_t i = 0; i < 4; ++i) {
         for (std::size_t k = i + 1; k < 4; ++k) {
             if (const int c = cal::StemCombination(s[i], s[k]); c >= 0) {
-                r.stemFacts[i].combination = r.stemFacts[k].combination = i16(c);
+                r.stemFacts[PillarAt(i)].combination = r.stemFacts[PillarAt(k)].combination =
+                    i16(c);
             }
-            BranchFacts& x = r.branchFacts[i];
-            BranchFacts& y = r.branchFacts[k];
+            BranchFacts& x = r.branchFacts[PillarAt(i)];
+            BranchFacts& y = r.branchFacts[PillarAt(k)];
             const int bi = b[i], bk = b[k];
             if (bi == bk && (bi == 5 || bi == 7 || bi == 10 || bi == 0)) {
                 x.punishment = y.punishment = i16(bi);
@@ -121,7 +122,7 @@ inline ChartRecord MakeChart(std::string_view pillarText, bool biange = true) {
     for (const auto& t : kTriples) {
         const int b1 = b[t[0]], b2 = b[t[1]], b3 = b[t[2]];
         for (const std::size_t p : t) {
-            BranchFacts& f = r.branchFacts[p];
+            BranchFacts& f = r.branchFacts[PillarAt(p)];
             if (const int c = cal::ThreeCombination(b1, b2, b3); c >= 0)
                 f.threeCombination = i16(c);
             if (const int c = cal::ThreeMeeting(b1, b2, b3); c >= 0) f.threeMeeting = i16(c);

@@ -127,7 +127,7 @@ TEST(StrengthCombinationTest, CombinationCredits) {
 ChartRecord ScoredChart(int daySupport, int season, std::array<std::int16_t, 10> polar = {}) {
     ChartRecord r = MakeChart("甲子 丙寅 甲子 丙寅");
     r.daySupport = static_cast<std::int16_t>(daySupport);
-    r.stemFacts[2].seasonState = static_cast<std::uint8_t>(season);
+    r.stemFacts[chart::Pillar::Day].seasonState = static_cast<std::uint8_t>(season);
     r.polarStrength = polar;
     ComputeUsefulGod(r, true);
     return r;
@@ -241,7 +241,8 @@ TEST(StrengthPatternTest, PatternsAndTheirRoles) {
         if (c.index >= 0) {
             EXPECT_EQ(r.roleElement, c.roles) << c.pillars;
             for (std::size_t k = 0; k < kRoles; ++k) {
-                const int de = calendar::StemElement(calendar::CycleStem(r.pillars[2]));
+                const int de =
+                    calendar::StemElement(calendar::CycleStem(r.pillars[chart::Pillar::Day]));
                 EXPECT_EQ(r.roleGroup[k], (r.roleElement[k] - de + 5) % 5);
             }
         }
@@ -254,11 +255,13 @@ TEST(StrengthFavourTest, FavourByRoleGroup) {
     // 戊 day, 用 官杀 喜 财星 忌 比劫 仇 印枭 闲 食伤.
     const ChartRecord r = Analyse("丙寅 甲午 戊戌 癸亥");
     ASSERT_EQ(r.roleGroup, (Roles{3, 2, 0, 4, 1}));
-    const std::array<int, 4> stems = {r.stemFacts[0].stemFavour, r.stemFacts[1].stemFavour,
-                                      r.stemFacts[2].stemFavour, r.stemFacts[3].stemFavour};
-    const std::array<int, 4> branches = {
-        r.branchFacts[0].branchFavour, r.branchFacts[1].branchFavour, r.branchFacts[2].branchFavour,
-        r.branchFacts[3].branchFavour};
+    const std::array<int, 4> stems = {
+        r.stemFacts[chart::Pillar::Year].stemFavour, r.stemFacts[chart::Pillar::Month].stemFavour,
+        r.stemFacts[chart::Pillar::Day].stemFavour, r.stemFacts[chart::Pillar::Hour].stemFavour};
+    const std::array<int, 4> branches = {r.branchFacts[chart::Pillar::Year].branchFavour,
+                                         r.branchFacts[chart::Pillar::Month].branchFavour,
+                                         r.branchFacts[chart::Pillar::Day].branchFavour,
+                                         r.branchFacts[chart::Pillar::Hour].branchFavour};
     EXPECT_EQ(stems, (std::array<int, 4>{1, 0, 2, 0}));
     EXPECT_EQ(branches, (std::array<int, 4>{0, 1, 1, 0}));
 }
@@ -335,8 +338,8 @@ TEST(StrengthOverrideTest, ImposedValuesDriveTheLevelsAndKeepTheRoles) {
         // Equal strengths are not kept in order: 比肩 and 劫财 change places.
         EXPECT_EQ(r.tenGodRank, (std::array<std::uint8_t, 10>{2, 1, 0, 3, 4, 5, 6, 7, 8, 9}));
         // 比劫 is both 用神 and 忌神: favourable wins.
-        EXPECT_EQ(r.stemFacts[3].stemFavour, 0);      // 丙 食神 is 喜神
-        EXPECT_EQ(r.branchFacts[0].branchFavour, 0);  // 寅 比肩
+        EXPECT_EQ(r.stemFacts[chart::Pillar::Hour].stemFavour, 0);      // 丙 食神 is 喜神
+        EXPECT_EQ(r.branchFacts[chart::Pillar::Year].branchFavour, 0);  // 寅 比肩
     }
 }
 

@@ -277,20 +277,20 @@ TEST(AncestryTest, RulesOnSetFacts) {
         // 36: 禄神 on the year pillar with 正财 over 正印 (no computed chart has it: a 禄
         // branch's main stem is the day stem's 比肩 or 偏印).
         {[](chart::ChartRecord& r) {
-             r.spiritCount[0][chart::kLuShen] = 1;
-             r.stemFacts[0].tenGod = 5;
-             r.branchFacts[0].tenGod = 9;
+             r.spiritCount[chart::Pillar::Year][chart::kLuShen] = 1;
+             r.stemFacts[chart::Pillar::Year].tenGod = 5;
+             r.branchFacts[chart::Pillar::Year].tenGod = 9;
          },
          "  ★年上正禄正印正财，无破必承祖业传芳。\r\n", true},
         {[](chart::ChartRecord& r) {
-             r.spiritCount[0][chart::kLuShen] = 1;
-             r.stemFacts[0].tenGod = 9;
-             r.branchFacts[0].tenGod = 5;
+             r.spiritCount[chart::Pillar::Year][chart::kLuShen] = 1;
+             r.stemFacts[chart::Pillar::Year].tenGod = 9;
+             r.branchFacts[chart::Pillar::Year].tenGod = 5;
          },
          "  ★年上正禄正印正财，无破必承祖业传芳。\r\n", true},
         {[](chart::ChartRecord& r) {
-             r.stemFacts[0].tenGod = 5;
-             r.branchFacts[0].tenGod = 9;
+             r.stemFacts[chart::Pillar::Year].tenGod = 5;
+             r.branchFacts[chart::Pillar::Year].tenGod = 9;
          },
          "  ★年上正禄正印正财，无破必承祖业传芳。\r\n", false},
         // 48, 49: 财星 0 under a strong day master; below 40 under a weak one.
@@ -321,14 +321,14 @@ TEST(AncestryTest, RulesOnSetFacts) {
          "  ◆身财俱弱，难守家业。\r\n", false},
         // 53: a 正印 year branch is not named even when it is shunned; a 偏印 is.
         {[](chart::ChartRecord& r) {
-             r.branchFacts[0].tenGod = 9;
-             r.branchFacts[0].group = 4;
+             r.branchFacts[chart::Pillar::Year].tenGod = 9;
+             r.branchFacts[chart::Pillar::Year].group = 4;
              r.roleGroup[2] = 4;
          },
          "而为忌神，主不得余荫或遗产。\r\n", false},
         {[](chart::ChartRecord& r) {
-             r.branchFacts[0].tenGod = 8;
-             r.branchFacts[0].group = 4;
+             r.branchFacts[chart::Pillar::Year].tenGod = 8;
+             r.branchFacts[chart::Pillar::Year].group = 4;
              r.roleGroup[3] = 4;
          },
          "  ◆年坐偏印而为忌神，主不得余荫或遗产。\r\n", true},
@@ -346,17 +346,17 @@ TEST(AncestryTest, PillarLinesOnceInPillarOrder) {
     const std::string seal = "  ◆正印逢冲，主克双亲，难得祖业。\r\n";
     const std::string owl = "  ◆偏印劫刃为忌，出祖离家。\r\n";
     // The month pillar as a second 正印逢冲, and the hour as 偏印 with 羊刃, unfavourable.
-    r.stemFacts[1].tenGod = 9;
-    r.stemFacts[1].stemFavour = 1;
-    r.stemFacts[3].tenGod = 8;
-    r.stemFacts[3].stemFavour = 1;
-    r.spiritCount[3][chart::kYangRen] = 1;
+    r.stemFacts[chart::Pillar::Month].tenGod = 9;
+    r.stemFacts[chart::Pillar::Month].stemFavour = 1;
+    r.stemFacts[chart::Pillar::Hour].tenGod = 8;
+    r.stemFacts[chart::Pillar::Hour].stemFavour = 1;
+    r.spiritCount[chart::Pillar::Hour][chart::kYangRen] = 1;
     std::string text = Ancestry(r);
     EXPECT_EQ(Count(text, seal), 1u);
     EXPECT_LT(text.find(seal), text.find(owl));
     // The 偏印 line first holds on the year pillar now: it comes first.
-    r.stemFacts[0].tenGod = 8;
-    r.spiritCount[0][chart::kYangRen] = 1;
+    r.stemFacts[chart::Pillar::Year].tenGod = 8;
+    r.spiritCount[chart::Pillar::Year][chart::kYangRen] = 1;
     text = Ancestry(r);
     EXPECT_EQ(Count(text, owl), 1u);
     EXPECT_LT(text.find(owl), text.find(seal));
@@ -368,14 +368,15 @@ TEST(AncestryTest, FirstPillarDecidesTheSaltPoolLine) {
     const std::string pool = "  ◆咸池带合遇官为忌，家败人离。\r\n";
     auto r = ChartFromPillars("甲子 丁酉 庚寅 乙丑", {.male = false});  // decided on the month
     ASSERT_TRUE(Has(Ancestry(r), pool));
-    r.stemFacts[0].tenGod = 7;  // the year pillar as a favourable 正官 with 桃花 and 半合
-    r.spiritCount[0][chart::kTaoHua] = 1;
-    r.branchFacts[0].halfCombination = 40;
-    r.branchFacts[0].branchFavour = 0;
+    r.stemFacts[chart::Pillar::Year].tenGod =
+        7;  // the year pillar as a favourable 正官 with 桃花 and 半合
+    r.spiritCount[chart::Pillar::Year][chart::kTaoHua] = 1;
+    r.branchFacts[chart::Pillar::Year].halfCombination = 40;
+    r.branchFacts[chart::Pillar::Year].branchFavour = 0;
     EXPECT_FALSE(Has(Ancestry(r), pool));
-    r.branchFacts[0].branchFavour = 2;  // neutral is not unfavourable either
+    r.branchFacts[chart::Pillar::Year].branchFavour = 2;  // neutral is not unfavourable either
     EXPECT_FALSE(Has(Ancestry(r), pool));
-    r.branchFacts[0].branchFavour = 1;
+    r.branchFacts[chart::Pillar::Year].branchFavour = 1;
     EXPECT_EQ(Count(Ancestry(r), pool), 1u);
 }
 

@@ -28,7 +28,7 @@ std::string Section(const ChartRecord& r) {
 TEST(BalanceSectionTest, ScoreLevelRolesAndPatternLines) {
     ChartRecord r = MakeChart("甲子 丙寅 甲子 丙寅");
     r.daySupport = -300;
-    r.stemFacts[2].seasonState = 1;  // 相
+    r.stemFacts[chart::Pillar::Day].seasonState = 1;  // 相
     chart::ComputeUsefulGod(r, true);
     EXPECT_NE(Section(r).find("※日主综合得分：-300。 日元太弱，喜用木，水(比劫、印枭)。"),
               std::string::npos);

@@ -193,7 +193,7 @@ TEST(CareerTest, MonthLinesNameTheMonthGodAndNoLineRepeats) {
                 pillars += ' ';
             }
             const auto r = Chart(pillars, day % 2 == 0);
-            const int god = r.branchFacts[1].tenGod;
+            const int god = r.branchFacts[chart::Pillar::Month].tenGod;
             const std::string name =
                 god == 6 ? std::string("偏官") : std::string(cal::TenGodName(god));
             const std::string text = Career(r);

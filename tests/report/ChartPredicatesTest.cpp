@@ -13,15 +13,15 @@ namespace {
 
 using testing::ChartFromPillars;
 
-static_assert(God("比肩") == 0 && God("正印") == 9);
-static_assert(Group("比劫") == 0 && Group("印枭") == 4);
+static_assert(Index(God("比肩")) == 0 && Index(God("正印")) == 9);
+static_assert(Index(Group("比劫")) == 0 && Index(Group("印枭")) == 4);
 static_assert(Stem("癸") == 0 && Stem("甲") == 1 && Branch("亥") == 0 && Branch("子") == 1);
-static_assert(Element("水") == 0 && Element("金") == 4);
+static_assert(Index(Element("水")) == 0 && Index(Element("金")) == 4);
 static_assert(Stage("长生") == 0 && Stage("衰") == 5 && Stage("养") == 11);
 static_assert(Season("旺") == 0 && Season("死") == 4);
 static_assert(Spirit("羊刃") == chart::kYangRen && Spirit("德秀") == chart::kDeXiu &&
               Spirit("童子") == chart::kTongZi);
-static_assert(Pillar("甲子") == 1 && Pillar("癸亥") == 0 && Pillar("己卯") == 16);
+static_assert(Cycle("甲子") == 1 && Cycle("癸亥") == 0 && Cycle("己卯") == 16);
 
 TEST(ChartPredicates, FactsOnChartsThatTellThemApart) {
     using Fact = bool (*)(const R& r);

@@ -97,7 +97,7 @@ TEST(ChoicesTest, NobleBranchesOfTheDayStem) {
                                       "丑、未", "子、申", "寅、午", "寅、午", "卯、巳"};
     auto r = ChartFromPillars("甲子 丙寅 己巳 己巳");
     for (int stem = 0; stem < 10; ++stem) {
-        r.pillars[2] = PairWithStem(stem);
+        r.pillars[chart::Pillar::Day] = PairWithStem(stem);
         const std::string line = "朋友上选择" + std::string(noble[stem]) + "年生的人";
         EXPECT_NE(Choices(r).find(line), std::string::npos) << stem;
     }
@@ -114,7 +114,7 @@ TEST(ChoicesTest, CombinationPartnersOfTheYearBranch) {
     };
     auto r = ChartFromPillars("甲子 丙寅 己巳 己巳");
     for (int branch = 0; branch < 12; ++branch) {
-        r.pillars[0] = PairWithBranch(branch);
+        r.pillars[chart::Pillar::Year] = PairWithBranch(branch);
         const std::string line = "命主与" + std::string(partners[branch]) + "年生者六合，";
         EXPECT_NE(Choices(r).find(line), std::string::npos) << branch;
     }

@@ -197,7 +197,8 @@ TEST(FurtherViewsChildren, KeysPickTheirColumn) {
     // 天狗关 (year 子) holds for the 戌 hour only.
     for (int h = 0; h < 12; ++h) {
         auto r = Chart("甲子 丙寅 己巳 己巳");
-        r.pillars[3] = static_cast<std::int16_t>(calendar::CycleOf(h % 2 == 1 ? 1 : 2, h));
+        r.pillars[chart::Pillar::Hour] =
+            static_cast<std::int16_t>(calendar::CycleOf(h % 2 == 1 ? 1 : 2, h));
         EXPECT_EQ(MeetsChildBarrier(r, BarrierKey::YearBranch, tables[0].barriers[8]),
                   h == BranchOf("戌"))
             << h;

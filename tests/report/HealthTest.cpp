@@ -394,9 +394,9 @@ TEST(HealthTest, VirtueLinesFollowThePillars) {
     const std::string virtue = "  ★柱临天月二德且为喜用，终生少病。\r\n";
     const std::string blade = "  ◆羊刃逢印，终贵有病。\r\n";
     // 羊刃逢印 on the year pillar as well (正印 stem with 羊刃), 天德 on the hour pillar.
-    r.stemFacts[0].tenGod = 9;
-    r.spiritCount[0][chart::kYangRen] = 1;
-    r.spiritCount[3][chart::kTianDe] = 1;
+    r.stemFacts[chart::Pillar::Year].tenGod = 9;
+    r.spiritCount[chart::Pillar::Year][chart::kYangRen] = 1;
+    r.spiritCount[chart::Pillar::Hour][chart::kTianDe] = 1;
     std::string text = Health(r);
     EXPECT_LT(text.find(blade), text.find(virtue));
     EXPECT_EQ(text.find(blade), text.rfind(blade));
@@ -404,8 +404,8 @@ TEST(HealthTest, VirtueLinesFollowThePillars) {
 
     // The virtue line first holds on the month pillar: it comes before a blade on the hour.
     r = ChartFromPillars("甲子 丙寅 己巳 己巳", {.male = false});
-    r.stemFacts[3].tenGod = 9;
-    r.spiritCount[3][chart::kYangRen] = 1;
+    r.stemFacts[chart::Pillar::Hour].tenGod = 9;
+    r.spiritCount[chart::Pillar::Hour][chart::kYangRen] = 1;
     text = Health(r);
     const std::string woman = "  ★妇逢天月二德且为喜用，无产厄。\r\n";
     EXPECT_LT(text.find(virtue), text.find(woman));

@@ -416,7 +416,7 @@ TEST(LuckYearsText, LuckCommentaryBranchRelations) {
     EXPECT_EQ(LuckCommentary(r, Pair("戊戌")),
               "\r\n  ★天干戊土闲神，地支戌土闲神。戊癸大运与年无情之合，戌酉大运与月相害。");
     // 甲戌 with 未 and 丑: 丑未戌.
-    r.pillars[1] = static_cast<std::int16_t>(Pair("己未"));
+    r.pillars[chart::Pillar::Month] = static_cast<std::int16_t>(Pair("己未"));
     EXPECT_EQ(
         LuckCommentary(r, Pair("甲戌")),
         "\r\n  ★天干甲木仇神，地支戌土闲神。甲己大运与月中正之合，戌未丑大运与月与时恃势之刑。");

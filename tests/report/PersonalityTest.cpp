@@ -215,10 +215,10 @@ TEST(PersonalityTest, RuleLinesOnSmallCharts) {
 TEST(PersonalityTest, PillarRulesWriteTheirLineOnce) {
     // Year and hour 丙戌: two unfavourable 偏印 stems at 墓 in their branches.
     const auto record = ChartFromPillars("丙戌 壬辰 戊申 丙戌");
-    ASSERT_EQ(record.stemFacts[0].stage, 8);
-    ASSERT_EQ(record.stemFacts[3].stage, 8);
-    ASSERT_EQ(record.stemFacts[0].stemFavour, 1);
-    ASSERT_EQ(record.stemFacts[3].stemFavour, 1);
+    ASSERT_EQ(record.stemFacts[chart::Pillar::Year].stage, 8);
+    ASSERT_EQ(record.stemFacts[chart::Pillar::Hour].stage, 8);
+    ASSERT_EQ(record.stemFacts[chart::Pillar::Year].stemFavour, 1);
+    ASSERT_EQ(record.stemFacts[chart::Pillar::Hour].stemFavour, 1);
     const std::string text = Section(record);
     EXPECT_EQ(Count(text, "  ◆偏印坐墓，做事虎头蛇尾。\r\n"), 1u);
     EXPECT_EQ(Count(text, "  ◆柱见枭神为忌，为人不义。\r\n"), 1u);

@@ -34,22 +34,22 @@ bool Always(const R&) {
 bool Never(const R&) {
     return false;
 }
-bool OnSi(const R& r, int p) {  // the day and the hour pillar
+bool OnSi(const R& r, Pillar p) {  // the day and the hour pillar
     return BranchAt(r, p) == Branch("巳");
 }
-bool OnJia(const R& r, int p) {  // the year pillar
+bool OnJia(const R& r, Pillar p) {  // the year pillar
     return StemAt(r, p) == Stem("甲");
 }
-bool OnJi(const R& r, int p) {  // the day and the hour pillar
+bool OnJi(const R& r, Pillar p) {  // the day and the hour pillar
     return StemAt(r, p) == Stem("己");
 }
-bool FirstPair(const R&, int a, int b) {
+bool FirstPair(const R&, Pillar a, Pillar b) {
     return a == kYear && b == kMonth;
 }
-bool SecondPair(const R&, int a, int b) {
+bool SecondPair(const R&, Pillar a, Pillar b) {
     return a == kMonth && b == kHour;
 }
-bool AnyPair(const R&, int, int) {
+bool AnyPair(const R&, Pillar, Pillar) {
     return true;
 }
 

@@ -25,7 +25,7 @@ inline chart::ChartRecord ChartFromPillars(std::string_view pillars,
     chart::ChartRecord r = chart::testing::MakeChart(pillars, options.male);
     chart::PillarResult p;
     p.pillars = r.pillars;
-    p.direction = chart::LuckDirection(r.pillars[0], options.male);
+    p.direction = chart::LuckDirection(r.pillars[chart::Pillar::Year], options.male);
     p.startAge = 5;
     p.birthYear = r.solarDate.year;
     chart::DeriveChartFacts(r, p);

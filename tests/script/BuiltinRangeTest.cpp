@@ -30,7 +30,7 @@ TEST(BuiltinLuck, AWomanBornInAYangYearRunsBackwards) {
     EXPECT_EQ(Call(parser, "性别", {T("男")}).number, 0);
 
     // A woman born in a yin year runs forward again.
-    chart.pillars[0] = 2;  // 乙丑
+    chart.pillars[bazi::chart::Pillar::Year] = 2;  // 乙丑
     parser.LoadChart(chart);
     EXPECT_EQ(Call(parser, "大运", {N(10)}).text, "丁卯");
 }
@@ -38,9 +38,9 @@ TEST(BuiltinLuck, AWomanBornInAYangYearRunsBackwards) {
 TEST(BuiltinNames, OwnTablesDifferFromTheChartNames) {
     MBaZiParser parser;
     ScriptChartData chart = MakeFixtureChart();
-    chart.pillars[0] = 58;  // 辛酉
-    chart.pillars[1] = 57;  // 庚申
-    chart.pillars[3] = 59;  // 壬戌
+    chart.pillars[bazi::chart::Pillar::Year] = 58;   // 辛酉
+    chart.pillars[bazi::chart::Pillar::Month] = 57;  // 庚申
+    chart.pillars[bazi::chart::Pillar::Hour] = 59;   // 壬戌
     chart.birthInput.leap = true;
     parser.LoadChart(chart);
     EXPECT_EQ(Call(parser, "纳音", {N(0)}).text, "古榴木");
