@@ -649,7 +649,12 @@ void CYiDate::CorrectBirthTime(float longitude, CalendarDate& date, int kind) {
         const long index = static_cast<long>(std::floor(x - JulianDayOf(newYear) + 0.2));
         e = static_cast<int>(tb::kEquationOfTime[FloorModLong(index, 366)]);
     }
-    const int shift = static_cast<int>(std::floor((120.0 - static_cast<double>(longitude)) * 4.0));
+    // Four minutes a degree from the 120th meridian. A longitude off the globe (or not
+    // a number) is taken at the nearest edge, so that the shift stays a small number.
+    double east = static_cast<double>(longitude);
+    if (!(east >= -180.0)) east = std::isnan(east) ? 120.0 : -180.0;
+    if (east > 180.0) east = 180.0;
+    const double shift = std::floor((120.0 - east) * 4.0);
     date = DateOfJulianDay(x + (e - shift) / 1440.0);
 }
 

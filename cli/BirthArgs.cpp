@@ -9,14 +9,17 @@ namespace bazi::cli {
 
 namespace {
 
-// Degrees as "116.4" or "116:24" (degrees and minutes).
+// Degrees as "116.4" or "116:24" (degrees and minutes). The sign is the degrees':
+// "-116:24" is -(116 + 24/60) = -116.4, and "-0:30" is -0.5.
 std::optional<float> Degrees(std::string_view text) {
     const std::size_t colon = text.find(':');
     if (colon != std::string_view::npos) {
-        const auto d = ParseInteger(text.substr(0, colon));
+        const bool negative = text.starts_with('-');
+        const auto d = ParseInteger(text.substr(negative ? 1 : 0, colon - (negative ? 1 : 0)));
         const auto m = ParseInteger(text.substr(colon + 1));
-        if (!d || !m || *m < 0 || *m > 59) return std::nullopt;
-        return static_cast<float>(*d) + static_cast<float>(*m) / 60.0f;
+        if (!d || *d < 0 || !m || *m < 0 || *m > 59) return std::nullopt;
+        const double size = *d + *m / 60.0;
+        return static_cast<float>(negative ? -size : size);
     }
     double value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);

@@ -27,8 +27,9 @@ const char* const kBirthOptionsHelp =
     "  --name NAME           姓名（最多10个字节，默认“无名”）\n"
     "  --male | --female     乾造 / 坤造（默认乾造）\n"
     "  --place 省-市         出生地；在 dat/dili.ini 中查经纬度\n"
-    "  --longitude DEG       经度（如 116.4 或 116:24，默认120）\n"
-    "  --latitude DEG        纬度（默认30）\n"
+    "  --longitude DEG       经度（如 116.4 或 116:24 即116度24分，默认120；\n"
+    "                        西经为负，-116:24 即 -116.4）\n"
+    "  --latitude DEG        纬度（写法同经度，南纬为负，默认30）\n"
     "预测设置（代替 dat/bzinit.ini 的 [set]）:\n"
     "  --zishi 0|1  --biange 0|1  --mgong 0|1  --endinfo 0|1  --pai 0|1  --zhong 0|1\n"
     "  --selgua 0|1  --idate 0|1|2  --yundate 0|1  --save 0|1  --leftpos N\n"
@@ -122,17 +123,25 @@ bool ResolveProgramFolder(const std::optional<std::string>& root, std::filesyste
     return true;
 }
 
-void ApplyPlaceTable(const std::filesystem::path& folder, BirthOptions& options) {
+bool ApplyPlaceTable(const std::filesystem::path& folder, BirthOptions& options,
+                     std::string& error) {
     auto& in = options.input;
-    if (options.coordinatesGiven) return;
+    if (options.coordinatesGiven) return true;
     const auto dash = in.place.find('-');
-    if (dash == std::string::npos) return;
-    const auto found =
-        shell::LookupPlace(folder, in.place.substr(0, dash), in.place.substr(dash + 1));
-    if (found) {
-        in.longitude = found->longitude;
-        in.latitude = found->latitude;
+    if (dash == std::string::npos) return true;
+    const shell::PlaceLookup place =
+        shell::FindPlace(folder, in.place.substr(0, dash), in.place.substr(dash + 1));
+    if (place.found == shell::PlaceFound::BadValue) {
+        error = "dat/dili.ini 中“" + in.place +
+                "”的经纬度不对（分在0到59之间，经度在-180到180之间，纬度在-90到90之间）: " +
+                place.value;
+        return false;
     }
+    if (place.found == shell::PlaceFound::Yes) {
+        in.longitude = place.coordinates.longitude;
+        in.latitude = place.coordinates.latitude;
+    }
+    return true;
 }
 
 std::unique_ptr<chart::CBaZiEx> ComputeRequestedChart(BirthOptions& options, std::ostream& err) {
@@ -142,7 +151,10 @@ std::unique_ptr<chart::CBaZiEx> ComputeRequestedChart(BirthOptions& options, std
         err << error << "\n";
         return nullptr;
     }
-    ApplyPlaceTable(folder, options);
+    if (!ApplyPlaceTable(folder, options, error)) {
+        err << error << "\n";
+        return nullptr;
+    }
     auto engine = std::make_unique<chart::CBaZiEx>(folder);
     engine->SetSettingOverrides(options.settings);
     if (!engine->Compute(options.input)) {

@@ -39,8 +39,10 @@ bool ResolveProgramFolder(const std::optional<std::string>& root, std::filesyste
                           std::string& error);
 
 // Looks up --place "province-city" in the places table once the folder is known,
-// unless --longitude / --latitude were given.
-void ApplyPlaceTable(const std::filesystem::path& folder, BirthOptions& options);
+// unless --longitude / --latitude were given. False, with the message in `error`, when
+// the table lists the place with coordinates off the globe.
+bool ApplyPlaceTable(const std::filesystem::path& folder, BirthOptions& options,
+                     std::string& error);
 
 // The chart the options ask for: the program folder resolved, the place looked up,
 // the setting overrides applied and the whole report writer installed (so that the

@@ -1,6 +1,7 @@
 #include "shell/Places.h"
 
 #include <charconv>
+#include <cmath>
 
 #include "text/IniFile.h"
 
@@ -16,11 +17,15 @@ int LeadingInt(std::string_view s) {
     return r.ec == std::errc{} ? v : 0;
 }
 
-float DegreesMinutes(std::string_view part) {
+// The sign is the degrees' own, so that "-0:30" is -0.5 as "-116:24" is -116.4.
+double DegreesMinutes(std::string_view part) {
     const auto colon = part.find(':');
-    const int degrees = LeadingInt(part.substr(0, colon));
+    const std::string_view degreesText = part.substr(0, colon);
+    const int degrees = LeadingInt(degreesText);
     const int minutes = colon == std::string_view::npos ? 0 : LeadingInt(part.substr(colon + 1));
-    return static_cast<float>(degrees) + static_cast<float>(minutes) / 60.0f;
+    const bool negative = degreesText.find('-') != std::string_view::npos;
+    const double size = std::fabs(static_cast<double>(degrees)) + minutes / 60.0;
+    return negative ? -size : size;
 }
 
 }  // namespace
@@ -28,8 +33,10 @@ float DegreesMinutes(std::string_view part) {
 Coordinates ParsePlaceValue(std::string_view value) {
     const auto star = value.find('*');
     Coordinates c;
-    c.longitude = DegreesMinutes(value.substr(0, star));
-    c.latitude = star == std::string_view::npos ? 0.0f : DegreesMinutes(value.substr(star + 1));
+    c.longitude = static_cast<float>(DegreesMinutes(value.substr(0, star)));
+    c.latitude = star == std::string_view::npos
+                     ? 0.0f
+                     : static_cast<float>(DegreesMinutes(value.substr(star + 1)));
     return c;
 }
 
@@ -62,19 +69,50 @@ std::optional<PlaceParts> SplitPlaceValue(std::string_view value) {
     return parts;
 }
 
-std::optional<Coordinates> LookupPlace(const std::filesystem::path& programFolder,
-                                       std::string_view province, std::string_view city) {
+namespace {
+
+// The checks a typed coordinate passes too: minutes 0-59, the degrees on the globe.
+bool OnTheGlobe(const PlaceParts& parts, std::string_view value) {
+    for (const std::string* minutes : {&parts.jingFen, &parts.weiFen}) {
+        const int m = LeadingInt(*minutes);
+        if (m < 0 || m > 59) return false;
+    }
+    const double longitude = DegreesMinutes(value.substr(0, value.find('*')));
+    const double latitude = DegreesMinutes(value.substr(value.find('*') + 1));
+    return std::fabs(longitude) <= 180.0 && std::fabs(latitude) <= 90.0;
+}
+
+}  // namespace
+
+PlaceLookup FindPlace(const std::filesystem::path& programFolder, std::string_view province,
+                      std::string_view city) {
+    PlaceLookup result;
     const auto path = programFolder / "dat" / "dili.ini";
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return std::nullopt;
+    if (!std::filesystem::exists(path, ec)) return result;
     const auto ini = text::IniFile::Open(path);
-    if (!ini) return std::nullopt;
+    if (!ini) return result;
     for (const auto& [key, value] : ini->ReadSectionValues(province)) {
         if (key != city) continue;
-        if (!SplitPlaceValue(value)) return std::nullopt;
-        return ParsePlaceValue(value.empty() ? kDefaultPlaceValue : value);
+        result.value = value;
+        const std::string_view stored = value.empty() ? kDefaultPlaceValue : value;
+        const auto parts = SplitPlaceValue(stored);
+        if (!parts || !OnTheGlobe(*parts, stored)) {
+            result.found = PlaceFound::BadValue;
+            return result;
+        }
+        result.found = PlaceFound::Yes;
+        result.coordinates = ParsePlaceValue(stored);
+        return result;
     }
-    return std::nullopt;
+    return result;
+}
+
+std::optional<Coordinates> LookupPlace(const std::filesystem::path& programFolder,
+                                       std::string_view province, std::string_view city) {
+    const PlaceLookup place = FindPlace(programFolder, province, city);
+    if (place.found != PlaceFound::Yes) return std::nullopt;
+    return place.coordinates;
 }
 
 }  // namespace bazi::shell

@@ -28,8 +28,8 @@ inline constexpr int kProvinceCount = static_cast<int>(std::size(kProvinces));
 inline constexpr std::string_view kDefaultPlaceValue = "120:0*30:0";
 inline constexpr std::string_view kUnknownPlace = "未知";
 
-// Reads "D1:M1*D2:M2" as degrees + minutes / 60 (the minutes are added also when the
-// degrees are negative); a part that is not a number counts as 0.
+// Reads "D1:M1*D2:M2" as degrees and minutes / 60 with the sign of the degrees:
+// "-116:24" is -(116 + 24/60) = -116.4. A part that is not a number counts as 0.
 Coordinates ParsePlaceValue(std::string_view value);
 
 // The four parts of a stored value "D1:M1*D2:M2", as text, unchanged.
@@ -41,9 +41,23 @@ struct PlaceParts {
 // such a (hand-edited) entry is skipped wherever the table is listed or looked up.
 std::optional<PlaceParts> SplitPlaceValue(std::string_view value);
 
+// What the places table says of one city.
+enum class PlaceFound {
+    Yes,        // listed, with coordinates on the globe
+    NotListed,  // no file, province or city of that name
+    BadValue,   // listed, but its value does not parse, a minute is outside 0-59, or the
+                // longitude is outside -180..180 or the latitude outside -90..90
+};
+struct PlaceLookup {
+    PlaceFound found = PlaceFound::NotListed;
+    Coordinates coordinates;  // when found == Yes
+    std::string value;        // the stored value, when the city is listed
+};
+PlaceLookup FindPlace(const std::filesystem::path& programFolder, std::string_view province,
+                      std::string_view city);
+
 // The coordinates of a city of a province in the places table of a program folder;
-// nullopt when the file, the province or the city is not there, or its value does
-// not parse.
+// nullopt unless FindPlace finds them.
 std::optional<Coordinates> LookupPlace(const std::filesystem::path& programFolder,
                                        std::string_view province, std::string_view city);
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <ostream>
 #include <string>
 
@@ -396,6 +397,28 @@ TEST(CorrectBirthTime, LocalMeanAndTrueSolarTime) {
         CalendarDate d = c.in;
         CYiDate::CorrectBirthTime(c.longitude, d, c.kind);
         EXPECT_EQ(d, c.out) << Str(c.in) << " at " << c.longitude;
+    }
+}
+
+TEST(CorrectBirthTime, ALongitudeOffTheGlobeIsTakenAtItsEdge) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        float longitude;
+        float edge;  // the longitude it is corrected as
+    } cases[] = {
+        {2147483647.0f, 180.0f}, {-2147483647.0f, -180.0f},
+        {3.4e38f, 180.0f},       {-3.4e38f, -180.0f},
+        {inf, 180.0f},           {-inf, -180.0f},
+        {std::nanf(""), 120.0f},
+    };
+    for (const int kind : {CYiDate::kTrueSolarTime, CYiDate::kLocalMeanTime}) {
+        for (const auto& c : cases) {
+            CalendarDate got = D(2000, 6, 1, 10, 0);
+            CalendarDate want = got;
+            CYiDate::CorrectBirthTime(c.longitude, got, kind);
+            CYiDate::CorrectBirthTime(c.edge, want, kind);
+            EXPECT_EQ(got, want) << c.longitude << " kind " << kind;
+        }
     }
 }
 

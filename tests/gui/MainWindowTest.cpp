@@ -401,7 +401,7 @@ TEST_F(MainWindowTest, PlacesThatDoNotParseAreSkipped) {
     EXPECT_EQ(window_->cbodiC->itemText(0), QStringLiteral("北京"));
     EXPECT_FLOAT_EQ(window_->CityCoordinates()[0], 116.0f + 28.0f / 60.0f);
     window_->cbodiC->setCurrentIndex(1);
-    EXPECT_FLOAT_EQ(window_->CityCoordinates()[0], -74.5f);
+    EXPECT_FLOAT_EQ(window_->CityCoordinates()[0], -75.5f);
 }
 
 TEST_F(MainWindowTest, ClosingWritesTheWindowSection) {

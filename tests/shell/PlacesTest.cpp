@@ -9,8 +9,10 @@
 
 namespace {
 
+using bazi::shell::FindPlace;
 using bazi::shell::LookupPlace;
 using bazi::shell::ParsePlaceValue;
+using bazi::shell::PlaceFound;
 using bazi::shell::SplitPlaceValue;
 
 TEST(Places, SplitValues) {
@@ -23,10 +25,56 @@ TEST(Places, SplitValues) {
         EXPECT_FALSE(SplitPlaceValue(bad)) << bad;
 }
 
-TEST(Places, MinutesAreAddedAlsoToNegativeDegrees) {
-    const auto c = ParsePlaceValue("-75:30*40:15");
-    EXPECT_FLOAT_EQ(c.longitude, -74.5f);
-    EXPECT_FLOAT_EQ(c.latitude, 40.25f);
+TEST(Places, TheSignOfTheDegreesIsTheSignOfTheWhole) {
+    const struct {
+        const char* value;
+        float longitude, latitude;
+    } cases[] = {
+        {"-75:30*40:15", -75.5f, 40.25f}, {"-116:24*-39:54", -116.4f, -39.9f},
+        {"116:24*39:54", 116.4f, 39.9f},  {"-0:30*-0:15", -0.5f, -0.25f},
+        {"+10:30*0:0", 10.5f, 0.0f},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = ParsePlaceValue(c.value);
+        EXPECT_FLOAT_EQ(parsed.longitude, c.longitude) << c.value;
+        EXPECT_FLOAT_EQ(parsed.latitude, c.latitude) << c.value;
+    }
+}
+
+TEST(Places, ValuesOffTheGlobeAreBadValues) {
+    const struct {
+        const char* value;
+        bool found;
+    } cases[] = {
+        {"180:0*90:0", true},
+        {"-180:0*-90:0", true},
+        {"179:59*89:59", true},
+        {"999:99*-99:-99", false},
+        {"2147483647:2147483647*1:1", false},
+        {"180:1*30:0", false},
+        {"-180:1*30:0", false},
+        {"120:0*90:1", false},
+        {"120:60*30:0", false},
+        {"120:-1*30:0", false},
+        {"120:0*30:60", false},
+    };
+    bazi::text::test::TempFolder tmp;
+    std::filesystem::create_directories(tmp.path() / "dat");
+    std::string table = "[北京市]\r\n";
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        table += "城" + std::to_string(i) + "=" + cases[i].value + "\r\n";
+    std::ofstream(tmp.path() / "dat" / "dili.ini", std::ios::binary)
+        << *bazi::text::Utf8ToGb(table);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto place = FindPlace(tmp.path(), "北京市", "城" + std::to_string(i));
+        EXPECT_EQ(place.found, cases[i].found ? PlaceFound::Yes : PlaceFound::BadValue)
+            << cases[i].value;
+        EXPECT_EQ(place.value, cases[i].value);
+        EXPECT_EQ(LookupPlace(tmp.path(), "北京市", "城" + std::to_string(i)).has_value(),
+                  cases[i].found)
+            << cases[i].value;
+    }
+    EXPECT_EQ(FindPlace(tmp.path(), "北京市", "上海").found, PlaceFound::NotListed);
 }
 
 TEST(Places, LookupSkipsValuesThatDoNotParse) {

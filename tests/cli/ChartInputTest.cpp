@@ -1,0 +1,92 @@
+// bazi chart over the input it reads besides the birth: the places table, signed
+// degrees and minutes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "cli/Commands.h"
+#include "tests/cli/CommandRun.h"
+#include "tests/text/TempFolder.h"
+#include "text/GbCodec.h"
+
+namespace cli = bazi::cli;
+
+namespace {
+
+using cli::test::Outcome;
+
+Outcome Chart(std::vector<std::string> args, const std::filesystem::path& root) {
+    return cli::test::InvokeUnderRoot(cli::RunChart, std::move(args), root);
+}
+
+void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The longitude the JSON record holds.
+double JsonLongitude(const std::string& json) {
+    const auto at = json.find("\"longitude\":");
+    return at == std::string::npos ? 1e9 : std::stod(json.substr(at + 12));
+}
+
+TEST(ChartInput, PlacesOffTheGlobeAreRefused) {
+    const struct {
+        const char* value;
+        int status;
+    } cases[] = {
+        {"116:24*39:54", cli::kExitOk},        {"-180:0*-90:0", cli::kExitOk},
+        {"999:99*-99:-99", cli::kExitRefused}, {"2147483647:2147483647*1:1", cli::kExitRefused},
+        {"180:30*30:0", cli::kExitRefused},    {"120:0*90:1", cli::kExitRefused},
+        {"120:75*30:0", cli::kExitRefused},
+    };
+    for (const auto& c : cases) {
+        bazi::text::test::TempFolder root;
+        WriteFile(root.path() / "dat" / "dili.ini",
+                  *bazi::text::Utf8ToGb(std::string("[北京市]\r\n北京=") + c.value + "\r\n"));
+        for (const char* idate : {"0", "1", "2"}) {
+            const Outcome got =
+                Chart({"2000-06-01T10:00", "--place", "北京市-北京", "--idate", idate, "--json"},
+                      root.path());
+            EXPECT_EQ(got.status, c.status) << c.value << " idate " << idate << ": " << got.err;
+            if (c.status == cli::kExitRefused) {
+                EXPECT_NE(got.err.find("dat/dili.ini"), std::string::npos) << got.err;
+                EXPECT_NE(got.err.find(c.value), std::string::npos) << got.err;
+            }
+        }
+    }
+}
+
+TEST(ChartInput, SignedDegreesAndMinutes) {
+    const struct {
+        const char* typed;  // --longitude
+        const char* table;  // the places table's value
+        double longitude;
+    } cases[] = {
+        {"-116:24", "-116:24*39:54", -116.4},
+        {"116:24", "116:24*39:54", 116.4},
+        {"-0:30", "-0:30*0:0", -0.5},
+        {"-116.4", "-116:24*0:0", -116.4},
+    };
+    bazi::text::test::TempFolder root;
+    for (const auto& c : cases) {
+        WriteFile(root.path() / "dat" / "dili.ini",
+                  *bazi::text::Utf8ToGb(std::string("[北京市]\r\n北京=") + c.table + "\r\n"));
+        const Outcome typed = Chart({"2000-06-01", "--longitude", c.typed, "--json"}, root.path());
+        const Outcome listed =
+            Chart({"2000-06-01", "--place", "北京市-北京", "--json"}, root.path());
+        ASSERT_EQ(typed.status, cli::kExitOk) << c.typed << ": " << typed.err;
+        ASSERT_EQ(listed.status, cli::kExitOk) << c.table << ": " << listed.err;
+        EXPECT_NEAR(JsonLongitude(typed.out), c.longitude, 1e-4) << c.typed;
+        EXPECT_NEAR(JsonLongitude(listed.out), c.longitude, 1e-4) << c.table;
+    }
+    for (const char* bad : {"--116:24", "-116:-24", "-116:60"}) {
+        EXPECT_EQ(Chart({"2000-06-01", "--longitude", bad}, root.path()).status, cli::kExitUsage)
+            << bad;
+    }
+}
+
+}  // namespace
