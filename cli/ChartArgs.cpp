@@ -17,6 +17,41 @@ namespace {
 constexpr std::size_t kMaxNameBytes = 10;
 constexpr std::size_t kMaxPlaceBytes = 31;
 
+// The key in lower case (the settings file's keys are matched ignoring case).
+std::string LowerKey(std::string_view key) {
+    std::string lower(key);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return lower;
+}
+
+// A typed setting must be one of the values its option documents: the settings file
+// reads whatever it holds by its own lenient rule, the command line does not.
+bool CheckSettingValue(const std::string& option, const std::string& value, std::string& error) {
+    const std::string key = LowerKey(std::string_view(option).substr(2));
+    auto refuse = [&](const char* expected) {
+        error = option + " 应为 " + expected + ": " + value;
+        return false;
+    };
+    if (key == "jp1" || key == "jp2" || key == "jp3") {
+        const std::size_t most = key == "jp3" ? 9 : 8;
+        if (value.size() > most || value.find_first_not_of("01") != std::string::npos)
+            return refuse(key == "jp3" ? "最多9个 0 或 1" : "最多8个 0 或 1");
+        return true;
+    }
+    const auto number = ParseInteger(value);
+    if (key == "leftpos") {
+        if (!number || *number < 0 || *number > 500) return refuse("0到500之间的整数");
+        return true;
+    }
+    if (key == "idate") {
+        if (value.size() != 1 || !number || *number < 0 || *number > 2) return refuse("0、1 或 2");
+        return true;
+    }
+    if (value != "0" && value != "1") return refuse("0 或 1");
+    return true;
+}
+
 }  // namespace
 
 const char* const kBirthOptionsHelp =
@@ -35,6 +70,8 @@ const char* const kBirthOptionsHelp =
     "  --selgua 0|1  --idate 0|1|2  --yundate 0|1  --save 0|1  --leftpos N\n"
     "  --jp1 8位  --jp2 8位  --jp3 9位    各段的开关（1 开 0 关）\n"
     "  --sections 25位       一次给出25段的开关（jp1、jp2、jp3 相连）\n"
+    "  命令行上的设置须取以上的值，否则为用法错误；dat/bzinit.ini 中的值照旧宽松读取\n"
+    "  （不是整数的读作默认值，其他整数照读）\n"
     "其他:\n"
     "  --root DIR            程序目录（默认程序所在目录）\n"
     "  --json                以 JSON 输出整个命盘记录\n"
@@ -85,6 +122,7 @@ bool ParseBirthOptions(const Args& args, BirthOptions& out, std::string& error) 
             out.root = v;
         } else if (a.starts_with("--") && chart::IsSettingKey(a.substr(2))) {
             if (!value(i, v)) return false;
+            if (!CheckSettingValue(a, v, error)) return false;
             out.settings.emplace_back(a.substr(2), v);
         } else {
             out.rest.push_back(a);

@@ -89,4 +89,46 @@ TEST(ChartInput, SignedDegreesAndMinutes) {
     }
 }
 
+TEST(ChartInput, TypedSettingsOutsideTheirValuesAreUsageErrors) {
+    const struct {
+        const char* option;
+        const char* value;
+        bool accepted;
+    } cases[] = {
+        {"--zishi", "1", true},         {"--zishi", "5", false},
+        {"--zishi", "-1", false},       {"--biange", "0", true},
+        {"--save", "yes", false},       {"--idate", "2", true},
+        {"--idate", "7", false},        {"--idate", "0x1", false},
+        {"--IDATE", "3", false},        {"--jp1", "10101010", true},
+        {"--jp1", "101", true},         {"--jp1", "abc", false},
+        {"--jp1", "111111111", false},  {"--jp3", "111111111", true},
+        {"--jp3", "1111111111", false}, {"--leftpos", "500", true},
+        {"--leftpos", "0", true},       {"--leftpos", "501", false},
+        {"--leftpos", "-1", false},     {"--leftpos", "99999999999", false},
+        {"--yundate", "", false},
+    };
+    bazi::text::test::TempFolder root;
+    for (const auto& c : cases) {
+        const Outcome got = Chart({"2000-06-01", c.option, c.value, "--json"}, root.path());
+        EXPECT_EQ(got.status, c.accepted ? cli::kExitOk : cli::kExitUsage)
+            << c.option << " " << c.value << ": " << got.err;
+        if (!c.accepted) {
+            EXPECT_EQ(got.err.rfind(std::string(c.option) + " 应为 ", 0), 0u) << got.err;
+            EXPECT_NE(got.err.find(std::string(": ") + c.value + "\n"), std::string::npos)
+                << got.err;
+        }
+    }
+}
+
+TEST(ChartInput, TheSettingsFileKeepsItsLenientReading) {
+    bazi::text::test::TempFolder root;
+    WriteFile(root.path() / "dat" / "bzinit.ini",
+              "[set]\r\nidate=7\r\nzishi=abc\r\nleftpos=999\r\n");
+    const Outcome got = Chart({"2000-06-01", "--json"}, root.path());
+    ASSERT_EQ(got.status, cli::kExitOk) << got.err;
+    EXPECT_NE(got.out.find("\"idate\":7"), std::string::npos);
+    EXPECT_NE(got.out.find("\"zishi\":false"), std::string::npos);
+    EXPECT_NE(got.out.find("\"leftpos\":999"), std::string::npos);
+}
+
 }  // namespace
