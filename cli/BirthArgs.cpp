@@ -72,11 +72,7 @@ bool ReadBirthValue(std::string_view option, std::string_view value, DateMessage
     } else if (option == "--date") {
         birth.date = ParseTypedDate(value);
         if (!birth.date) {
-            error =
-                std::string(dateMessage == DateMessage::Forms
-                                ? "日期格式应为 YYYY-MM-DD 或 YYYY-MM-DDTHH:MM: "
-                                : "日期格式应为 YYYY-MM-DD 或 YYYY-MM-DDTHH:MM（公元前用负数）: ") +
-                std::string(value);
+            error = TypedDateError(value, dateMessage == DateMessage::FormsAndBc);
             return false;
         }
     } else if (option == "--time") {

@@ -111,9 +111,13 @@ bool ParseBirthOptions(const Args& args, BirthOptions& out, std::string& error) 
             out.settings.emplace_back("jp3", v.size() > 16 ? v.substr(16) : std::string());
         } else if (IsBirthFlag(a)) {
             ReadBirthFlag(a, birth);
-        } else if (!a.starts_with("--") && !birth.date && ParseTypedDate(a)) {
+        } else if (!a.starts_with("--") && !birth.date && LooksLikeDate(a)) {
             // The date may stand alone, once, in place of --date.
             birth.date = ParseTypedDate(a);
+            if (!birth.date) {
+                error = TypedDateError(a);
+                return false;
+            }
         } else if (IsBirthValueOption(a)) {
             if (!value(i, v)) return false;
             if (!ReadBirthValue(a, v, DateMessage::Forms, birth, error)) return false;

@@ -15,6 +15,16 @@ namespace bazi::cli {
 std::optional<calendar::CalendarDate> ParseTypedDate(std::string_view text);
 // Parses a typed year ("-120", "2000"), refusing 0; returns the astronomical year.
 std::optional<int> ParseTypedYear(std::string_view text);
+// What is wrong with a typed date ParseTypedDate refuses, as a message naming the
+// text: the forms it should have (with the hint that BC years are negative when
+// `bcHint`), and year 0 or the field outside its range when that is what is wrong.
+// Empty for a date ParseTypedDate takes.
+std::string TypedDateError(std::string_view text, bool bcHint = false);
+// True for an argument that is meant as a date: a digit (after an optional '-') and
+// then only digits and the separators of dates and times, at least one of "-/.".
+bool LooksLikeDate(std::string_view text);
+// What is wrong with a typed year ParseTypedYear refuses.
+std::string TypedYearError(std::string_view text);
 // "2000-01-01 00:00" in historical numbering.
 std::string FormatDate(const calendar::CalendarDate& date, bool withTime);
 

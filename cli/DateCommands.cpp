@@ -73,6 +73,12 @@ int Usage(std::ostream& err, const char* text) {
     return kExitUsage;
 }
 
+// A usage error that first says what is wrong.
+int Usage(std::ostream& err, const std::string& problem, const char* text) {
+    err << problem << "\n";
+    return Usage(err, text);
+}
+
 constexpr const char* kDateHelp =
     "用法: bazi date YYYY-MM-DD[THH:MM] [--json]\n"
     "  打印一个公历时刻的历法资料：儒略日、星期、历法、日柱、年柱、二十八宿、农历。\n"
@@ -94,7 +100,7 @@ int RunDate(const Args& args, std::ostream& out, std::ostream& err) {
     }
     if (!o.unknown.empty() || o.positional.size() != 1) return Usage(err, kDateHelp);
     const auto parsed = ParseTypedDate(o.positional[0]);
-    if (!parsed) return Usage(err, kDateHelp);
+    if (!parsed) return Usage(err, TypedDateError(o.positional[0], true), kDateHelp);
     const CalendarDate date = *parsed;
     if (date.year < CYiDate::kMinYear || date.year > CYiDate::kMaxYear) {
         err << CYiDate::kMsgYearRange << "\n";
@@ -167,7 +173,7 @@ int RunTerms(const Args& args, std::ostream& out, std::ostream& err) {
     }
     if (!o.unknown.empty() || o.positional.size() != 1) return Usage(err, kTermsHelp);
     const auto year = ParseTypedYear(o.positional[0]);
-    if (!year) return Usage(err, kTermsHelp);
+    if (!year) return Usage(err, TypedYearError(o.positional[0]), kTermsHelp);
     if (*year < CYiDate::kMinYear || *year > CYiDate::kMaxYear) {
         err << CYiDate::kMsgYearRange << "\n";
         return kExitRefused;
@@ -205,7 +211,7 @@ int RunLunar(const Args& args, std::ostream& out, std::ostream& err) {
     }
     if (!o.unknown.empty() || o.positional.size() != 1) return Usage(err, kLunarHelp);
     const auto parsed = ParseTypedDate(o.positional[0]);
-    if (!parsed) return Usage(err, kLunarHelp);
+    if (!parsed) return Usage(err, TypedDateError(o.positional[0], true), kLunarHelp);
     const CalendarDate lunar = *parsed;
     if (lunar.year < CYiDate::kMinYear || lunar.year > CYiDate::kMaxYear) {
         err << CYiDate::kMsgYearRange << "\n";

@@ -89,6 +89,50 @@ TEST(ChartInput, SignedDegreesAndMinutes) {
     }
 }
 
+TEST(ChartInput, MalformedDatesSayWhatIsWrong) {
+    const struct {
+        const char* date;
+        const char* problem;  // what the message says besides the date; empty: the forms only
+    } cases[] = {
+        {"2023-13-01", "月应在1到12之间"},
+        {"2023-00-01", "月应在1到12之间"},
+        {"2023-01-32", "日应在1到31之间"},
+        {"0-01-01", "没有公元0年"},
+        {"2000-01-01T24:00", "时应在0到23之间"},
+        {"2000-01-01T23:60", "分应在0到59之间"},
+        {"2000/01/01", ""},
+        {"2000-01-01T10", ""},
+    };
+    bazi::text::test::TempFolder root;
+    for (const auto& c : cases) {
+        const std::vector<std::pair<const char*, Outcome>> runs = {
+            {"chart", Chart({c.date}, root.path())},
+            {"chart --date", Chart({"--date", c.date}, root.path())},
+            {"view", cli::test::InvokeUnderRoot(cli::RunView, {"date", c.date}, root.path())},
+            {"date", cli::test::Invoke(cli::RunDate, {c.date})},
+            {"lunar", cli::test::Invoke(cli::RunLunar, {c.date})},
+        };
+        for (const auto& [command, got] : runs) {
+            const std::string what = std::string(command) + " " + c.date;
+            EXPECT_EQ(got.status, cli::kExitUsage) << what;
+            EXPECT_EQ(got.err.rfind("日期格式应为 YYYY-MM-DD 或 YYYY-MM-DDTHH:MM", 0), 0u)
+                << what << ": " << got.err;
+            const std::string firstLine = got.err.substr(0, got.err.find('\n'));
+            EXPECT_NE(firstLine.find(c.date), std::string::npos) << what << ": " << got.err;
+            EXPECT_NE(firstLine.find(c.problem), std::string::npos) << what << ": " << got.err;
+            EXPECT_EQ(got.err.find("缺少出生日期"), std::string::npos) << what;
+        }
+    }
+    for (const char* year : {"0", "20x0", "2000-01-01", "-"}) {
+        const Outcome got = cli::test::Invoke(cli::RunTerms, {year});
+        EXPECT_EQ(got.status, cli::kExitUsage) << year;
+        EXPECT_EQ(got.err.rfind(
+                      std::string("年份应为整数（公元前用负数，没有公元0年）: ") + year + "\n", 0),
+                  0u)
+            << got.err;
+    }
+}
+
 TEST(ChartInput, TypedSettingsOutsideTheirValuesAreUsageErrors) {
     const struct {
         const char* option;
