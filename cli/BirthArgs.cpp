@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "cli/DateArgs.h"
+#include "text/GbCodec.h"
 
 namespace bazi::cli {
 
@@ -65,6 +66,10 @@ void ReadBirthFlag(std::string_view flag, BirthArgs& birth) {
 
 bool ReadBirthValue(std::string_view option, std::string_view value, DateMessage dateMessage,
                     BirthArgs& birth, std::string& error) {
+    if ((option == "--name" || option == "--place") && !text::IsValidUtf8(value)) {
+        error = std::string(option) + " 的值不是有效的 UTF-8 文本（命令行参数须为 UTF-8）";
+        return false;
+    }
     if (option == "--name") {
         birth.name = std::string(value);
     } else if (option == "--place") {

@@ -7,6 +7,7 @@
 #include "cli/DateArgs.h"
 #include "shell/Places.h"
 #include "shell/ProgramFolder.h"
+#include "text/GbCodec.h"
 #include "text/GbText.h"
 
 namespace bazi::cli {
@@ -73,6 +74,7 @@ const char* const kBirthOptionsHelp =
     "  命令行上的设置须取以上的值，否则为用法错误；dat/bzinit.ini 中的值照旧宽松读取\n"
     "  （不是整数的读作默认值，其他整数照读）\n"
     "其他:\n"
+    "  命令行参数（姓名、出生地等）须为 UTF-8 文本\n"
     "  --root DIR            程序目录（默认程序所在目录）\n"
     "  --json                以 JSON 输出整个命盘记录\n"
     "  --gb                  输出命稿原样的字节（GB18030，CRLF 行尾）\n"
@@ -88,6 +90,16 @@ bool ParseBirthOptions(const Args& args, BirthOptions& out, std::string& error) 
         v = args[++i];
         return true;
     };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (!text::IsValidUtf8(args[i])) {
+            // The bytes are not repeated: they would make the message as bad as they are.
+            error =
+                (i > 0 && args[i - 1].starts_with("--") ? args[i - 1] + " 的值"
+                                                        : "第" + std::to_string(i + 1) + "个参数") +
+                "不是有效的 UTF-8 文本（命令行参数须为 UTF-8）";
+            return false;
+        }
+    }
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         std::string v;

@@ -17,7 +17,8 @@ constexpr const char* kUsage =
     "  script check FILE...        解释语言脚本的语法检查\n"
     "  script list|new|rename|delete|import   脚本库的管理 [--root DIR]\n"
     "  cases  list|show|add|edit|delete|search|export|import|clear  命例 [--root DIR]\n"
-    "每个命令都接受 --help；date、terms、lunar 还接受 --json。\n";
+    "每个命令都接受 --help；date、terms、lunar 还接受 --json。\n"
+    "命令行参数（姓名、出生地等）须为 UTF-8 文本。\n";
 
 }  // namespace
 

@@ -57,6 +57,8 @@ TEST(BirthOptions, ChartAndCasesTakeAndRefuseTheSameValues) {
         {{"--date", "1984-02-05", "--longitude", "116:60"}, "经度在-180到180之间: 116:60"},
         {{"--date", "1984-02-05", "--latitude", "90.1"}, "纬度在-90到90之间: 90.1"},
         {{"--date", "1984-02-05", "--latitude", "nan"}, "纬度在-90到90之间: nan"},
+        {{"--date", "1984-02-05", "--place", "\xb1\xb1\xbe\xa9"},
+         "--place 的值不是有效的 UTF-8 文本（命令行参数须为 UTF-8）"},
     };
     bazi::text::test::TempFolder chartRoot, casesRoot;
     for (const auto& c : cases) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,35 @@ TEST(ChartInput, MalformedDatesSayWhatIsWrong) {
                   0u)
             << got.err;
     }
+}
+
+TEST(ChartInput, ArgumentsThatAreNotUtf8AreRefused) {
+    const std::string bad[] = {"\xff", "\xd5\xc5\xc8\xfd" /* 张三 in GB */, "a\xc0\x80", "\xe5\xbc",
+                               "\xed\xa0\x80"};
+    bazi::text::test::TempFolder root;
+    for (const std::string& text : bad) {
+        const struct {
+            std::vector<std::string> args;
+            const char* message;
+        } runs[] = {
+            {{"2000-06-01", "--name", text, "--json"}, "--name 的值不是有效的 UTF-8 文本"},
+            {{"2000-06-01", "--place", text, "--json"}, "--place 的值不是有效的 UTF-8 文本"},
+            {{text, "2000-06-01", "--json"}, "第1个参数不是有效的 UTF-8 文本"},
+        };
+        for (const auto& run : runs) {
+            const Outcome got = Chart(run.args, root.path());
+            EXPECT_EQ(got.status, cli::kExitUsage);
+            EXPECT_EQ(got.err.rfind(run.message, 0), 0u) << got.err;
+            EXPECT_TRUE(bazi::text::IsValidUtf8(got.err));
+            EXPECT_TRUE(got.out.empty());
+        }
+    }
+    // The same name in UTF-8 is taken.
+    const Outcome good = Chart({"2000-06-01", "--name", "张三", "--json"}, root.path());
+    EXPECT_EQ(good.status, cli::kExitOk) << good.err;
+    std::ostringstream out, err;
+    EXPECT_EQ(cli::RunChart({"--help"}, out, err), cli::kExitOk);
+    EXPECT_NE(out.str().find("UTF-8 文本"), std::string::npos);
 }
 
 TEST(ChartInput, TypedSettingsOutsideTheirValuesAreUsageErrors) {
