@@ -43,6 +43,9 @@ class CBaZiEx {
     // previous chart (record, texts) as it was. On success the record is complete.
     bool Compute(const BirthInput& input);
     const std::string& ErrorText() const { return errorText_; }
+    // Why the settings file could not be read at the last computation (its defaults
+    // were used); empty when it was read or is missing.
+    const std::string& SettingsWarning() const { return settingsFile_.Warning(); }
 
     const ChartRecord& Record() const { return record_; }
     // The start of the report: header, lifelong hexagram and spirits (UTF-8, "\r\n"

@@ -119,7 +119,8 @@ const ChartSettings& ChartSettingsFile::Read(const SettingOverrides& overrides) 
     const bool recent =
         now.exists && now.modifiedSec >= static_cast<long long>(std::time(nullptr)) - 2;
     if (!cached_ || recent || !(now == stamp_) || overrides != overrides_) {
-        settings_ = LoadChartSettings(folder_, overrides);
+        warning_.clear();
+        settings_ = LoadChartSettings(folder_, overrides, &warning_);
         stamp_ = now;
         overrides_ = overrides;
         cached_ = true;

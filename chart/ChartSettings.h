@@ -38,6 +38,9 @@ class ChartSettingsFile {
     explicit ChartSettingsFile(const std::filesystem::path& programFolder);
     // The settings now; the answer stays valid until the next Read.
     const ChartSettings& Read(const SettingOverrides& overrides);
+    // Why the file could not be read at the last Read; empty when it was read or is
+    // missing.
+    const std::string& Warning() const { return warning_; }
 
   private:
     struct Stamp {
@@ -52,6 +55,7 @@ class ChartSettingsFile {
     Stamp stamp_;
     SettingOverrides overrides_;
     ChartSettings settings_;
+    std::string warning_;
 };
 
 // True when `key` is one of the keys of section `set`.

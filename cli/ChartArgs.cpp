@@ -211,7 +211,12 @@ std::unique_ptr<chart::CBaZiEx> ComputeRequestedChart(BirthOptions& options, std
     }
     auto engine = std::make_unique<chart::CBaZiEx>(folder);
     engine->SetSettingOverrides(options.settings);
-    if (!engine->Compute(options.input)) {
+    const bool computed = engine->Compute(options.input);
+    if (!engine->SettingsWarning().empty()) {
+        err << "设置文件dat/bzinit.ini无法读取（" << engine->SettingsWarning()
+            << "），本次使用默认设置。\n";
+    }
+    if (!computed) {
         err << engine->ErrorText() << "\n";
         return nullptr;
     }

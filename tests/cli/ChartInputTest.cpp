@@ -163,6 +163,74 @@ TEST(ChartInput, ArgumentsThatAreNotUtf8AreRefused) {
     EXPECT_NE(out.str().find("UTF-8 文本"), std::string::npos);
 }
 
+// How often `part` occurs in `text`.
+std::size_t Count(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+TEST(ChartInput, ADamagedSettingsFileIsNamedOnceAndDefaultsAreUsed) {
+    namespace fs = std::filesystem;
+    const std::string kWarning = "设置文件dat/bzinit.ini无法读取（";
+    const std::string kGood = "[set]\r\nidate=1\r\n";
+    const struct {
+        const char* what;
+        void (*damage)(const fs::path& file, const std::string& good);
+    } cases[] = {
+        {"binary",
+         [](const fs::path& f, const std::string&) {
+             WriteFile(f, std::string("\x7f"
+                                      "ELF\x02\x01\x01\x00\x00\xff\xfe\x80",
+                                      12));
+         }},
+        {"huge",
+         [](const fs::path& f, const std::string& good) {
+             WriteFile(f, good);
+             fs::resize_file(f, 50u << 20);
+         }},
+        {"bad GB bytes", [](const fs::path& f,
+                            const std::string& good) { WriteFile(f, good + "name=\xff\xff\r\n"); }},
+        {"a directory", [](const fs::path& f, const std::string&) { fs::create_directories(f); }},
+    };
+    for (const auto& c : cases) {
+        bazi::text::test::TempFolder root;
+        const fs::path file = root.path() / "dat" / "bzinit.ini";
+        c.damage(file, kGood);
+        const Outcome chart = Chart({"2000-06-01", "--json"}, root.path());
+        EXPECT_EQ(chart.status, cli::kExitOk) << c.what << ": " << chart.err;
+        EXPECT_EQ(Count(chart.err, kWarning), 1u) << c.what << ": " << chart.err;
+        EXPECT_NE(chart.err.find("本次使用默认设置。"), std::string::npos) << chart.err;
+        EXPECT_NE(chart.out.find("\"idate\":0"), std::string::npos) << c.what;
+        const Outcome text = Chart({"2000-06-01"}, root.path());
+        EXPECT_EQ(Count(text.err, kWarning), 1u) << c.what << ": " << text.err;
+        const Outcome view =
+            cli::test::InvokeUnderRoot(cli::RunView, {"date", "2000-06-01"}, root.path());
+        EXPECT_EQ(Count(view.err, kWarning), 1u) << c.what << ": " << view.err;
+    }
+    // A file without read permission (a user other than root cannot read it).
+    {
+        bazi::text::test::TempFolder root;
+        const fs::path file = root.path() / "dat" / "bzinit.ini";
+        WriteFile(file, kGood);
+        fs::permissions(file, fs::perms::none);
+        if (!std::ifstream(file)) {
+            const Outcome chart = Chart({"2000-06-01", "--json"}, root.path());
+            EXPECT_EQ(Count(chart.err, kWarning), 1u) << chart.err;
+            EXPECT_NE(chart.out.find("\"idate\":0"), std::string::npos);
+        }
+        fs::permissions(file, fs::perms::owner_all);
+    }
+    // A file that reads, and a missing one, say nothing.
+    bazi::text::test::TempFolder root;
+    const Outcome missing = Chart({"2000-06-01", "--json"}, root.path());
+    EXPECT_EQ(missing.err, "");
+    WriteFile(root.path() / "dat" / "bzinit.ini", kGood);
+    const Outcome good = Chart({"2000-06-01", "--json"}, root.path());
+    EXPECT_EQ(good.err, "");
+    EXPECT_NE(good.out.find("\"idate\":1"), std::string::npos);
+}
+
 TEST(ChartInput, TypedSettingsOutsideTheirValuesAreUsageErrors) {
     const struct {
         const char* option;
