@@ -496,7 +496,9 @@ bool MDataBase::Operation::LoadHeader(std::string* error) {
         const fs::path path = db_.DataFilePath(file);
         std::uintmax_t size = 0;
         if (!files::RegularFileSize(path, size)) {
-            SetError(error, Damaged(path, "缺少这个数据文件"));
+            std::error_code ec;
+            SetError(error, fs::exists(path, ec) ? FileError("打开", path, files::kNotRegularFile)
+                                                 : Damaged(path, "缺少这个数据文件"));
             return false;
         }
         const std::uintmax_t need = MinFileBytes(header_.count, file);
