@@ -50,6 +50,26 @@ bool ClassNameStorable(std::string_view name) {
            name.find_first_of("\r\n") == std::string_view::npos && TrimText(name) == name;
 }
 
+// Why a category name typed for a new case, a move or a new class cannot be taken:
+// nothing when it can. Besides what the settings file can keep, the names stay free
+// of the settings file's own marks [ ] =, so that a name reads back as typed.
+std::optional<std::string> TypedClassNameProblem(const std::string& name) {
+    if (!text::IsValidUtf8(name)) return std::string(kClassNotUtf8Message);
+    if (!ClassNameStorable(name)) return "这个类别名不能存入设置文件: " + name;
+    if (name.find_first_of("[]=") != std::string::npos)
+        return "类别名不能含有“[”、“]”或“=”: " + name;
+    return std::nullopt;
+}
+
+// The category of a new or moved case: present, storable and short enough.
+std::optional<std::string> CaseCategoryProblem(const std::string& name) {
+    if (name.empty()) return std::string(kEmptyCategoryMessage);
+    if (auto problem = TypedClassNameProblem(name)) return problem;
+    if (text::gbWidth(name) > kMaxCategoryBytes)
+        return "类别名最多" + std::to_string(kMaxCategoryBytes) + "个字节";
+    return std::nullopt;
+}
+
 }  // namespace
 
 // ---- texts -------------------------------------------------------------------------------------
@@ -125,7 +145,9 @@ chart::BirthInput InputFromRecord(const CaseRecord& record) {
 std::optional<Refusal> CheckBirthInput(const chart::BirthInput& input) {
     if (TrimText(input.name).empty())
         return Refusal{std::string(kEmptyNameMessage), std::string(kHintTitle)};
-    if (!text::IsValidUtf8(input.name) || text::gbWidth(input.name) > kMaxNameBytes)
+    if (!text::IsValidUtf8(input.name))
+        return Refusal{std::string(kNameNotUtf8Message), std::string(kHintTitle)};
+    if (text::gbWidth(input.name) > kMaxNameBytes)
         return Refusal{"姓名最多" + std::to_string(kMaxNameBytes) + "个字节（5个汉字）",
                        std::string(kHintTitle)};
     if (input.year < kMinStoredYear || input.year > kMaxStoredYear)
@@ -290,9 +312,7 @@ BookResult CaseBook::SaveNew(const chart::BirthInput& input, std::string_view ca
                              std::string_view note, std::optional<std::string_view> report) {
     const std::string cat = TrimText(category);
     const std::string text = TrimText(note);
-    if (cat.empty()) return Failure(std::string(kEmptyCategoryMessage));
-    if (text::gbWidth(cat) > kMaxCategoryBytes)
-        return Failure("类别名最多" + std::to_string(kMaxCategoryBytes) + "个字节");
+    if (auto problem = CaseCategoryProblem(cat)) return Failure(*problem);
     if (text.empty()) return Failure(std::string(kEmptyNoteMessage));
     if (text::gbWidth(text) > kMaxNoteBytes)
         return Failure("附加信息最多" + std::to_string(kMaxNoteBytes) + "个字节");
@@ -398,9 +418,7 @@ BookResult CaseBook::EditCase(std::int32_t n, const CaseRecord& edited, bool kee
 
 BookResult CaseBook::MoveCase(std::int32_t n, std::string_view category) {
     const std::string target = TrimText(category);
-    if (target.empty()) return Failure(std::string(kEmptyCategoryMessage));
-    if (text::gbWidth(target) > kMaxCategoryBytes)
-        return Failure("类别名最多" + std::to_string(kMaxCategoryBytes) + "个字节");
+    if (auto problem = CaseCategoryProblem(target)) return Failure(*problem);
     CaseRecord record;
     std::string error;
     if (auto failed =
@@ -494,9 +512,11 @@ BookResult CaseBook::SaveClasses(const std::vector<std::string>& names) {
 
 BookResult CaseBook::AddClass(std::string_view typed) {
     const std::string name = TrimText(typed);
+    if (!name.empty() && !text::IsValidUtf8(name))
+        return Failure(std::string(kClassNotUtf8Message));
     if (name.empty() || text::gbWidth(name) > kMaxClassNameBytes)
         return Failure(std::string(kClassNameMessage), kHintTitle);
-    if (!ClassNameStorable(name)) return Failure("这个类别名不能存入设置文件: " + name);
+    if (auto problem = TypedClassNameProblem(name)) return Failure(*problem);
     std::vector<std::string> categories;
     std::string error;
     if (!AllCategories(categories, &error)) return Failure(error);
@@ -537,8 +557,11 @@ bool CaseBook::CasesIn(std::string_view category, std::vector<CaseRecord>& cases
 
 BookResult CaseBook::RenameClass(std::string_view oldName, std::string_view typed) {
     const std::string name = TrimText(typed);
+    if (!name.empty() && !text::IsValidUtf8(name))
+        return Failure(std::string(kClassNotUtf8Message));
     if (name.empty() || text::gbWidth(name) > kMaxClassNameBytes)
         return Failure(std::string(kClassNameMessage), kHintTitle);
+    if (auto problem = TypedClassNameProblem(name)) return Failure(*problem);
     std::vector<std::string> categories;
     std::string error;
     if (!AllCategories(categories, &error)) return Failure(error);

@@ -327,6 +327,20 @@ bool ApplyBirthOptions(const CaseArgs& a, const fs::path& folder, CaseRecord& re
     }
     if (province) record.province = *province;
     if (city) record.city = *city;
+    if (province || city) {
+        // Typed indices name a place of the table, as a place picked in the window does.
+        if (record.province < 0 || record.province >= kProvinceCount) {
+            error = "--province 应为0到" + std::to_string(kProvinceCount - 1) +
+                    "的省序号: " + std::to_string(record.province);
+            return false;
+        }
+        if ((record.province == kUnknownProvince && record.city != 0) ||
+            !PlaceText(folder, record.province, record.city)) {
+            error = "地名表 dat/dili.ini 里第" + std::to_string(record.province) + "号省没有第" +
+                    std::to_string(record.city) + "号城市";
+            return false;
+        }
+    }
     if (birth.longitude) record.longitude = *birth.longitude;
     if (birth.latitude) record.latitude = *birth.latitude;
     if (birth.longitude || birth.latitude) coordinatesChanged = true;
