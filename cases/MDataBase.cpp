@@ -338,7 +338,14 @@ bool MDataBase::Operation::Begin(std::string* error, bool recover) {
     const fs::path path = db_.LockPath();
     int err = 0;
     lock_ = OpenFile(path, O_RDWR | O_CREAT, err);
-    if (!lock_.valid() && (err == EACCES || err == EROFS)) lock_ = OpenFile(path, O_RDONLY, err);
+    // A store on read-only media (or in a folder this user may not write) can still
+    // be read: flock works on a descriptor opened for reading, and a read-only store
+    // without a lock file needs none, as no one can change it.
+    readOnly_ = !lock_.valid() && (err == EACCES || err == EROFS);
+    if (readOnly_) {
+        lock_ = OpenFile(path, O_RDONLY, err);
+        if (!lock_.valid() && err == ENOENT) return !recover || ReplayJournal(error);
+    }
     if (!lock_.valid()) {
         SetError(error, FileError("打开", path, err));
         return false;
@@ -380,6 +387,12 @@ bool MDataBase::Operation::Begin(std::string* error, bool recover) {
     return ReplayJournal(error);
 }
 
+bool MDataBase::Operation::Writable(std::string* error) const {
+    if (!readOnly_) return true;
+    SetError(error, std::string(kReadOnlyMessage));
+    return false;
+}
+
 bool MDataBase::Operation::Sync(int fd, const fs::path& path, std::string* error) const {
     if (!db_.sync_) return true;
     if (::fdatasync(fd) != 0) {
@@ -392,7 +405,7 @@ bool MDataBase::Operation::Sync(int fd, const fs::path& path, std::string* error
 bool MDataBase::Operation::ReplayJournal(std::string* error) {
     const fs::path path = db_.JournalPath();
     int err = 0;
-    Fd journal = OpenFile(path, O_RDWR, err);
+    Fd journal = OpenFile(path, readOnly_ ? O_RDONLY : O_RDWR, err);
     if (!journal.valid()) {
         if (err == ENOENT) return true;
         SetError(error, FileError("打开", path, err));
@@ -408,7 +421,9 @@ bool MDataBase::Operation::ReplayJournal(std::string* error) {
     if (got < entry.size() || std::memcmp(entry.data(), kJournalMagic, 4) != 0 ||
         Get32(entry.data() + kJournalBytes - 4) != Fnv1a(entry.data(), kJournalBytes - 4))
         return true;
+    // On a store that can only be read, an entry that does not apply is left alone.
     auto invalidate = [&] {
+        if (readOnly_) return true;
         const std::uint8_t zero[4] = {};
         if (!WriteAt(journal.get(), zero, sizeof zero, 0, err)) {
             SetError(error, FileError("写入", path, err));
@@ -427,7 +442,7 @@ bool MDataBase::Operation::ReplayJournal(std::string* error) {
     if (slot < 0 || slot >= kMaxCount) return invalidate();
 
     const fs::path path0 = db_.DataFilePath(0);
-    Fd file0 = OpenFile(path0, O_RDWR, err);
+    Fd file0 = OpenFile(path0, readOnly_ ? O_RDONLY : O_RDWR, err);
     if (!file0.valid()) {
         if (err == ENOENT) return invalidate();
         SetError(error, FileError("打开", path0, err));
@@ -441,6 +456,12 @@ bool MDataBase::Operation::ReplayJournal(std::string* error) {
     // Replay only onto the store the change was made for: its header is still the
     // one before the change, or already the one after it.
     if (got < kHeaderBytes || (current != before && current != after)) return invalidate();
+    if (readOnly_) {
+        // The change cannot be finished here; reading the store half-changed could show
+        // a record that is not whole.
+        SetError(error, "命例库是只读的，上次没有完成的修改无法完成，请在可以写入的地方打开它。");
+        return false;
+    }
 
     const int file = FileOfSlot(slot);
     const fs::path slotPath = db_.DataFilePath(file);
@@ -579,6 +600,7 @@ bool MDataBase::Operation::Scan(const std::function<bool(std::int32_t, const std
 
 bool MDataBase::Operation::Apply(std::int32_t n, const RecordImage& image, const StoreHeader& after,
                                  const RecordImage* before, std::string* error) {
+    if (!Writable(error)) return false;
     const HeaderImage beforeHeader = EncodeHeader(header_);
     const HeaderImage afterHeader = EncodeHeader(after);
 

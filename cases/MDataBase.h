@@ -73,6 +73,7 @@ inline constexpr int kMinStoredYear = -849;  // astronomical: typed -850
 inline constexpr int kMaxStoredYear = 2100;
 
 inline constexpr std::string_view kBusyMessage = "命例库正被另一个程序使用，请稍后再试。";
+inline constexpr std::string_view kReadOnlyMessage = "命例库是只读的，只能查看，不能修改。";
 
 // ---- the header ----------------------------------------------------------------------
 

@@ -55,6 +55,10 @@ class MDataBase::Operation {
     // finishes an interrupted import or change.
     bool Begin(std::string* error, bool recover = true);
 
+    // False with kReadOnlyMessage when the store can only be read (its lock could be
+    // opened for reading only): every change asks before it writes anything.
+    bool Writable(std::string* error) const;
+
     // Reads the header from data file 0 and checks it and the data file sizes.
     bool LoadHeader(std::string* error);
     const StoreHeader& header() const { return header_; }
@@ -86,6 +90,7 @@ class MDataBase::Operation {
 
     MDataBase& db_;
     files::Fd lock_;
+    bool readOnly_ = false;
     StoreHeader header_;
 };
 
