@@ -390,46 +390,77 @@ BookResult CaseBook::OpenCase(std::int32_t n, OpenedCase& opened) {
     return result;
 }
 
-BookResult CaseBook::EditCase(std::int32_t n, const CaseRecord& edited, bool keepCoordinates) {
-    CaseRecord record;
+BookResult CaseBook::UpdateCase(
+    std::int32_t n, const std::function<std::optional<BookResult>(CaseRecord&)>& change) {
+    std::optional<BookResult> refused;
     std::string error;
-    if (auto failed =
-            ReadCase(n, record, Failure("没有第" + std::to_string(n) + "号命例。", kHintTitle)))
-        return *failed;
-    chart::BirthInput input = InputFromRecord(edited);
-    if (keepCoordinates) {
-        input.longitude = record.longitude;
-        input.latitude = record.latitude;
+    const ReadStatus status = store_.Update(
+        n,
+        [&](CaseRecord& record, std::string*) {
+            refused = change(record);
+            return !refused;
+        },
+        &error);
+    if (refused) return *refused;
+    switch (status) {
+        case ReadStatus::Ok:
+            break;
+        case ReadStatus::Missing: {
+            BookResult missing = Failure("没有第" + std::to_string(n) + "号命例。", kHintTitle);
+            missing.missing = true;
+            return missing;
+        }
+        case ReadStatus::Damaged:
+        case ReadStatus::Failed:
+            return Failure(error);
     }
-    if (const auto refusal = CheckBirthInput(input))
-        return Failure(refusal->message, refusal->title);
-    if (TrimText(edited.note).empty()) return Failure(std::string(kEmptyNoteMessage));
-    if (text::gbWidth(edited.note) > kMaxNoteBytes)
-        return Failure("附加信息最多" + std::to_string(kMaxNoteBytes) + "个字节");
-    CaseRecord updated = RecordFromInput(input, record.category, edited.note);
-    if (!store_.Write(n, updated, &error)) return Failure(error);
     BookResult result;
     result.ok = true;
     result.number = n;
-    result.message = kEditedMessage;
-    result.title = kDoneTitle;
+    return result;
+}
+
+BookResult CaseBook::EditCase(std::int32_t n, const CaseRecord& edited, bool keepCoordinates) {
+    return EditCaseWith(n, [&](CaseRecord& record, bool& keep, std::string&) {
+        record = edited;
+        keep = keepCoordinates;
+        return true;
+    });
+}
+
+BookResult CaseBook::EditCaseWith(std::int32_t n, const CaseEdit& edit) {
+    BookResult result = UpdateCase(n, [&](CaseRecord& record) -> std::optional<BookResult> {
+        CaseRecord edited = record;
+        bool keepCoordinates = true;
+        std::string error;
+        if (!edit(edited, keepCoordinates, error)) return Failure(error);
+        chart::BirthInput input = InputFromRecord(edited);
+        if (keepCoordinates) {
+            input.longitude = record.longitude;
+            input.latitude = record.latitude;
+        }
+        if (const auto refusal = CheckBirthInput(input))
+            return Failure(refusal->message, refusal->title);
+        if (TrimText(edited.note).empty()) return Failure(std::string(kEmptyNoteMessage));
+        if (text::gbWidth(edited.note) > kMaxNoteBytes)
+            return Failure("附加信息最多" + std::to_string(kMaxNoteBytes) + "个字节");
+        record = RecordFromInput(input, record.category, edited.note);
+        return std::nullopt;
+    });
+    if (result.ok) {
+        result.message = kEditedMessage;
+        result.title = kDoneTitle;
+    }
     return result;
 }
 
 BookResult CaseBook::MoveCase(std::int32_t n, std::string_view category) {
     const std::string target = TrimText(category);
     if (auto problem = CaseCategoryProblem(target)) return Failure(*problem);
-    CaseRecord record;
-    std::string error;
-    if (auto failed =
-            ReadCase(n, record, Failure("没有第" + std::to_string(n) + "号命例。", kHintTitle)))
-        return *failed;
-    record.category = target;
-    if (!store_.Write(n, record, &error)) return Failure(error);
-    BookResult result;
-    result.ok = true;
-    result.number = n;
-    return result;
+    return UpdateCase(n, [&](CaseRecord& record) -> std::optional<BookResult> {
+        record.category = target;
+        return std::nullopt;
+    });
 }
 
 BookResult CaseBook::DeleteCase(std::int32_t n) {

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -204,6 +205,12 @@ class CaseBook {
     // 编辑命例: name, date and time, flags, province, city and note of `edited`;
     // category kept, and longitude and latitude unless keepCoordinates is false.
     BookResult EditCase(std::int32_t n, const CaseRecord& edited, bool keepCoordinates = true);
+    // EditCase as one read-modify-write under the store's lock: `edit` gets the case
+    // as stored, changes it and sets keepCoordinates (false with an error text refuses
+    // the edit), and no other program's change falls between the read and the write.
+    using CaseEdit =
+        std::function<bool(CaseRecord& edited, bool& keepCoordinates, std::string& error)>;
+    BookResult EditCaseWith(std::int32_t n, const CaseEdit& edit);
     // 移动到: the case's category becomes `category`.
     BookResult MoveCase(std::int32_t n, std::string_view category);
     // 删除命例: deletes the report file, then the case.
@@ -247,6 +254,10 @@ class CaseBook {
     // Reads case n: nullopt when it is there; else `whenMissing` (marked missing) or
     // the store's error.
     std::optional<BookResult> ReadCase(std::int32_t n, CaseRecord& record, BookResult whenMissing);
+    // Reads case n, lets `change` alter it (a result refuses the change) and writes it
+    // back under one lock.
+    BookResult UpdateCase(std::int32_t n,
+                          const std::function<std::optional<BookResult>(CaseRecord&)>& change);
     bool WriteReport(std::int32_t n, std::string_view report, std::string* error) const;
     bool CasesIn(std::string_view category, std::vector<CaseRecord>& cases, std::string* error);
 

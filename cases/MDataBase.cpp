@@ -554,6 +554,20 @@ bool MDataBase::Operation::ReadSlot(std::int32_t n, RecordImage& image, std::str
     return true;
 }
 
+ReadStatus MDataBase::Operation::ReadCase(std::int32_t n, RecordImage& image, CaseRecord& record,
+                                          std::string* error) {
+    if (n < 0 || n >= header_.count) return ReadStatus::Missing;
+    if (!ReadSlot(n, image, error)) return ReadStatus::Failed;
+    record = DecodeRecord(image);
+    if (record.deleted == 1) return ReadStatus::Missing;
+    if (const auto problem = RecordProblem(record)) {
+        SetError(error, "第" + std::to_string(n) + "号命例已损坏：" + *problem);
+        return ReadStatus::Damaged;
+    }
+    record.recordNumber = static_cast<std::uint32_t>(n);
+    return ReadStatus::Ok;
+}
+
 bool MDataBase::Operation::Scan(const std::function<bool(std::int32_t, const std::uint8_t*)>& visit,
                                 std::string* error) {
     static_assert(kOffLatitude + 4 <= kScanHeadBytes && kScanHeadBytes <= kOffNote);
@@ -817,18 +831,11 @@ ReadStatus MDataBase::Read(std::int32_t n, CaseRecord& record, std::string* erro
     }
     Operation op(*this);
     if (!op.Begin(error) || !op.LoadHeader(error)) return ReadStatus::Failed;
-    if (n < 0 || n >= op.header().count) return ReadStatus::Missing;
     RecordImage image{};
-    if (!op.ReadSlot(n, image, error)) return ReadStatus::Failed;
-    CaseRecord decoded = DecodeRecord(image);
-    if (decoded.deleted == 1) return ReadStatus::Missing;
-    if (const auto problem = RecordProblem(decoded)) {
-        SetError(error, "第" + std::to_string(n) + "号命例已损坏：" + *problem);
-        return ReadStatus::Damaged;
-    }
-    decoded.recordNumber = static_cast<std::uint32_t>(n);
-    record = std::move(decoded);
-    return ReadStatus::Ok;
+    CaseRecord decoded;
+    const ReadStatus status = op.ReadCase(n, image, decoded, error);
+    if (status == ReadStatus::Ok) record = std::move(decoded);
+    return status;
 }
 
 bool MDataBase::ReadMany(const std::vector<std::int32_t>& numbers, std::vector<CaseRecord>& records,
@@ -898,6 +905,32 @@ bool MDataBase::Write(std::int32_t n, CaseRecord& record, std::string* error) {
     record.recordNumber = stored.recordNumber;
     record.deleted = 0;
     return true;
+}
+
+ReadStatus MDataBase::Update(std::int32_t n,
+                             const std::function<bool(CaseRecord&, std::string*)>& change,
+                             std::string* error) {
+    if (!IsOpen()) {
+        SetError(error, NotOpen());
+        return ReadStatus::Failed;
+    }
+    Operation op(*this);
+    if (!op.Begin(error) || !op.LoadHeader(error)) return ReadStatus::Failed;
+    RecordImage current{};
+    CaseRecord record;
+    if (const ReadStatus status = op.ReadCase(n, current, record, error); status != ReadStatus::Ok)
+        return status;
+    if (!change(record, error)) return ReadStatus::Failed;
+    record.recordNumber = static_cast<std::uint32_t>(n);
+    record.deleted = 0;
+    if (const auto problem = RecordProblem(record)) {
+        SetError(error, "命例资料不对：" + *problem);
+        return ReadStatus::Failed;
+    }
+    RecordImage image = current;  // keeps the slot's reserved bytes
+    if (!EncodeRecord(record, image, error)) return ReadStatus::Failed;
+    if (!op.Apply(n, image, op.header(), &current, error)) return ReadStatus::Failed;
+    return ReadStatus::Ok;
 }
 
 bool MDataBase::Delete(std::int32_t n, std::string* error) {

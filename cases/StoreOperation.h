@@ -66,6 +66,10 @@ class MDataBase::Operation {
     // Reads the record image of slot n (inside the loaded header's count).
     bool ReadSlot(std::int32_t n, RecordImage& image, std::string* error);
 
+    // Reads and decodes the case in slot n: Missing outside the count or for a
+    // deleted slot, Damaged (with an error text) for bytes that are not a case.
+    ReadStatus ReadCase(std::int32_t n, RecordImage& image, CaseRecord& record, std::string* error);
+
     // Writes `image` into slot n and then `after` as the header, through the journal.
     // `before`, when given, is the slot's current image, put back should the header
     // write fail after the record was written.

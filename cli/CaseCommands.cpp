@@ -453,15 +453,16 @@ int RunShow(const CaseArgs& a, CaseBook& book, const fs::path& folder, std::int3
 
 int RunEdit(const CaseArgs& a, CaseBook& book, const fs::path& folder, std::int32_t n,
             std::ostream& out, std::ostream& err) {
-    CaseRecord record;
-    if (!ReadStoredCase(book, n, record, err)) return kExitRefused;
-    std::string error;
-    bool coordinatesChanged = false;
-    if (!ApplyBirthOptions(a, folder, record, coordinatesChanged, error)) {
-        err << error << "\n";
-        return kExitRefused;
-    }
-    return Report(book.EditCase(n, record, !coordinatesChanged), out, err);
+    // The options change the case as it is stored when the lock is held, so that a
+    // change by another program meanwhile is not written over.
+    const BookResult result =
+        book.EditCaseWith(n, [&](CaseRecord& record, bool& keepCoordinates, std::string& error) {
+            bool coordinatesChanged = false;
+            if (!ApplyBirthOptions(a, folder, record, coordinatesChanged, error)) return false;
+            keepCoordinates = !coordinatesChanged;
+            return true;
+        });
+    return Report(result, out, err);
 }
 
 int RunSearch(const CaseArgs& a, CaseBook& book, const fs::path& folder, std::ostream& out,
