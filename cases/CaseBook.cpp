@@ -353,18 +353,18 @@ std::optional<BookResult> CaseBook::ReadCase(std::int32_t n, CaseRecord& record,
 
 BookResult CaseBook::SaveCurrent(std::int32_t n, const chart::BirthInput& input,
                                  std::optional<std::string_view> report) {
-    CaseRecord record;
+    BookResult result = UpdateCase(
+        n,
+        [&](CaseRecord& record) -> std::optional<BookResult> {
+            if (const auto refusal = CheckBirthInput(input))
+                return Failure(refusal->message, refusal->title);
+            record = RecordFromInput(input, record.category, record.note);
+            return std::nullopt;
+        },
+        Failure("这个命例已经删除，不能再保存到它原来的位置。"));
+    if (!result.ok) return result;
     std::string error;
-    if (auto failed = ReadCase(n, record, Failure("这个命例已经删除，不能再保存到它原来的位置。")))
-        return *failed;
-    if (const auto refusal = CheckBirthInput(input))
-        return Failure(refusal->message, refusal->title);
-    CaseRecord updated = RecordFromInput(input, record.category, record.note);
-    if (!store_.Write(n, updated, &error)) return Failure(error);
     if (report && !WriteReport(n, *report, &error)) return Failure(error);
-    BookResult result;
-    result.ok = true;
-    result.number = n;
     result.message = kSavedEditedMessage;
     result.title = kHintTitle;
     return result;
@@ -390,8 +390,9 @@ BookResult CaseBook::OpenCase(std::int32_t n, OpenedCase& opened) {
     return result;
 }
 
-BookResult CaseBook::UpdateCase(
-    std::int32_t n, const std::function<std::optional<BookResult>(CaseRecord&)>& change) {
+BookResult CaseBook::UpdateCase(std::int32_t n,
+                                const std::function<std::optional<BookResult>(CaseRecord&)>& change,
+                                std::optional<BookResult> whenMissing) {
     std::optional<BookResult> refused;
     std::string error;
     const ReadStatus status = store_.Update(
@@ -406,7 +407,9 @@ BookResult CaseBook::UpdateCase(
         case ReadStatus::Ok:
             break;
         case ReadStatus::Missing: {
-            BookResult missing = Failure("没有第" + std::to_string(n) + "号命例。", kHintTitle);
+            BookResult missing =
+                whenMissing ? *whenMissing
+                            : Failure("没有第" + std::to_string(n) + "号命例。", kHintTitle);
             missing.missing = true;
             return missing;
         }

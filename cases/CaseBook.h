@@ -255,9 +255,10 @@ class CaseBook {
     // the store's error.
     std::optional<BookResult> ReadCase(std::int32_t n, CaseRecord& record, BookResult whenMissing);
     // Reads case n, lets `change` alter it (a result refuses the change) and writes it
-    // back under one lock.
+    // back under one lock. A missing case gives `whenMissing`, else "没有第n号命例。".
     BookResult UpdateCase(std::int32_t n,
-                          const std::function<std::optional<BookResult>(CaseRecord&)>& change);
+                          const std::function<std::optional<BookResult>(CaseRecord&)>& change,
+                          std::optional<BookResult> whenMissing = std::nullopt);
     bool WriteReport(std::int32_t n, std::string_view report, std::string* error) const;
     bool CasesIn(std::string_view category, std::vector<CaseRecord>& cases, std::string* error);
 
