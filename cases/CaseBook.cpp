@@ -50,6 +50,26 @@ bool ClassNameStorable(std::string_view name) {
            name.find_first_of("\r\n") == std::string_view::npos && TrimText(name) == name;
 }
 
+// Why a category name typed for a new case, a move or a new class cannot be taken:
+// nothing when it can. Besides what the settings file can keep, the names stay free
+// of the settings file's own marks [ ] =, so that a name reads back as typed.
+std::optional<std::string> TypedClassNameProblem(const std::string& name) {
+    if (!text::IsValidUtf8(name)) return std::string(kClassNotUtf8Message);
+    if (!ClassNameStorable(name)) return "这个类别名不能存入设置文件: " + name;
+    if (name.find_first_of("[]=") != std::string::npos)
+        return "类别名不能含有“[”、“]”或“=”: " + name;
+    return std::nullopt;
+}
+
+// The category of a new or moved case: present, storable and short enough.
+std::optional<std::string> CaseCategoryProblem(const std::string& name) {
+    if (name.empty()) return std::string(kEmptyCategoryMessage);
+    if (auto problem = TypedClassNameProblem(name)) return problem;
+    if (text::gbWidth(name) > kMaxCategoryBytes)
+        return "类别名最多" + std::to_string(kMaxCategoryBytes) + "个字节";
+    return std::nullopt;
+}
+
 }  // namespace
 
 // ---- texts -------------------------------------------------------------------------------------
@@ -125,7 +145,9 @@ chart::BirthInput InputFromRecord(const CaseRecord& record) {
 std::optional<Refusal> CheckBirthInput(const chart::BirthInput& input) {
     if (TrimText(input.name).empty())
         return Refusal{std::string(kEmptyNameMessage), std::string(kHintTitle)};
-    if (!text::IsValidUtf8(input.name) || text::gbWidth(input.name) > kMaxNameBytes)
+    if (!text::IsValidUtf8(input.name))
+        return Refusal{std::string(kNameNotUtf8Message), std::string(kHintTitle)};
+    if (text::gbWidth(input.name) > kMaxNameBytes)
         return Refusal{"姓名最多" + std::to_string(kMaxNameBytes) + "个字节（5个汉字）",
                        std::string(kHintTitle)};
     if (input.year < kMinStoredYear || input.year > kMaxStoredYear)
@@ -290,9 +312,7 @@ BookResult CaseBook::SaveNew(const chart::BirthInput& input, std::string_view ca
                              std::string_view note, std::optional<std::string_view> report) {
     const std::string cat = TrimText(category);
     const std::string text = TrimText(note);
-    if (cat.empty()) return Failure(std::string(kEmptyCategoryMessage));
-    if (text::gbWidth(cat) > kMaxCategoryBytes)
-        return Failure("类别名最多" + std::to_string(kMaxCategoryBytes) + "个字节");
+    if (auto problem = CaseCategoryProblem(cat)) return Failure(*problem);
     if (text.empty()) return Failure(std::string(kEmptyNoteMessage));
     if (text::gbWidth(text) > kMaxNoteBytes)
         return Failure("附加信息最多" + std::to_string(kMaxNoteBytes) + "个字节");
@@ -333,18 +353,18 @@ std::optional<BookResult> CaseBook::ReadCase(std::int32_t n, CaseRecord& record,
 
 BookResult CaseBook::SaveCurrent(std::int32_t n, const chart::BirthInput& input,
                                  std::optional<std::string_view> report) {
-    CaseRecord record;
+    BookResult result = UpdateCase(
+        n,
+        [&](CaseRecord& record) -> std::optional<BookResult> {
+            if (const auto refusal = CheckBirthInput(input))
+                return Failure(refusal->message, refusal->title);
+            record = RecordFromInput(input, record.category, record.note);
+            return std::nullopt;
+        },
+        Failure("这个命例已经删除，不能再保存到它原来的位置。"));
+    if (!result.ok) return result;
     std::string error;
-    if (auto failed = ReadCase(n, record, Failure("这个命例已经删除，不能再保存到它原来的位置。")))
-        return *failed;
-    if (const auto refusal = CheckBirthInput(input))
-        return Failure(refusal->message, refusal->title);
-    CaseRecord updated = RecordFromInput(input, record.category, record.note);
-    if (!store_.Write(n, updated, &error)) return Failure(error);
     if (report && !WriteReport(n, *report, &error)) return Failure(error);
-    BookResult result;
-    result.ok = true;
-    result.number = n;
     result.message = kSavedEditedMessage;
     result.title = kHintTitle;
     return result;
@@ -370,48 +390,80 @@ BookResult CaseBook::OpenCase(std::int32_t n, OpenedCase& opened) {
     return result;
 }
 
-BookResult CaseBook::EditCase(std::int32_t n, const CaseRecord& edited, bool keepCoordinates) {
-    CaseRecord record;
+BookResult CaseBook::UpdateCase(std::int32_t n,
+                                const std::function<std::optional<BookResult>(CaseRecord&)>& change,
+                                std::optional<BookResult> whenMissing) {
+    std::optional<BookResult> refused;
     std::string error;
-    if (auto failed =
-            ReadCase(n, record, Failure("没有第" + std::to_string(n) + "号命例。", kHintTitle)))
-        return *failed;
-    chart::BirthInput input = InputFromRecord(edited);
-    if (keepCoordinates) {
-        input.longitude = record.longitude;
-        input.latitude = record.latitude;
+    const ReadStatus status = store_.Update(
+        n,
+        [&](CaseRecord& record, std::string*) {
+            refused = change(record);
+            return !refused;
+        },
+        &error);
+    if (refused) return *refused;
+    switch (status) {
+        case ReadStatus::Ok:
+            break;
+        case ReadStatus::Missing: {
+            BookResult missing =
+                whenMissing ? *whenMissing
+                            : Failure("没有第" + std::to_string(n) + "号命例。", kHintTitle);
+            missing.missing = true;
+            return missing;
+        }
+        case ReadStatus::Damaged:
+        case ReadStatus::Failed:
+            return Failure(error);
     }
-    if (const auto refusal = CheckBirthInput(input))
-        return Failure(refusal->message, refusal->title);
-    if (TrimText(edited.note).empty()) return Failure(std::string(kEmptyNoteMessage));
-    if (text::gbWidth(edited.note) > kMaxNoteBytes)
-        return Failure("附加信息最多" + std::to_string(kMaxNoteBytes) + "个字节");
-    CaseRecord updated = RecordFromInput(input, record.category, edited.note);
-    if (!store_.Write(n, updated, &error)) return Failure(error);
     BookResult result;
     result.ok = true;
     result.number = n;
-    result.message = kEditedMessage;
-    result.title = kDoneTitle;
+    return result;
+}
+
+BookResult CaseBook::EditCase(std::int32_t n, const CaseRecord& edited, bool keepCoordinates) {
+    return EditCaseWith(n, [&](CaseRecord& record, bool& keep, std::string&) {
+        record = edited;
+        keep = keepCoordinates;
+        return true;
+    });
+}
+
+BookResult CaseBook::EditCaseWith(std::int32_t n, const CaseEdit& edit) {
+    BookResult result = UpdateCase(n, [&](CaseRecord& record) -> std::optional<BookResult> {
+        CaseRecord edited = record;
+        bool keepCoordinates = true;
+        std::string error;
+        if (!edit(edited, keepCoordinates, error)) return Failure(error);
+        chart::BirthInput input = InputFromRecord(edited);
+        if (keepCoordinates) {
+            input.longitude = record.longitude;
+            input.latitude = record.latitude;
+        }
+        if (const auto refusal = CheckBirthInput(input))
+            return Failure(refusal->message, refusal->title);
+        if (TrimText(edited.note).empty()) return Failure(std::string(kEmptyNoteMessage));
+        if (text::gbWidth(edited.note) > kMaxNoteBytes)
+            return Failure("附加信息最多" + std::to_string(kMaxNoteBytes) + "个字节");
+        record = RecordFromInput(input, record.category, edited.note);
+        return std::nullopt;
+    });
+    if (result.ok) {
+        result.message = kEditedMessage;
+        result.title = kDoneTitle;
+    }
     return result;
 }
 
 BookResult CaseBook::MoveCase(std::int32_t n, std::string_view category) {
     const std::string target = TrimText(category);
-    if (target.empty()) return Failure(std::string(kEmptyCategoryMessage));
-    if (text::gbWidth(target) > kMaxCategoryBytes)
-        return Failure("类别名最多" + std::to_string(kMaxCategoryBytes) + "个字节");
-    CaseRecord record;
-    std::string error;
-    if (auto failed =
-            ReadCase(n, record, Failure("没有第" + std::to_string(n) + "号命例。", kHintTitle)))
-        return *failed;
-    record.category = target;
-    if (!store_.Write(n, record, &error)) return Failure(error);
-    BookResult result;
-    result.ok = true;
-    result.number = n;
-    return result;
+    if (auto problem = CaseCategoryProblem(target)) return Failure(*problem);
+    return UpdateCase(n, [&](CaseRecord& record) -> std::optional<BookResult> {
+        record.category = target;
+        return std::nullopt;
+    });
 }
 
 BookResult CaseBook::DeleteCase(std::int32_t n) {
@@ -494,9 +546,11 @@ BookResult CaseBook::SaveClasses(const std::vector<std::string>& names) {
 
 BookResult CaseBook::AddClass(std::string_view typed) {
     const std::string name = TrimText(typed);
+    if (!name.empty() && !text::IsValidUtf8(name))
+        return Failure(std::string(kClassNotUtf8Message));
     if (name.empty() || text::gbWidth(name) > kMaxClassNameBytes)
         return Failure(std::string(kClassNameMessage), kHintTitle);
-    if (!ClassNameStorable(name)) return Failure("这个类别名不能存入设置文件: " + name);
+    if (auto problem = TypedClassNameProblem(name)) return Failure(*problem);
     std::vector<std::string> categories;
     std::string error;
     if (!AllCategories(categories, &error)) return Failure(error);
@@ -537,8 +591,11 @@ bool CaseBook::CasesIn(std::string_view category, std::vector<CaseRecord>& cases
 
 BookResult CaseBook::RenameClass(std::string_view oldName, std::string_view typed) {
     const std::string name = TrimText(typed);
+    if (!name.empty() && !text::IsValidUtf8(name))
+        return Failure(std::string(kClassNotUtf8Message));
     if (name.empty() || text::gbWidth(name) > kMaxClassNameBytes)
         return Failure(std::string(kClassNameMessage), kHintTitle);
+    if (auto problem = TypedClassNameProblem(name)) return Failure(*problem);
     std::vector<std::string> categories;
     std::string error;
     if (!AllCategories(categories, &error)) return Failure(error);

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,6 +50,8 @@ inline constexpr std::string_view kSelectCaseMessage = "请先选择一个命例
 inline constexpr std::string_view kSaveFirstMessage = "请先排一个正确的盘后再保存";
 inline constexpr std::string_view kSavedEditedMessage = "已保存编辑后的命例。";
 inline constexpr std::string_view kEmptyCategoryMessage = "类别名不能为空";
+inline constexpr std::string_view kClassNotUtf8Message = "类别名不是正确的UTF-8文字";
+inline constexpr std::string_view kNameNotUtf8Message = "姓名不是正确的UTF-8文字";
 inline constexpr std::string_view kEmptyNoteMessage = "附加信息不能为空";
 inline constexpr std::string_view kEmptyNameMessage = "姓名不能为空";
 inline constexpr std::string_view kEditedMessage = "完成修改";
@@ -202,6 +205,12 @@ class CaseBook {
     // 编辑命例: name, date and time, flags, province, city and note of `edited`;
     // category kept, and longitude and latitude unless keepCoordinates is false.
     BookResult EditCase(std::int32_t n, const CaseRecord& edited, bool keepCoordinates = true);
+    // EditCase as one read-modify-write under the store's lock: `edit` gets the case
+    // as stored, changes it and sets keepCoordinates (false with an error text refuses
+    // the edit), and no other program's change falls between the read and the write.
+    using CaseEdit =
+        std::function<bool(CaseRecord& edited, bool& keepCoordinates, std::string& error)>;
+    BookResult EditCaseWith(std::int32_t n, const CaseEdit& edit);
     // 移动到: the case's category becomes `category`.
     BookResult MoveCase(std::int32_t n, std::string_view category);
     // 删除命例: deletes the report file, then the case.
@@ -245,6 +254,11 @@ class CaseBook {
     // Reads case n: nullopt when it is there; else `whenMissing` (marked missing) or
     // the store's error.
     std::optional<BookResult> ReadCase(std::int32_t n, CaseRecord& record, BookResult whenMissing);
+    // Reads case n, lets `change` alter it (a result refuses the change) and writes it
+    // back under one lock. A missing case gives `whenMissing`, else "没有第n号命例。".
+    BookResult UpdateCase(std::int32_t n,
+                          const std::function<std::optional<BookResult>(CaseRecord&)>& change,
+                          std::optional<BookResult> whenMissing = std::nullopt);
     bool WriteReport(std::int32_t n, std::string_view report, std::string* error) const;
     bool CasesIn(std::string_view category, std::vector<CaseRecord>& cases, std::string* error);
 

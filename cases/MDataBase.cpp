@@ -338,7 +338,14 @@ bool MDataBase::Operation::Begin(std::string* error, bool recover) {
     const fs::path path = db_.LockPath();
     int err = 0;
     lock_ = OpenFile(path, O_RDWR | O_CREAT, err);
-    if (!lock_.valid() && (err == EACCES || err == EROFS)) lock_ = OpenFile(path, O_RDONLY, err);
+    // A store on read-only media (or in a folder this user may not write) can still
+    // be read: flock works on a descriptor opened for reading, and a read-only store
+    // without a lock file needs none, as no one can change it.
+    readOnly_ = !lock_.valid() && (err == EACCES || err == EROFS);
+    if (readOnly_) {
+        lock_ = OpenFile(path, O_RDONLY, err);
+        if (!lock_.valid() && err == ENOENT) return !recover || ReplayJournal(error);
+    }
     if (!lock_.valid()) {
         SetError(error, FileError("打开", path, err));
         return false;
@@ -380,6 +387,12 @@ bool MDataBase::Operation::Begin(std::string* error, bool recover) {
     return ReplayJournal(error);
 }
 
+bool MDataBase::Operation::Writable(std::string* error) const {
+    if (!readOnly_) return true;
+    SetError(error, std::string(kReadOnlyMessage));
+    return false;
+}
+
 bool MDataBase::Operation::Sync(int fd, const fs::path& path, std::string* error) const {
     if (!db_.sync_) return true;
     if (::fdatasync(fd) != 0) {
@@ -392,7 +405,7 @@ bool MDataBase::Operation::Sync(int fd, const fs::path& path, std::string* error
 bool MDataBase::Operation::ReplayJournal(std::string* error) {
     const fs::path path = db_.JournalPath();
     int err = 0;
-    Fd journal = OpenFile(path, O_RDWR, err);
+    Fd journal = OpenFile(path, readOnly_ ? O_RDONLY : O_RDWR, err);
     if (!journal.valid()) {
         if (err == ENOENT) return true;
         SetError(error, FileError("打开", path, err));
@@ -408,7 +421,9 @@ bool MDataBase::Operation::ReplayJournal(std::string* error) {
     if (got < entry.size() || std::memcmp(entry.data(), kJournalMagic, 4) != 0 ||
         Get32(entry.data() + kJournalBytes - 4) != Fnv1a(entry.data(), kJournalBytes - 4))
         return true;
+    // On a store that can only be read, an entry that does not apply is left alone.
     auto invalidate = [&] {
+        if (readOnly_) return true;
         const std::uint8_t zero[4] = {};
         if (!WriteAt(journal.get(), zero, sizeof zero, 0, err)) {
             SetError(error, FileError("写入", path, err));
@@ -427,7 +442,7 @@ bool MDataBase::Operation::ReplayJournal(std::string* error) {
     if (slot < 0 || slot >= kMaxCount) return invalidate();
 
     const fs::path path0 = db_.DataFilePath(0);
-    Fd file0 = OpenFile(path0, O_RDWR, err);
+    Fd file0 = OpenFile(path0, readOnly_ ? O_RDONLY : O_RDWR, err);
     if (!file0.valid()) {
         if (err == ENOENT) return invalidate();
         SetError(error, FileError("打开", path0, err));
@@ -441,6 +456,12 @@ bool MDataBase::Operation::ReplayJournal(std::string* error) {
     // Replay only onto the store the change was made for: its header is still the
     // one before the change, or already the one after it.
     if (got < kHeaderBytes || (current != before && current != after)) return invalidate();
+    if (readOnly_) {
+        // The change cannot be finished here; reading the store half-changed could show
+        // a record that is not whole.
+        SetError(error, "命例库是只读的，上次没有完成的修改无法完成，请在可以写入的地方打开它。");
+        return false;
+    }
 
     const int file = FileOfSlot(slot);
     const fs::path slotPath = db_.DataFilePath(file);
@@ -496,7 +517,9 @@ bool MDataBase::Operation::LoadHeader(std::string* error) {
         const fs::path path = db_.DataFilePath(file);
         std::uintmax_t size = 0;
         if (!files::RegularFileSize(path, size)) {
-            SetError(error, Damaged(path, "缺少这个数据文件"));
+            std::error_code ec;
+            SetError(error, fs::exists(path, ec) ? FileError("打开", path, files::kNotRegularFile)
+                                                 : Damaged(path, "缺少这个数据文件"));
             return false;
         }
         const std::uintmax_t need = MinFileBytes(header_.count, file);
@@ -529,6 +552,20 @@ bool MDataBase::Operation::ReadSlot(std::int32_t n, RecordImage& image, std::str
         return false;
     }
     return true;
+}
+
+ReadStatus MDataBase::Operation::ReadCase(std::int32_t n, RecordImage& image, CaseRecord& record,
+                                          std::string* error) {
+    if (n < 0 || n >= header_.count) return ReadStatus::Missing;
+    if (!ReadSlot(n, image, error)) return ReadStatus::Failed;
+    record = DecodeRecord(image);
+    if (record.deleted == 1) return ReadStatus::Missing;
+    if (const auto problem = RecordProblem(record)) {
+        SetError(error, "第" + std::to_string(n) + "号命例已损坏：" + *problem);
+        return ReadStatus::Damaged;
+    }
+    record.recordNumber = static_cast<std::uint32_t>(n);
+    return ReadStatus::Ok;
 }
 
 bool MDataBase::Operation::Scan(const std::function<bool(std::int32_t, const std::uint8_t*)>& visit,
@@ -577,6 +614,7 @@ bool MDataBase::Operation::Scan(const std::function<bool(std::int32_t, const std
 
 bool MDataBase::Operation::Apply(std::int32_t n, const RecordImage& image, const StoreHeader& after,
                                  const RecordImage* before, std::string* error) {
+    if (!Writable(error)) return false;
     const HeaderImage beforeHeader = EncodeHeader(header_);
     const HeaderImage afterHeader = EncodeHeader(after);
 
@@ -793,18 +831,11 @@ ReadStatus MDataBase::Read(std::int32_t n, CaseRecord& record, std::string* erro
     }
     Operation op(*this);
     if (!op.Begin(error) || !op.LoadHeader(error)) return ReadStatus::Failed;
-    if (n < 0 || n >= op.header().count) return ReadStatus::Missing;
     RecordImage image{};
-    if (!op.ReadSlot(n, image, error)) return ReadStatus::Failed;
-    CaseRecord decoded = DecodeRecord(image);
-    if (decoded.deleted == 1) return ReadStatus::Missing;
-    if (const auto problem = RecordProblem(decoded)) {
-        SetError(error, "第" + std::to_string(n) + "号命例已损坏：" + *problem);
-        return ReadStatus::Damaged;
-    }
-    decoded.recordNumber = static_cast<std::uint32_t>(n);
-    record = std::move(decoded);
-    return ReadStatus::Ok;
+    CaseRecord decoded;
+    const ReadStatus status = op.ReadCase(n, image, decoded, error);
+    if (status == ReadStatus::Ok) record = std::move(decoded);
+    return status;
 }
 
 bool MDataBase::ReadMany(const std::vector<std::int32_t>& numbers, std::vector<CaseRecord>& records,
@@ -874,6 +905,32 @@ bool MDataBase::Write(std::int32_t n, CaseRecord& record, std::string* error) {
     record.recordNumber = stored.recordNumber;
     record.deleted = 0;
     return true;
+}
+
+ReadStatus MDataBase::Update(std::int32_t n,
+                             const std::function<bool(CaseRecord&, std::string*)>& change,
+                             std::string* error) {
+    if (!IsOpen()) {
+        SetError(error, NotOpen());
+        return ReadStatus::Failed;
+    }
+    Operation op(*this);
+    if (!op.Begin(error) || !op.LoadHeader(error)) return ReadStatus::Failed;
+    RecordImage current{};
+    CaseRecord record;
+    if (const ReadStatus status = op.ReadCase(n, current, record, error); status != ReadStatus::Ok)
+        return status;
+    if (!change(record, error)) return ReadStatus::Failed;
+    record.recordNumber = static_cast<std::uint32_t>(n);
+    record.deleted = 0;
+    if (const auto problem = RecordProblem(record)) {
+        SetError(error, "命例资料不对：" + *problem);
+        return ReadStatus::Failed;
+    }
+    RecordImage image = current;  // keeps the slot's reserved bytes
+    if (!EncodeRecord(record, image, error)) return ReadStatus::Failed;
+    if (!op.Apply(n, image, op.header(), &current, error)) return ReadStatus::Failed;
+    return ReadStatus::Ok;
 }
 
 bool MDataBase::Delete(std::int32_t n, std::string* error) {

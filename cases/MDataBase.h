@@ -38,6 +38,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -73,6 +74,7 @@ inline constexpr int kMinStoredYear = -849;  // astronomical: typed -850
 inline constexpr int kMaxStoredYear = 2100;
 
 inline constexpr std::string_view kBusyMessage = "命例库正被另一个程序使用，请稍后再试。";
+inline constexpr std::string_view kReadOnlyMessage = "命例库是只读的，只能查看，不能修改。";
 
 // ---- the header ----------------------------------------------------------------------
 
@@ -233,6 +235,12 @@ class MDataBase {
     // slot's reserved bytes. Refused for a number outside the store and for a deleted
     // slot, so that a deleted case is never written back.
     bool Write(std::int32_t n, CaseRecord& record, std::string* error = nullptr);
+    // Reads the case in slot n, lets `change` alter it and writes it back, all under
+    // one lock, so that no other program's change falls between the read and the
+    // write. `change` returns false (with its own error text) to write nothing; the
+    // answer is then Failed. Missing and Damaged as for Read, Ok once written.
+    ReadStatus Update(std::int32_t n, const std::function<bool(CaseRecord&, std::string*)>& change,
+                      std::string* error = nullptr);
     // Marks slot n deleted; the 30th deleted slot turns reuse on. Refused outside
     // 0..count-1; a slot already deleted is left as it is and not counted again.
     bool Delete(std::int32_t n, std::string* error = nullptr);

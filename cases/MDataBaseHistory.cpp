@@ -182,6 +182,7 @@ std::optional<HistoryContents> CheckHistory(const fs::path& folder, std::string*
 // ---- the operation's part ------------------------------------------------------------------
 
 bool MDataBase::Operation::DropJournal(std::string* error) {
+    if (!Writable(error)) return false;
     if (!files::RemoveFile(db_.JournalPath(), error)) return false;
     return !db_.sync_ || files::SyncFolder(db_.DatFolder(), error);
 }
@@ -375,7 +376,7 @@ bool MDataBase::Import(const fs::path& source, std::string* error) {
         return false;
     }
     Operation op(*this);
-    if (!op.Begin(error)) return false;
+    if (!op.Begin(error) || !op.Writable(error)) return false;
 
     std::error_code ec;
     const fs::file_status status = fs::status(source, ec);

@@ -20,6 +20,7 @@ namespace bazi::cases::files {
 namespace fs = std::filesystem;
 
 std::string ErrnoText(int err) {
+    if (err == kNotRegularFile) return "不是普通文件（是管道、设备或文件夹），命例库只用普通文件";
     return std::generic_category().message(err);
 }
 
@@ -69,11 +70,33 @@ Fd OpenFile(const fs::path& path, int flags, int& err, bool* created) {
         }
         flags &= ~O_CREAT;
     }
+    // A file of the store that is a pipe or a device would block the open or the
+    // first read: open without waiting and refuse anything but a regular file.
+    const bool folder = (flags & O_DIRECTORY) != 0;
     do {
-        fd = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
+        fd = ::open(path.c_str(), flags | O_CLOEXEC | (folder ? 0 : O_NONBLOCK), 0644);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0) err = errno;
-    return Fd(fd);
+    if (fd < 0) {
+        err = errno == ENXIO ? kNotRegularFile : errno;
+        return Fd();
+    }
+    Fd file(fd);
+    if (folder) return file;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        err = errno;
+        return Fd();
+    }
+    if (!S_ISREG(st.st_mode)) {
+        err = kNotRegularFile;
+        return Fd();
+    }
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+        err = errno;
+        return Fd();
+    }
+    return file;
 }
 
 bool ReadAt(int fd, void* buffer, std::size_t size, off_t offset, std::size_t& got, int& err) {

@@ -12,6 +12,10 @@
 
 namespace bazi::cases::files {
 
+// The error OpenFile gives for a path that is not a regular file (a pipe, a device,
+// a folder); ErrnoText and FileError name it.
+inline constexpr int kNotRegularFile = -1;
+
 std::string ErrnoText(int err);
 void SetError(std::string* error, std::string text);
 
@@ -39,6 +43,8 @@ class Fd {
 };
 
 // open(2) with O_CLOEXEC; `created`, when given, tells whether O_CREAT made the file.
+// Without O_DIRECTORY only a regular file is opened: anything else is refused with
+// kNotRegularFile at once, never waited on.
 Fd OpenFile(const std::filesystem::path& path, int flags, int& err, bool* created = nullptr);
 
 // Reads up to `size` bytes at `offset`, retrying short reads; `got` is what arrived

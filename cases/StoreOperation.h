@@ -55,12 +55,20 @@ class MDataBase::Operation {
     // finishes an interrupted import or change.
     bool Begin(std::string* error, bool recover = true);
 
+    // False with kReadOnlyMessage when the store can only be read (its lock could be
+    // opened for reading only): every change asks before it writes anything.
+    bool Writable(std::string* error) const;
+
     // Reads the header from data file 0 and checks it and the data file sizes.
     bool LoadHeader(std::string* error);
     const StoreHeader& header() const { return header_; }
 
     // Reads the record image of slot n (inside the loaded header's count).
     bool ReadSlot(std::int32_t n, RecordImage& image, std::string* error);
+
+    // Reads and decodes the case in slot n: Missing outside the count or for a
+    // deleted slot, Damaged (with an error text) for bytes that are not a case.
+    ReadStatus ReadCase(std::int32_t n, RecordImage& image, CaseRecord& record, std::string* error);
 
     // Writes `image` into slot n and then `after` as the header, through the journal.
     // `before`, when given, is the slot's current image, put back should the header
@@ -86,6 +94,7 @@ class MDataBase::Operation {
 
     MDataBase& db_;
     files::Fd lock_;
+    bool readOnly_ = false;
     StoreHeader header_;
 };
 

@@ -327,6 +327,20 @@ bool ApplyBirthOptions(const CaseArgs& a, const fs::path& folder, CaseRecord& re
     }
     if (province) record.province = *province;
     if (city) record.city = *city;
+    if (province || city) {
+        // Typed indices name a place of the table, as a place picked in the window does.
+        if (record.province < 0 || record.province >= kProvinceCount) {
+            error = "--province 应为0到" + std::to_string(kProvinceCount - 1) +
+                    "的省序号: " + std::to_string(record.province);
+            return false;
+        }
+        if ((record.province == kUnknownProvince && record.city != 0) ||
+            !PlaceText(folder, record.province, record.city)) {
+            error = "地名表 dat/dili.ini 里第" + std::to_string(record.province) + "号省没有第" +
+                    std::to_string(record.city) + "号城市";
+            return false;
+        }
+    }
     if (birth.longitude) record.longitude = *birth.longitude;
     if (birth.latitude) record.latitude = *birth.latitude;
     if (birth.longitude || birth.latitude) coordinatesChanged = true;
@@ -439,15 +453,16 @@ int RunShow(const CaseArgs& a, CaseBook& book, const fs::path& folder, std::int3
 
 int RunEdit(const CaseArgs& a, CaseBook& book, const fs::path& folder, std::int32_t n,
             std::ostream& out, std::ostream& err) {
-    CaseRecord record;
-    if (!ReadStoredCase(book, n, record, err)) return kExitRefused;
-    std::string error;
-    bool coordinatesChanged = false;
-    if (!ApplyBirthOptions(a, folder, record, coordinatesChanged, error)) {
-        err << error << "\n";
-        return kExitRefused;
-    }
-    return Report(book.EditCase(n, record, !coordinatesChanged), out, err);
+    // The options change the case as it is stored when the lock is held, so that a
+    // change by another program meanwhile is not written over.
+    const BookResult result =
+        book.EditCaseWith(n, [&](CaseRecord& record, bool& keepCoordinates, std::string& error) {
+            bool coordinatesChanged = false;
+            if (!ApplyBirthOptions(a, folder, record, coordinatesChanged, error)) return false;
+            keepCoordinates = !coordinatesChanged;
+            return true;
+        });
+    return Report(result, out, err);
 }
 
 int RunSearch(const CaseArgs& a, CaseBook& book, const fs::path& folder, std::ostream& out,

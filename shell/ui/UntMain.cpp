@@ -505,19 +505,34 @@ QSize TFrmMain::ClientSize() const {
 }
 
 void TFrmMain::RestoreGeometry(const WindowSettings& window) {
-    // The file keeps the client size, without the menu bar.
-    QRect rect(window.left, window.top, std::max(window.width, 100),
-               std::max(window.height, 100) + MenuBarHeight());
+    // The file keeps the client size, without the menu bar. Its numbers can be anything
+    // (2147483647, -5): the sums are made in 64 bits and the result always fits an int.
+    using Wide = long long;
+    const QSize least =
+        QSize(100, 100 + MenuBarHeight()).expandedTo(minimumSizeHint()).expandedTo(minimumSize());
+    Wide width = std::max<Wide>(window.width, least.width());
+    Wide height = std::max<Wide>(Wide{window.height} + MenuBarHeight(), least.height());
+    Wide left = 0;
+    Wide top = 0;
     // Keep the window on a visible screen: on the screen that holds its top-left
-    // corner (else the primary one), no larger than that screen, wholly inside it.
-    QScreen* screen = QGuiApplication::screenAt(rect.topLeft());
+    // corner (else the primary one), no larger than that screen and wholly inside it.
+    // A window whose minimum size is larger than the screen starts at its corner.
+    QScreen* screen = QGuiApplication::screenAt(QPoint(window.left, window.top));
     if (!screen) screen = QGuiApplication::primaryScreen();
     if (screen) {
         const QRect area = screen->availableGeometry();
-        rect.setSize(rect.size().boundedTo(area.size()));
-        rect.moveLeft(std::clamp(rect.left(), area.left(), area.right() - rect.width() + 1));
-        rect.moveTop(std::clamp(rect.top(), area.top(), area.bottom() - rect.height() + 1));
+        width = std::max<Wide>(std::min<Wide>(width, area.width()), least.width());
+        height = std::max<Wide>(std::min<Wide>(height, area.height()), least.height());
+        left = std::max<Wide>(
+            area.left(), std::min<Wide>(window.left, Wide{area.left()} + area.width() - width));
+        top = std::max<Wide>(area.top(),
+                             std::min<Wide>(window.top, Wide{area.top()} + area.height() - height));
+    } else {
+        width = least.width();
+        height = least.height();
     }
+    const QRect rect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(width),
+                     static_cast<int>(height));
     move(rect.topLeft());
     resize(rect.size());
     if (window.state == 2)

@@ -126,6 +126,59 @@ TEST_F(CaseCli, RefusalsAndUsage) {
     EXPECT_EQ(o.str().rfind("用法: bazi cases", 0), 0u);
 }
 
+TEST_F(CaseCli, NamesAndPlacesTheStoreCannotKeepAreRefused) {
+    fs::create_directories(tmp / "dat");
+    writeBytes(tmp / "dat" / "dili.ini",
+               text::Utf8ToGb("[福建省]\r\n福州市=119:18*26:5\r\n厦门市=118:6*24:27\r\n").value());
+    ASSERT_EQ(Run({"add", "--name", "甲", "--date", "2000-01-01"}).status, 0);
+    struct Case {
+        cli::Args args;
+        std::string err;  // the start of stderr; every one is refused with status 1
+    };
+    const cli::Args add = {"add", "--name", "乙", "--date", "2000-01-01"};
+    auto with = [&](cli::Args more) {
+        cli::Args args = add;
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    };
+    const Case cases[] = {
+        {with({"--class", "朋\n友"}), "这个类别名不能存入设置文件"},
+        {with({"--class", "朋友\r\n[x]"}), "这个类别名不能存入设置文件"},
+        {with({"--class", "[朋友]"}), "类别名不能含有“[”、“]”或“=”"},
+        {with({"--class", "朋]友"}), "类别名不能含有“[”、“]”或“=”"},
+        {with({"--class", "a=b"}), "类别名不能含有“[”、“]”或“=”"},
+        {with({"--class", "\xff\xfe"}), "类别名不是正确的UTF-8文字"},
+        {{"add", "--name", "\xe5\xbc", "--date", "2000-01-01"}, "姓名不是正确的UTF-8文字"},
+        {{"add", "--name", "\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff", "--date",
+          "2000-01-01"},
+         "姓名不是正确的UTF-8文字"},
+        {with({"--province", "0", "--city", "2"}), "地名表 dat/dili.ini 里第0号省没有第2号城市"},
+        {with({"--province", "0", "--city", "-1"}), "地名表 dat/dili.ini 里第0号省没有第-1号城市"},
+        {with({"--province", "1", "--city", "0"}), "地名表 dat/dili.ini 里第1号省没有第0号城市"},
+        {with({"--city", "3"}), "地名表 dat/dili.ini 里第34号省没有第3号城市"},
+        {with({"--province", "35"}), "--province 应为0到34的省序号: 35"},
+        {with({"--province", "-1"}), "--province 应为0到34的省序号: -1"},
+        {{"edit", "0", "--city", "5"}, "地名表 dat/dili.ini 里第34号省没有第5号城市"},
+        {{"move", "0", "a[b"}, "类别名不能含有“[”、“]”或“=”"},
+        {{"move", "0", "a\xc0"}, "类别名不是正确的UTF-8文字"},
+        {{"classes", "add", "a=b"}, "类别名不能含有“[”、“]”或“=”"},
+        {{"classes", "add", "\xc0\xc1"}, "类别名不是正确的UTF-8文字"},
+        {{"classes", "rename", "临时保存", "a]b"}, "类别名不能含有“[”、“]”或“=”"},
+    };
+    const auto before = StoreFiles(tmp.path());
+    for (const Case& c : cases) {
+        const Outcome outcome = Run(c.args);
+        EXPECT_EQ(outcome.status, 1) << c.err << ": " << outcome.err;
+        EXPECT_EQ(outcome.err.rfind(c.err, 0), 0u) << c.err << ": " << outcome.err;
+    }
+    EXPECT_EQ(StoreFiles(tmp.path()), before);
+
+    // A city of the province's list is taken.
+    const Outcome placed = Run(with({"--province", "0", "--city", "1", "--json"}));
+    ASSERT_EQ(placed.status, 0) << placed.err;
+    EXPECT_NE(placed.out.find("\"place\":\"福建省-厦门市\""), std::string::npos) << placed.out;
+}
+
 TEST_F(CaseCli, APlaceGivesTheIndicesAndCoordinatesOfThePlacesTable) {
     fs::create_directories(tmp / "dat");
     writeBytes(tmp / "dat" / "dili.ini",

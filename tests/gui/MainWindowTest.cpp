@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -314,8 +315,13 @@ TEST_F(MainWindowTest, GeometryFromTheFileIsKeptOnScreen) {
     struct Case {
         int left, top, width, height;
     };
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
     for (const Case c :
-         {Case{30000, 30000, 400, 300}, Case{-9000, 50, 400, 300}, Case{0, 0, 20000, 20000}}) {
+         {Case{30000, 30000, 400, 300}, Case{-9000, 50, 400, 300}, Case{0, 0, 20000, 20000},
+          Case{10, kMax, 400, 300}, Case{kMax, 10, 400, 300}, Case{kMin, kMin, 400, 300},
+          Case{10, 10, 400, -5}, Case{10, 10, -5, 400}, Case{10, 10, kMin, kMin},
+          Case{10, 10, kMax, kMax}, Case{kMax, kMax, kMax, kMax}, Case{-1, kMax - 100, 0, 0}}) {
         {
             auto ini = bazi::text::IniFile::Open(folder_ / "dat" / "bzinit.ini");
             ASSERT_TRUE(ini);
@@ -328,6 +334,15 @@ TEST_F(MainWindowTest, GeometryFromTheFileIsKeptOnScreen) {
         const QRect shown(w.pos(), w.size());
         EXPECT_TRUE(area.contains(shown.topLeft())) << c.left << "," << c.top;
         EXPECT_LE(w.width(), std::max(area.width(), w.minimumSizeHint().width())) << c.width;
+        // Never smaller than the window can be, and wholly on the screen when that fits.
+        const QSize least = w.minimumSizeHint().expandedTo(w.minimumSize());
+        EXPECT_GE(w.width(), least.width()) << c.width;
+        EXPECT_GE(w.height(), least.height()) << c.height;
+        EXPECT_GE(w.height(), 100 + w.menuBar()->sizeHint().height()) << c.height;
+        if (area.width() >= least.width() && area.height() >= least.height()) {
+            EXPECT_TRUE(area.contains(shown))
+                << c.left << "," << c.top << " " << c.width << "x" << c.height;
+        }
     }
     // A place on the screen stays where it was.
     {
