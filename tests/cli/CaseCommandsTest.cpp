@@ -148,10 +148,11 @@ TEST_F(CaseCli, NamesAndPlacesTheStoreCannotKeepAreRefused) {
         {with({"--class", "朋]友"}), "类别名不能含有“[”、“]”或“=”"},
         {with({"--class", "a=b"}), "类别名不能含有“[”、“]”或“=”"},
         {with({"--class", "\xff\xfe"}), "类别名不是正确的UTF-8文字"},
-        {{"add", "--name", "\xe5\xbc", "--date", "2000-01-01"}, "姓名不是正确的UTF-8文字"},
+        // The command line refuses a name that is not UTF-8 before the store sees it.
+        {{"add", "--name", "\xe5\xbc", "--date", "2000-01-01"}, "--name 的值不是有效的 UTF-8 文本"},
         {{"add", "--name", "\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff", "--date",
           "2000-01-01"},
-         "姓名不是正确的UTF-8文字"},
+         "--name 的值不是有效的 UTF-8 文本"},
         {with({"--province", "0", "--city", "2"}), "地名表 dat/dili.ini 里第0号省没有第2号城市"},
         {with({"--province", "0", "--city", "-1"}), "地名表 dat/dili.ini 里第0号省没有第-1号城市"},
         {with({"--province", "1", "--city", "0"}), "地名表 dat/dili.ini 里第1号省没有第0号城市"},
