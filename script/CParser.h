@@ -63,6 +63,8 @@ class CParser {
     // Asks the running program to stop before its next instruction.
     void Stop() { interpreter_.Stop(); }
     void SetPumpHook(PumpHook hook) { interpreter_.SetPumpHook(std::move(hook)); }
+    // The most instructions one Execute may run (0: no limit, the default).
+    void SetInstructionLimit(std::uint64_t limit) { interpreter_.SetInstructionLimit(limit); }
 
     // ---- state, for hosts, tools and tests ----
     const std::string& Source() const { return lexer_.Source(); }
