@@ -24,7 +24,11 @@
 
 namespace bazi::script {
 
-inline constexpr std::size_t kMaxNesting = 200;  // nested blocks/parentheses
+// The deepest nesting a script may have. Each of these is one level: a block in
+// braces (the function's own block is the first), the body of an if, else or
+// while that is not a block, a parenthesis, the argument list of a call and a sign
+// (+, -, !) before a factor.
+inline constexpr std::size_t kMaxNesting = 200;
 
 class CParser {
   public:
@@ -104,6 +108,7 @@ class CParser {
     void ParseDeclaration();
     void ParseBlock();
     void ParseStatement();
+    void ParseBody();  // of if, else and while: a block, or one statement a level deeper
     void ParseExpression();
     void ParseSimpleExpression();
     void ParseTerm();
