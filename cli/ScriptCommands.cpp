@@ -48,7 +48,9 @@ constexpr const char* kScriptHelp =
     "      bazi script rename NAME NEWNAME [--root DIR]\n"
     "      bazi script delete NAME [--root DIR]\n"
     "      bazi script import FILE [--root DIR]\n"
-    "  列出、新建、改名、删除、导入程序文件夹（或 DIR）中 script/ 里的脚本。\n";
+    "  列出、新建、改名、删除、导入程序文件夹（或 DIR）中 script/ 里的脚本。\n"
+    "  脚本库文件 script.ini 损坏时改名为 script.ini.bad 保留，脚本库从空开始，\n"
+    "  并列出文件夹里的脚本和导入它们的命令。\n";
 
 // The arguments of a library command after --root and --json are taken out.
 struct LibraryArgs {
@@ -96,6 +98,22 @@ int SlotNamed(const script::MScriptManage& library, std::string_view name) {
     return 0;
 }
 
+// After a damaged script.ini was renamed aside: says so, and names the scripts
+// still on disk with the command that lists each again.
+void OfferUnlisted(const script::MScriptManage& library, const LibraryArgs& args,
+                   std::ostream& err) {
+    err << "脚本库文件无法读取（" << library.LoadError() << "），已改名为 "
+        << library.KeptAs().string() << "，脚本库从空开始。\n";
+    const auto files = library.UnlistedScripts();
+    if (files.empty()) return;
+    err << "文件夹里还有这些脚本，可以用下面的命令重新导入:\n";
+    for (const auto& file : files) {
+        err << "  bazi script import " << file.string();
+        if (args.root) err << " --root " << *args.root;
+        err << "\n";
+    }
+}
+
 int Report(const script::LibraryResult& result, std::ostream& out, std::ostream& err) {
     if (!result.ok) {
         err << result.message << "\n";
@@ -126,6 +144,7 @@ int RunLibrary(const Args& args, std::ostream& out, std::ostream& err) {
         err << error << "\n";
         return kExitRefused;
     }
+    if (!library.KeptAs().empty()) OfferUnlisted(library, *parsed, err);
     const auto& names = parsed->operands;
 
     if (command == "list") {
