@@ -2,8 +2,9 @@
 // prints the engine's messages.
 //
 // bazi script run FILE... [birth options]: computes the chart of the birth and runs
-// the scripts over it, printing their output and the message list; 输入 and
-// 输入数字 read their answers from standard input.
+// the scripts over it, streaming their output to stdout and the message list to
+// stderr as they come; 输入 and 输入数字 read their answers from standard input.
+// --max-instructions bounds each script's run; SIGINT ends the run with exit 130.
 //
 // bazi script list|new|rename|delete|import: the script library of the program
 // folder (or of --root DIR), the commands of the script page without their dialogs.
