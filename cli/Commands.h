@@ -21,5 +21,6 @@ int RunView(const Args& args, std::ostream& out, std::ostream& err);
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitRefused = 1;
 inline constexpr int kExitUsage = 2;
+inline constexpr int kExitInterrupted = 130;  // ended by SIGINT (128 + the signal)
 
 }  // namespace bazi::cli

@@ -2,14 +2,22 @@
 // prints the engine's messages.
 //
 // bazi script run FILE... [birth options]: computes the chart of the birth and runs
-// the scripts over it, printing their output and the message list; 输入 and
-// 输入数字 read their answers from standard input.
+// the scripts over it, streaming their output to stdout and the message list to
+// stderr as they come; 输入 and 输入数字 read their answers from standard input.
+// --max-instructions bounds each script's run; SIGINT ends the run with exit 130.
 //
 // bazi script list|new|rename|delete|import: the script library of the program
 // folder (or of --root DIR), the commands of the script page without their dialogs.
+#include <signal.h>
+
+#include <charconv>
+#include <csignal>
+#include <cstddef>
+#include <cstdint>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "chart/CBaZiEx.h"
@@ -31,14 +39,19 @@ namespace {
 constexpr const char* kScriptHelp =
     "用法: bazi script check FILE...\n"
     "  对解释语言脚本做语法检查，打印检查信息；有脚本未通过时退出码为1。\n"
-    "      bazi script run FILE... DATE [出生资料与预测设置]\n"
-    "  按出生资料排盘，依次运行脚本，打印输出和信息；输入的回答从标准输入读取。\n"
+    "      bazi script run FILE... DATE [--max-instructions N] [出生资料与预测设置]\n"
+    "  按出生资料排盘，依次运行脚本：输出边运行边打印到标准输出，信息打印到标准错误；\n"
+    "  输入的回答从标准输入读取。--max-instructions N：每个脚本最多执行N条指令，\n"
+    "  超过时作为运行时错误结束（默认不限）。Ctrl+C 中断运行，已打印的输出保留，\n"
+    "  退出码为130。\n"
     "      bazi script list [--json] [--root DIR]\n"
     "      bazi script new NAME [--root DIR]\n"
     "      bazi script rename NAME NEWNAME [--root DIR]\n"
     "      bazi script delete NAME [--root DIR]\n"
     "      bazi script import FILE [--root DIR]\n"
-    "  列出、新建、改名、删除、导入程序文件夹（或 DIR）中 script/ 里的脚本。\n";
+    "  列出、新建、改名、删除、导入程序文件夹（或 DIR）中 script/ 里的脚本。\n"
+    "  脚本库文件 script.ini 损坏时改名为 script.ini.bad 保留，脚本库从空开始，\n"
+    "  并列出文件夹里的脚本和导入它们的命令。\n";
 
 // The arguments of a library command after --root and --json are taken out.
 struct LibraryArgs {
@@ -86,6 +99,22 @@ int SlotNamed(const script::MScriptManage& library, std::string_view name) {
     return 0;
 }
 
+// After a damaged script.ini was renamed aside: says so, and names the scripts
+// still on disk with the command that lists each again.
+void OfferUnlisted(const script::MScriptManage& library, const LibraryArgs& args,
+                   std::ostream& err) {
+    err << "脚本库文件无法读取（" << library.LoadError() << "），已改名为 "
+        << library.KeptAs().string() << "，脚本库从空开始。\n";
+    const auto files = library.UnlistedScripts();
+    if (files.empty()) return;
+    err << "文件夹里还有这些脚本，可以用下面的命令重新导入:\n";
+    for (const auto& file : files) {
+        err << "  bazi script import " << file.string();
+        if (args.root) err << " --root " << *args.root;
+        err << "\n";
+    }
+}
+
 int Report(const script::LibraryResult& result, std::ostream& out, std::ostream& err) {
     if (!result.ok) {
         err << result.message << "\n";
@@ -116,6 +145,7 @@ int RunLibrary(const Args& args, std::ostream& out, std::ostream& err) {
         err << error << "\n";
         return kExitRefused;
     }
+    if (!library.KeptAs().empty()) OfferUnlisted(library, *parsed, err);
     const auto& names = parsed->operands;
 
     if (command == "list") {
@@ -157,21 +187,104 @@ std::string WithoutLineEnd(std::string line) {
     return line;
 }
 
-// "\r\n" as the terminal's "\n".
-std::string ForTerminal(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-        out += text[i];
+// Script output on its way to the terminal, as it is written: "\r\n" becomes
+// "\n", also when a piece ends between the two.
+class TerminalSink : public script::OutputSink {
+  public:
+    explicit TerminalSink(std::ostream& out) : out_(out) {}
+    void Write(std::string_view text) override {
+        for (const char c : text) {
+            if (pendingReturn_ && c != '\n') out_ << '\r';
+            pendingReturn_ = c == '\r';
+            if (!pendingReturn_) out_ << c;
+        }
+        if (!text.empty()) lastChar_ = text.back();
     }
-    return out;
+    // Writes a held-back "\r" and a closing line end when the output lacks one.
+    void Finish() {
+        if (pendingReturn_) out_ << '\r';
+        pendingReturn_ = false;
+        if (lastChar_ != '\0' && lastChar_ != '\n') out_ << "\n";
+        out_.flush();
+    }
+
+  private:
+    std::ostream& out_;
+    bool pendingReturn_ = false;
+    char lastChar_ = '\0';
+};
+
+// The message list on its way to stderr, one line each as it is added.
+class StreamMessages : public script::MessageList {
+  public:
+    explicit StreamMessages(std::ostream& err) : err_(err) {}
+    void AddLine(std::string_view line) override {
+        err_ << WithoutLineEnd(std::string(line)) << "\n";
+    }
+    void Clear() override {}
+
+  private:
+    std::ostream& err_;
+};
+
+// Set by SIGINT during a run; the run's pump reads it and ends the run cleanly.
+volatile std::sig_atomic_t interrupted = 0;
+
+extern "C" void OnInterrupt(int) {
+    interrupted = 1;
 }
 
-int RunScriptsOverChart(const Args& args, std::ostream& out, std::ostream& err) {
+// SIGINT sets `interrupted` while this lives. Without SA_RESTART, so a script
+// waiting for 输入 gets its answer cancelled instead of waiting on.
+class InterruptGuard {
+  public:
+    InterruptGuard() {
+        interrupted = 0;
+        struct sigaction action {};
+        action.sa_handler = OnInterrupt;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = 0;
+        installed_ = sigaction(SIGINT, &action, &previous_) == 0;
+    }
+    ~InterruptGuard() {
+        if (installed_) sigaction(SIGINT, &previous_, nullptr);
+    }
+    InterruptGuard(const InterruptGuard&) = delete;
+    InterruptGuard& operator=(const InterruptGuard&) = delete;
+
+  private:
+    struct sigaction previous_ {};
+    bool installed_ = false;
+};
+
+// Takes "--max-instructions N" (a whole number from 1) out of `args`; 0 when it is
+// not given. False, with `error` set, when it is given without a valid number.
+bool TakeInstructionLimit(Args& args, std::uint64_t& limit, std::string& error) {
+    limit = 0;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] != "--max-instructions") continue;
+        const std::string value = i + 1 < args.size() ? args[i + 1] : std::string();
+        std::uint64_t n = 0;
+        const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+        if (limit != 0 || value.empty() || ec != std::errc{} ||
+            end != value.data() + value.size() || n == 0) {
+            error = "--max-instructions 需要一个正整数: " + value;
+            return false;
+        }
+        limit = n;
+        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+                   args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+        --i;
+    }
+    return true;
+}
+
+int RunScriptsOverChart(Args args, std::ostream& out, std::ostream& err) {
     BirthOptions options;
     std::string error;
-    if (!ParseBirthOptions(args, options, error)) {
+    std::uint64_t instructionLimit = 0;
+    if (!TakeInstructionLimit(args, instructionLimit, error) ||
+        !ParseBirthOptions(args, options, error)) {
         err << error << "\n" << kScriptHelp;
         return kExitUsage;
     }
@@ -192,15 +305,23 @@ int RunScriptsOverChart(const Args& args, std::ostream& out, std::ostream& err) 
     }
     script::MBaZiParser callback;
     script::StreamInputHost input(std::cin, err);
+    TerminalSink sink(out);
+    StreamMessages messages(err);
     callback.SetInputHost(&input);
+    callback.SetOutputSink(&sink);
+    callback.SetMessageList(&messages);
     script::CParser parser(callback);
+    parser.SetInstructionLimit(instructionLimit);
     script::ScriptRun run(callback, parser);
     const script::ScriptChartData chart = engine.CopyScriptData();
-    const script::ScriptRunResult result = run.Run(&chart, items);
-    out << ForTerminal(result.paneText);
-    if (!result.paneText.empty() && result.paneText.back() != '\n') out << "\n";
-    for (const auto& line : result.messages) err << WithoutLineEnd(line) << "\n";
+    const InterruptGuard guard;
+    script::ScriptRunHooks hooks;
+    hooks.pump = [] { return interrupted == 0; };
+    const script::ScriptRunResult result = run.Run(&chart, items, hooks);
+    sink.Finish();
+    if (result.end == script::RunEnd::Cancelled) err << result.paneText << "\n";
     if (!result.notice.empty()) err << result.notice << "\n";
+    if (interrupted != 0) return kExitInterrupted;
     return result.end == script::RunEnd::Finished ? kExitOk : kExitRefused;
 }
 

@@ -284,7 +284,16 @@ void CInterpreter::Run() {
     _SYMBOL_ENTRY* const syms = symbols.data();
     std::int32_t* const st = stack_.data();
     constexpr auto kCap = static_cast<std::int32_t>(kStackSize);
-    std::uint32_t untilPump = kPumpInterval;
+    // The loop counts down to its next check: the pump every kPumpInterval
+    // instructions, and the instruction limit, checked exactly when it comes sooner.
+    const std::uint64_t limit = instructionLimit_;
+    std::uint64_t executed = 0;  // instructions run before the current stretch
+    const auto stretch = [&]() -> std::uint32_t {
+        if (limit == 0 || limit - executed >= kPumpInterval) return kPumpInterval;
+        return static_cast<std::uint32_t>(limit - executed) + 1;
+    };
+    std::uint32_t period = stretch();
+    std::uint32_t untilPump = period;
     std::int32_t ip = 0;
     std::int32_t h = 0;  // stack height
     const auto need = [&](std::int32_t n) {
@@ -309,8 +318,16 @@ void CInterpreter::Run() {
     };
     for (;;) {
         if (--untilPump == 0) {
-            untilPump = kPumpInterval;
-            if (pump_ && !pump_()) stopRequested_ = true;
+            executed += period - 1;
+            if (limit != 0 && executed >= limit) {
+                sp_ = h;
+                pc_ = ip;
+                RaiseRuntimeError("运行时错误: 超过指令上限(" + std::to_string(limit) + "条)");
+            }
+            executed += 1;
+            if (period == kPumpInterval && pump_ && !pump_()) stopRequested_ = true;
+            period = stretch();
+            untilPump = period;
         }
         if (stopRequested_) break;
         const MachineOp& m = code[static_cast<std::size_t>(ip)];

@@ -97,6 +97,8 @@ class CInterpreter {
     void Stop() { stopRequested_ = true; }
     void ClearStop() { stopRequested_ = false; }
     void SetPumpHook(PumpHook hook) { pump_ = std::move(hook); }
+    // The most instructions a run may execute (0: no limit); one more is a run-time error.
+    void SetInstructionLimit(std::uint64_t limit) { instructionLimit_ = limit; }
     bool Running() const { return running_; }
     std::int32_t StackHeight() const { return sp_; }
 
@@ -119,6 +121,7 @@ class CInterpreter {
     bool stopRequested_ = false;
     bool running_ = false;
     PumpHook pump_;
+    std::uint64_t instructionLimit_ = 0;
     std::vector<BuiltinArg> args_;  // reused for every call
 };
 

@@ -224,8 +224,17 @@ void CParser::ParseBlock() {
     Leave();
 }
 
-void CParser::ParseStatement() {
+void CParser::ParseBody() {
+    if (currentKind == tk::kLeftBrace) {
+        ParseBlock();  // the block is the body's level
+        return;
+    }
     Enter();
+    ParseStatement();
+    Leave();
+}
+
+void CParser::ParseStatement() {
     switch (currentKind) {
         case tk::kName: {
             const std::string target = currentText;
@@ -255,7 +264,7 @@ void CParser::ParseStatement() {
             Expect(tk::kRightParen);
             const std::int32_t j = InstructionCount();
             Emit(Opcode::JPC, 0);
-            ParseStatement();
+            ParseBody();
             Emit(Opcode::JMP, start);
             program_.instructions[static_cast<std::size_t>(j)].operand = InstructionCount();
             break;
@@ -267,13 +276,13 @@ void CParser::ParseStatement() {
             Expect(tk::kRightParen);
             const std::int32_t j = InstructionCount();
             Emit(Opcode::JPC, 0);
-            ParseStatement();
+            ParseBody();
             const std::int32_t k = InstructionCount();
             Emit(Opcode::JMP, 0);
             program_.instructions[static_cast<std::size_t>(j)].operand = InstructionCount();
             if (currentKind == tk::kElse) {
                 Advance();
-                ParseStatement();
+                ParseBody();
             }
             program_.instructions[static_cast<std::size_t>(k)].operand = InstructionCount();
             break;
@@ -286,11 +295,9 @@ void CParser::ParseStatement() {
         default:
             RaiseCompileError(FormatMessage("语句错误。", {}));
     }
-    Leave();
 }
 
 void CParser::ParseExpression() {
-    Enter();
     ParseSimpleExpression();
     if (currentKind >= tk::kEqual && currentKind <= tk::kGreaterEqual) {
         const std::uint8_t op = currentKind;
@@ -298,7 +305,6 @@ void CParser::ParseExpression() {
         ParseSimpleExpression();
         Emit(Opcode::OPR, op);
     }
-    Leave();
 }
 
 void CParser::ParseSimpleExpression() {
@@ -323,7 +329,6 @@ void CParser::ParseTerm() {
 }
 
 void CParser::ParseFactor() {
-    Enter();
     switch (currentKind) {
         case tk::kName: {
             const std::string name = currentText;
@@ -349,28 +354,35 @@ void CParser::ParseFactor() {
             break;
         }
         case tk::kLeftParen:
+            Enter();
             Advance();
             ParseExpression();
             Expect(tk::kRightParen);
+            Leave();
             break;
         case tk::kPlus:
+            Enter();
             Advance();
             ParseFactor();
+            Leave();
             break;
         case tk::kMinus:
+            Enter();
             Advance();
             ParseFactor();
             Emit(Opcode::OPR, tk::kNegate);
+            Leave();
             break;
         case tk::kNot:
+            Enter();
             Advance();
             ParseExpression();
             Emit(Opcode::OPR, tk::kNot);
+            Leave();
             break;
         default:
             RaiseCompileError(FormatMessage("这个符号匹配错误: %s", {currentText}));
     }
-    Leave();
 }
 
 void CParser::ParseCall() {
@@ -390,6 +402,7 @@ void CParser::ParseCall() {
     } else {
         Emit(Opcode::LIT, 0);
     }
+    Enter();
     Expect(tk::kLeftParen);
     std::int32_t written = 0;
     while (currentKind != tk::kRightParen) {
@@ -399,6 +412,7 @@ void CParser::ParseCall() {
         Advance();
     }
     Expect(tk::kRightParen);
+    Leave();
     Emit(Opcode::SYS, *id);
     program_.callArgs.back() = written;
 }

@@ -24,7 +24,11 @@
 
 namespace bazi::script {
 
-inline constexpr std::size_t kMaxNesting = 200;  // nested blocks/parentheses
+// The deepest nesting a script may have. Each of these is one level: a block in
+// braces (the function's own block is the first), the body of an if, else or
+// while that is not a block, a parenthesis, the argument list of a call and a sign
+// (+, -, !) before a factor.
+inline constexpr std::size_t kMaxNesting = 200;
 
 class CParser {
   public:
@@ -63,6 +67,8 @@ class CParser {
     // Asks the running program to stop before its next instruction.
     void Stop() { interpreter_.Stop(); }
     void SetPumpHook(PumpHook hook) { interpreter_.SetPumpHook(std::move(hook)); }
+    // The most instructions one Execute may run (0: no limit, the default).
+    void SetInstructionLimit(std::uint64_t limit) { interpreter_.SetInstructionLimit(limit); }
 
     // ---- state, for hosts, tools and tests ----
     const std::string& Source() const { return lexer_.Source(); }
@@ -102,6 +108,7 @@ class CParser {
     void ParseDeclaration();
     void ParseBlock();
     void ParseStatement();
+    void ParseBody();  // of if, else and while: a block, or one statement a level deeper
     void ParseExpression();
     void ParseSimpleExpression();
     void ParseTerm();

@@ -45,21 +45,18 @@ namespace {
 // ---- output, input and utilities (ids 41..48) -------------------------------------------
 
 BuiltinResult Print(CCallbackBase& cb, Args a) {
-    auto& out = Host(cb).outputText;
-    out += Text(a, 0);
-    out += "\r\n";
+    Host(cb).Write(Text(a, 0));
+    Host(cb).Write("\r\n");
     return Int(0);
 }
 
 BuiltinResult PrintOn(CCallbackBase& cb, Args a) {
-    Host(cb).outputText += Text(a, 0);
+    Host(cb).Write(Text(a, 0));
     return Int(0);
 }
 
 BuiltinResult PrintNumber(CCallbackBase& cb, Args a) {
-    auto& out = Host(cb).outputText;
-    out += std::to_string(Num(a, 0));
-    out += ' ';
+    Host(cb).Write(std::to_string(Num(a, 0)) + ' ');
     return Int(0);
 }
 
@@ -67,8 +64,7 @@ BuiltinResult NewLines(CCallbackBase& cb, Args a) {
     constexpr int kMaxLines = 30;  // more, or fewer than one, count as one
     int n = Num(a, 0);
     if (n < 1 || n > kMaxLines) n = 1;
-    auto& out = Host(cb).outputText;
-    for (int i = 0; i < n; ++i) out += "\r\n";
+    for (int i = 0; i < n; ++i) Host(cb).Write("\r\n");
     return Int(0);
 }
 
@@ -139,6 +135,21 @@ std::int64_t SystemSeconds() {
 
 }  // namespace
 
+bool AppendBounded(std::string& to, std::string_view text, std::size_t limit, bool& cut) {
+    if (cut) return false;
+    if (to.size() + text.size() <= limit) {
+        to += text;
+        return true;
+    }
+    // Keep what fits, ending before a UTF-8 continuation byte.
+    std::size_t keep = to.size() < limit ? limit - to.size() : 0;
+    while (keep > 0 && (static_cast<unsigned char>(text[keep]) & 0xC0) == 0x80) --keep;
+    to.append(text.substr(0, keep));
+    to += MBaZiParser::kOutputCutNote;
+    cut = true;
+    return false;
+}
+
 MBaZiParser::MBaZiParser() : clock_(SystemSeconds) {}
 
 const BuiltinEntry* MBaZiParser::GetBuiltinTable() {
@@ -161,9 +172,20 @@ void MBaZiParser::LoadChart(const ScriptChartData& data) {
 }
 
 void MBaZiParser::BeginOutput(std::string_view scriptName) {
-    outputText = "***----------------------";
-    outputText += scriptName;
-    outputText += "------------------***\r\n";
+    outputText.clear();
+    outputCut_ = false;
+    std::string header = "***----------------------";
+    header += scriptName;
+    header += "------------------***\r\n";
+    Write(header);
+}
+
+void MBaZiParser::Write(std::string_view text) {
+    if (outputSink_) {
+        outputSink_->Write(text);
+        return;
+    }
+    AppendBounded(outputText, text, kMaxOutputBytes, outputCut_);
 }
 
 void MBaZiParser::SetClock(std::function<std::int64_t()> secondsNow) {

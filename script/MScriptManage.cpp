@@ -1,6 +1,7 @@
 #include "script/MScriptManage.h"
 
 #include <algorithm>
+#include <charconv>
 #include <system_error>
 #include <utility>
 
@@ -74,6 +75,27 @@ bool Transact(text::IniFile& ini, std::string* error, Changes&& changes) {
     return true;
 }
 
+// The highest slot number, within kMaxSlots, that has a section t<n>.
+int HighestSlotPresent(const text::IniFile& ini) {
+    int highest = 0;
+    for (const std::string& section : ini.ReadSections()) {
+        if (section.size() < 2 || section.size() > 6 || section[0] != 't') continue;
+        int n = 0;
+        const auto [end, ec] =
+            std::from_chars(section.data() + 1, section.data() + section.size(), n);
+        if (ec != std::errc{} || end != section.data() + section.size() || n < 1 || n > kMaxSlots ||
+            section[1] == '0')
+            continue;
+        highest = std::max(highest, n);
+    }
+    return highest;
+}
+
+// `count` of head as far as the file bears it out.
+int BoundedCount(const text::IniFile& ini, int present) {
+    return std::clamp(ini.ReadInteger(kHead, kCountKey, 0), 0, present);
+}
+
 bool WriteSlot(text::IniFile& ini, int n, std::string_view name, std::string* error) {
     const std::string section = SlotSection(n);
     return ini.WriteString(section, kNameKey, name, error) &&
@@ -128,11 +150,43 @@ std::optional<std::string_view> ScriptNameProblem(std::string_view name, std::si
 // ---- the library ---------------------------------------------------------------------------
 
 bool MScriptManage::OpenLibrary(const fs::path& scriptFolder, std::string* error) {
-    auto ini = text::IniFile::Open(scriptFolder / kLibraryFileName, error);
-    if (!ini) return false;
+    const fs::path file = scriptFolder / kLibraryFileName;
+    std::string why;
+    auto ini = text::IniFile::Open(file, &why);
+    keptAs_.clear();
+    loadError_.clear();
+    if (!ini) {
+        // Damaged: kept aside, never overwritten by the next change.
+        fs::path aside = text::RenameAside(file);
+        if (aside.empty()) {
+            if (error) *error = why;
+            return false;
+        }
+        keptAs_ = std::move(aside);
+        loadError_ = std::move(why);
+        ini = text::IniFile::FromBytes({}, file);
+    }
     folder_ = scriptFolder;
     ini_ = std::move(ini);
+    presentSlots_ = HighestSlotPresent(*ini_);
     return true;
+}
+
+std::vector<fs::path> MScriptManage::UnlistedScripts() const {
+    std::vector<fs::path> out;
+    std::error_code ec;
+    fs::directory_iterator it(folder_, ec);
+    if (ec) return out;
+    std::vector<std::string> listed;
+    for (const auto& slot : Scripts()) listed.push_back(slot.name + std::string(kScriptExtension));
+    for (const auto& entry : it) {
+        const std::string name = entry.path().filename().string();
+        if (!EndsWithTxt(name) || !entry.is_regular_file(ec)) continue;
+        if (std::find(listed.begin(), listed.end(), name) == listed.end())
+            out.push_back(entry.path());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 fs::path MScriptManage::FileOf(std::string_view name) const {
@@ -143,7 +197,7 @@ fs::path MScriptManage::FileOf(std::string_view name) const {
 
 int MScriptManage::SlotCount() const {
     if (!ini_) return 0;
-    return std::clamp(ini_->ReadInteger(kHead, kCountKey, 0), 0, kMaxSlots);
+    return BoundedCount(*ini_, presentSlots_);
 }
 
 int MScriptManage::DeletedCount() const {
@@ -154,7 +208,8 @@ int MScriptManage::DeletedCount() const {
 std::optional<ScriptSlot> MScriptManage::ReadSlot(int n) const {
     if (!ini_ || n < 1 || n > SlotCount()) return std::nullopt;
     const std::string section = SlotSection(n);
-    if (ini_->ReadInteger(section, kDeletedKey, 0) == 1) return std::nullopt;
+    if (!ini_->SectionExists(section) || ini_->ReadInteger(section, kDeletedKey, 0) == 1)
+        return std::nullopt;
     ScriptSlot slot;
     slot.number = n;
     slot.name = ini_->ReadString(section, kNameKey, kDefaultSlotName);
@@ -189,7 +244,7 @@ std::optional<int> MScriptManage::AddScript(std::string_view name, std::string* 
     int slot = 0;
     const bool written = Transact(*ini_, error, [&](text::IniFile& ini) {
         const int deleted = ini.ReadInteger(kHead, kDeletedCountKey, 0);
-        const int count = std::clamp(ini.ReadInteger(kHead, kCountKey, 0), 0, kMaxSlots);
+        const int count = BoundedCount(ini, HighestSlotPresent(ini));
         if (deleted > 0) {
             if (!ini.WriteInteger(kHead, kDeletedCountKey, deleted - 1, error)) return false;
             for (int n = 1; n <= count; ++n) {
@@ -208,6 +263,7 @@ std::optional<int> MScriptManage::AddScript(std::string_view name, std::string* 
         return ini.WriteInteger(kHead, kCountKey, slot, error) && WriteSlot(ini, slot, name, error);
     });
     if (!written) return std::nullopt;
+    presentSlots_ = HighestSlotPresent(*ini_);
     return slot;
 }
 
@@ -354,15 +410,22 @@ LibraryResult MScriptManage::ImportScript(const fs::path& source) {
     std::string error;
     if (!EnsureFolder(&error)) return Failure(std::move(error), kImportFailedTitle);
     const fs::path target = FileOf(name);
-    if (Exists(target)) return Failure(std::string(kImportDuplicateMessage), kImportFailedTitle);
+    // A script already in the folder that no slot lists (its library file was lost)
+    // is listed again where it is.
+    std::error_code same;
+    const bool inPlace =
+        Exists(target) && fs::equivalent(source, target, same) &&
+        std::ranges::none_of(Scripts(), [&](const ScriptSlot& s) { return s.name == name; });
+    if (Exists(target) && !inPlace)
+        return Failure(std::string(kImportDuplicateMessage), kImportFailedTitle);
 
     // A file that could not be copied is not listed.
-    if (!CopyScriptFile(source, target, &error))
+    if (!inPlace && !CopyScriptFile(source, target, &error))
         return Failure(std::move(error), kImportFailedTitle);
     const auto slot = AddOrAppend(name, &error);
     if (!slot) {
         std::error_code ec;
-        fs::remove(target, ec);
+        if (!inPlace) fs::remove(target, ec);
         return Failure(std::move(error), kImportFailedTitle);
     }
     LibraryResult result;

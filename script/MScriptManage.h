@@ -97,21 +97,29 @@ struct LibraryResult {
 class MScriptManage {
   public:
     // Binds script.ini in `scriptFolder`. A missing file is an empty library; the
-    // folder is created by the first operation that writes. False with an error text
-    // when script.ini exists but cannot be read.
+    // folder is created by the first operation that writes. A script.ini that exists
+    // but cannot be read is renamed aside (text::RenameAside, KeptAs()) and the
+    // library starts empty, LoadError() saying why; the scripts still on disk are
+    // then UnlistedScripts(). False with an error text when even the rename failed.
     bool OpenLibrary(const std::filesystem::path& scriptFolder, std::string* error = nullptr);
+    // Where a damaged script.ini was put by OpenLibrary; empty otherwise.
+    const std::filesystem::path& KeptAs() const { return keptAs_; }
+    const std::string& LoadError() const { return loadError_; }
+    // The script files (<name>.txt) in the folder that no listed slot names, by name:
+    // what the user may import again after the library file was lost.
+    std::vector<std::filesystem::path> UnlistedScripts() const;
     bool IsOpen() const { return ini_.has_value(); }
     const std::filesystem::path& Folder() const { return folder_; }
     // The file of a script: <folder>/<name>.txt. Only for names ScriptNameProblem accepts.
     std::filesystem::path FileOf(std::string_view name) const;
 
     // ---- slots -----------------------------------------------------------------------
-    // `count` of head.
+    // `count` of head, bounded by the highest slot whose section is present.
     int SlotCount() const;
     // `dcount` of head.
     int DeletedCount() const;
-    // The slot's name and index; nothing when n lies outside 1..count, the slot is
-    // deleted, or its name is not a usable script name (a hand-edited file).
+    // The slot's name and index; nothing when n lies outside 1..count, the slot has
+    // no section or is deleted, or its name is not a usable script name (a hand-edited file).
     std::optional<ScriptSlot> ReadSlot(int n) const;
     // Every listed slot in slot order: the rows of the script page at start-up.
     std::vector<ScriptSlot> Scripts() const;
@@ -137,7 +145,8 @@ class MScriptManage {
     // marks the slot deleted.
     LibraryResult DeleteScript(int n);
     // 导入脚本文件: copies `source` (a .txt file) into the folder under its name cut
-    // to kMaxImportNameBytes and gives it a slot.
+    // to kMaxImportNameBytes and gives it a slot. A file of the folder that no slot
+    // lists (UnlistedScripts) is given a slot where it is.
     LibraryResult ImportScript(const std::filesystem::path& source);
 
   private:
@@ -150,6 +159,9 @@ class MScriptManage {
 
     std::filesystem::path folder_;
     std::optional<text::IniFile> ini_;
+    int presentSlots_ = 0;  // the highest n with a section t<n>
+    std::filesystem::path keptAs_;
+    std::string loadError_;
 };
 
 }  // namespace bazi::script

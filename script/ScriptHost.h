@@ -27,6 +27,14 @@ class MessageList {
     virtual void Clear() = 0;
 };
 
+// Where script output goes as it is produced, in pieces of UTF-8 text with "\r\n"
+// line ends (a line end may be split between two pieces).
+class OutputSink {
+  public:
+    virtual ~OutputSink() = default;
+    virtual void Write(std::string_view text) = 0;
+};
+
 // Input from a text stream: the prompt goes to `out`, one line is read from `in`;
 // the end of the input counts as Cancel.
 class StreamInputHost : public InputHost {

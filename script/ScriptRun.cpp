@@ -75,7 +75,6 @@ ScriptRunResult ScriptRun::Run(const ScriptChartData* chart, std::span<const Scr
     for (const ScriptRunItem& item : items) {
         if (cancelled_) break;
         if (!item.ticked) continue;
-        callback_.BeginOutput(item.name);
         if (!parser_.LoadScript(item.file)) {
             result.end = RunEnd::ScriptError;
             break;
@@ -85,6 +84,7 @@ ScriptRunResult ScriptRun::Run(const ScriptChartData* chart, std::span<const Scr
             result.end = RunEnd::CompileError;
             break;
         }
+        callback_.BeginOutput(item.name);
         const ExecuteResult executed = parser_.Execute();
         if (executed == ExecuteResult::Stopped) {
             cancelled_ = true;
@@ -93,8 +93,14 @@ ScriptRunResult ScriptRun::Run(const ScriptChartData* chart, std::span<const Scr
             break;
         }
         ++result.run;
-        result.resultText += callback_.outputText;
-        result.resultText += kOutputSeparator;
+        if (OutputSink* sink = callback_.outputSink()) {
+            sink->Write(kOutputSeparator);
+        } else {
+            AppendBounded(result.resultText, callback_.outputText, MBaZiParser::kMaxOutputBytes,
+                          result.outputCut);
+            AppendBounded(result.resultText, kOutputSeparator, MBaZiParser::kMaxOutputBytes,
+                          result.outputCut);
+        }
         callback_.PrintMessage(kMessageSeparator);
         report(item.name);
     }

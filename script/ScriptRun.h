@@ -1,7 +1,8 @@
 #pragma once
 // A run of scripts: the ticked scripts of the library, one after another, against
-// one frozen chart, their output collected into the text of the output pane and
-// their messages into the message list. The desktop program and the command line
+// one frozen chart, their output collected into the text of the output pane (a
+// bounded amount of it) or streamed to the callback's output sink, and their
+// messages into the message list. The desktop program and the command line
 // both run scripts through this one loop; the host only shows what it reports.
 //
 // The host stays live through two callbacks: progress after each script, and a
@@ -75,8 +76,11 @@ struct ScriptRunResult {
     // What the output pane shows: the collected output, or kCancelledPaneText.
     std::string paneText;
     std::vector<HeaderSpan> headers;  // in paneText
-    // Each script run, its output followed by kOutputSeparator.
+    // Each script run, its output followed by kOutputSeparator; at most
+    // MBaZiParser::kMaxOutputBytes of it, then MBaZiParser::kOutputCutNote. Empty when
+    // the callback has an output sink, which received all of it as it was written.
     std::string resultText;
+    bool outputCut = false;  // resultText (or a script's output in it) was cut
     // The message list after the run.
     std::vector<std::string> messages;
     // The box to show, when the run ended in one (empty otherwise).

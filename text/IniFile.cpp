@@ -110,6 +110,20 @@ std::optional<double> parseFloat(std::string_view s) {
 
 }  // namespace
 
+std::filesystem::path RenameAside(const std::filesystem::path& path) {
+    std::error_code ec;
+    for (int n = 1; n < 100; ++n) {
+        std::filesystem::path aside = path;
+        aside += n == 1 ? std::string(".bad") : ".bad" + std::to_string(n);
+        if (std::filesystem::symlink_status(aside, ec).type() !=
+            std::filesystem::file_type::not_found)
+            continue;
+        std::filesystem::rename(path, aside, ec);
+        return ec ? std::filesystem::path() : aside;
+    }
+    return {};
+}
+
 // ---- reading the file ---------------------------------------------------------------
 
 std::optional<IniFile> IniFile::Open(const std::filesystem::path& path, std::string* error) {

@@ -26,6 +26,11 @@
 
 namespace bazi::text {
 
+// Renames an unreadable settings file aside, never over another file: to
+// <path>.bad, or .bad2 … .bad99 when those are taken, so nothing in it is lost and
+// a fresh file can take its place. The new path; empty when the rename failed.
+std::filesystem::path RenameAside(const std::filesystem::path& path);
+
 class IniFile {
   public:
     static constexpr std::uintmax_t kMaxFileBytes = 16u << 20;  // bytes, largest file read

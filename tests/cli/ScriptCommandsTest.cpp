@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "cli/Commands.h"
 #include "tests/text/TempFolder.h"
@@ -90,4 +93,114 @@ TEST(ScriptCommand, RunOverAComputedChart) {
     EXPECT_NE(err2.str().find("不存在这个日期"), std::string::npos);
     std::ostringstream out3, err3;
     EXPECT_EQ(cli::RunScript({"run", script.string()}, out3, err3), 2);
+}
+
+namespace {
+
+// A stdout that raises SIGINT once `after` bytes have reached it, as a user's Ctrl+C
+// while a script is printing.
+// Without a put area, every character reaches it.
+class InterruptingBuffer : public std::streambuf {
+  public:
+    explicit InterruptingBuffer(std::size_t after) : after_(after) {}
+    const std::string& str() const { return text_; }
+
+  protected:
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        text_.append(s, static_cast<std::size_t>(n));
+        Count(static_cast<std::size_t>(n));
+        return n;
+    }
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+        text_ += traits_type::to_char_type(c);
+        Count(1);
+        return c;
+    }
+
+  private:
+    void Count(std::size_t n) {
+        written_ += n;
+        if (!raised_ && written_ >= after_) {
+            raised_ = true;
+            std::raise(SIGINT);
+        }
+    }
+    std::string text_;
+    std::size_t after_;
+    std::size_t written_ = 0;
+    bool raised_ = false;
+};
+
+fs::path WriteScript(const fs::path& folder, std::string_view name, std::string_view source) {
+    const fs::path file = folder / name;
+    std::string error;
+    EXPECT_TRUE(bazi::text::WriteGbFile(file, source, &error)) << error;
+    return file;
+}
+
+}  // namespace
+
+TEST(ScriptCommand, SigintEndsARunKeepingWhatWasPrinted) {
+    bazi::text::test::TempFolder tmp;
+    const fs::path script =
+        WriteScript(tmp.path(), "forever.txt", "解释程序() { while (1) 输出(\"x\"); }");
+    InterruptingBuffer buffer(10000);
+    std::ostream out(&buffer);
+    std::ostringstream err;
+    // The instruction limit only keeps a broken interrupt from running for ever.
+    const int status =
+        cli::RunScript({"run", script.string(), "1984-02-05T10:30", "--max-instructions",
+                        "100000000", "--root", tmp.path().string()},
+                       out, err);
+    EXPECT_EQ(status, 130) << err.str();
+    const std::string printed = buffer.str();
+    // Streamed as written, with the terminal's line ends: the header and the lines so far.
+    EXPECT_TRUE(
+        printed.starts_with("***----------------------forever------------------***\nx\nx\n"))
+        << printed.substr(0, 100);
+    EXPECT_GE(printed.size(), 10000u);
+    EXPECT_EQ(printed.find('\r'), std::string::npos);
+    EXPECT_NE(err.str().find("解释程序被手工中断！"), std::string::npos) << err.str();
+}
+
+TEST(ScriptCommand, MaxInstructions) {
+    bazi::text::test::TempFolder tmp;
+    const fs::path script =
+        WriteScript(tmp.path(), "loop.txt",
+                    "int i; 解释程序() { 输出(\"起\"); while (i < 100000) i = i + 1; }");
+    const auto run = [&](std::vector<std::string> limit) {
+        cli::Args args = {"run", script.string(), "1984-02-05T10:30"};
+        args.insert(args.end(), limit.begin(), limit.end());
+        args.insert(args.end(), {"--root", tmp.path().string()});
+        std::ostringstream out, err;
+        const int status = cli::RunScript(args, out, err);
+        return std::tuple{status, out.str(), err.str()};
+    };
+    // Enough or unlimited: the run finishes.
+    for (const auto& limit :
+         std::vector<std::vector<std::string>>{{}, {"--max-instructions", "10000000"}}) {
+        const auto [status, out, err] = run(limit);
+        EXPECT_EQ(status, 0) << err;
+        EXPECT_NE(err.find("解释完毕！"), std::string::npos) << err;
+    }
+    // Too few: a run-time error that names the limit, exit 1; the output before it stays.
+    {
+        const auto [status, out, err] = run({"--max-instructions", "5000"});
+        EXPECT_EQ(status, 1);
+        EXPECT_NE(err.find("运行时错误: 超过指令上限(5000条)"), std::string::npos) << err;
+        EXPECT_NE(out.find("起"), std::string::npos) << out;
+    }
+    // Not a whole number from 1: a usage error.
+    for (const auto& limit : std::vector<std::vector<std::string>>{
+             {"--max-instructions"},
+             {"--max-instructions", "0"},
+             {"--max-instructions", "-5"},
+             {"--max-instructions", "1e6"},
+             {"--max-instructions", "99999999999999999999999"},
+             {"--max-instructions", "5", "--max-instructions", "6"}}) {
+        const auto [status, out, err] = run(limit);
+        EXPECT_EQ(status, 2) << limit.size();
+        EXPECT_NE(err.find("--max-instructions"), std::string::npos) << err;
+    }
 }

@@ -91,3 +91,29 @@ TEST_F(ScriptLibraryCommands, RefusalsAndUsage) {
 }
 
 }  // namespace
+
+TEST_F(ScriptLibraryCommands, ADamagedLibraryIsKeptAsideAndItsScriptsCanBeImportedAgain) {
+    ASSERT_EQ(Run({"new", "甲"}).status, 0);
+    ASSERT_EQ(Run({"new", "乙"}).status, 0);
+    writeBytes(Scripts() / "script.ini", std::string("\x81\x20\xff", 3));
+
+    const Outcome listed = Run({"list"});
+    EXPECT_EQ(listed.status, 0) << listed.err;
+    EXPECT_EQ(listed.out, "");
+    const std::string root = " --root " + tmp.path().string() + "\n";
+    for (const std::string& line :
+         {(Scripts() / "script.ini.bad").string(),
+          "  bazi script import " + (Scripts() / "乙.txt").string() + root,
+          "  bazi script import " + (Scripts() / "甲.txt").string() + root}) {
+        EXPECT_NE(listed.err.find(line), std::string::npos) << listed.err;
+    }
+    EXPECT_TRUE(fs::exists(Scripts() / "script.ini.bad"));
+
+    // The offered command lists a script again where it is; once.
+    const Outcome again = Run({"import", (Scripts() / "甲.txt").string()});
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.err, "");
+    EXPECT_EQ(Run({"list"}).out, "1\t甲\n");
+    EXPECT_EQ(Run({"import", (Scripts() / "甲.txt").string()}).status, 1);
+    EXPECT_EQ(Run({"list"}).err, "");
+}

@@ -200,6 +200,61 @@ TEST(Parser, DeepNestingIsRefused) {
     EXPECT_TRUE(CompileSource(fine).ok);
 }
 
+std::string Repeat(std::string_view piece, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += piece;
+    return out;
+}
+
+TEST(Parser, EveryKindOfNestingHasTheSameLimit) {
+    // Inside the function's block (the first level), n more levels of one kind.
+    struct Kind {
+        const char* name;
+        std::string (*source)(int n);
+    };
+    const Kind kinds[] = {
+        {"if blocks",
+         [](int n) {
+             return "int x; 解释程序() {" + Repeat(" if (x) {", n) + Repeat("}", n) + " }";
+         }},
+        {"while blocks",
+         [](int n) {
+             return "int x; 解释程序() {" + Repeat(" while (x) {", n) + Repeat("}", n) + " }";
+         }},
+        {"else blocks",
+         [](int n) {
+             return "int x; 解释程序() {" + Repeat(" if (x) {} else {", n) + Repeat("}", n) + " }";
+         }},
+        {"braces", [](int n) { return "解释程序() {" + Repeat("{", n) + Repeat("}", n) + "}"; }},
+        {"unbraced if",
+         [](int n) { return "int x; 解释程序() {" + Repeat(" if (x)", n) + " x = 1; }"; }},
+        {"unbraced while",
+         [](int n) { return "int x; 解释程序() {" + Repeat(" while (x)", n) + " x = 1; }"; }},
+        {"parentheses",
+         [](int n) {
+             return "int x; 解释程序() { x = " + Repeat("(", n) + "1" + Repeat(")", n) + "; }";
+         }},
+        {"signs", [](int n) { return "int x; 解释程序() { x = " + Repeat("-", n) + "1; }"; }},
+        {"not", [](int n) { return "int x; 解释程序() { x = " + Repeat("!", n) + "1; }"; }},
+        {"calls",
+         [](int n) {
+             return "解释程序() { " + Repeat("输出数字(", n) + "1" + Repeat(")", n) + "; }";
+         }},
+        {"mixed",
+         [](int n) {
+             std::string s = "int x; 解释程序() {";
+             for (int i = 0; i < n / 2; ++i) s += " if (x)";
+             s += " x = " + Repeat("(", n - n / 2) + "1" + Repeat(")", n - n / 2) + "; }";
+             return s;
+         }},
+    };
+    const int inner = static_cast<int>(kMaxNesting) - 1;
+    for (const Kind& kind : kinds) {
+        EXPECT_TRUE(CompileSource(kind.source(inner)).ok) << kind.name;
+        EXPECT_EQ(ErrorOf(kind.source(inner + 1)), "错误在第1行: 嵌套超过200层") << kind.name;
+    }
+}
+
 TEST(Parser, LongMessagesAreCutBetweenCharacters) {
     std::string body;
     for (int i = 0; i < 5000; ++i) body += "汉";

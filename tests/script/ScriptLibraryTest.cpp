@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -133,10 +134,8 @@ TEST_F(ScriptLibrary, DefaultsAndSlotsThatAreNotListed) {
     ASSERT_TRUE(first.has_value());
     EXPECT_EQ(first->name, "脚本");
     EXPECT_EQ(first->index, 1);
-    const auto second = library.ReadSlot(2);  // no section at all
-    ASSERT_TRUE(second.has_value());
-    EXPECT_EQ(second->name, "脚本");
-    for (int n : {0, -1, 3, 4, 5}) EXPECT_FALSE(library.ReadSlot(n).has_value()) << n;
+    // Slot 2 has no section at all: only the slots present are listed.
+    for (int n : {0, -1, 2, 3, 4, 5}) EXPECT_FALSE(library.ReadSlot(n).has_value()) << n;
     // An unusable name is not listed and its slot cannot be changed.
     EXPECT_FALSE(library.RenameSlot(3, "好"));
     EXPECT_FALSE(library.DeleteSlot(3));
@@ -145,6 +144,70 @@ TEST_F(ScriptLibrary, DefaultsAndSlotsThatAreNotListed) {
     EXPECT_FALSE(library.DeleteSlot(4, &error));
     EXPECT_EQ(error, "没有这个脚本，请重新启动软件。");
     EXPECT_EQ(library.DeletedCount(), 0);
+}
+
+TEST_F(ScriptLibrary, CountIsBoundedByTheSlotsPresent) {
+    struct Case {
+        const char* ini;
+        int count;
+        Names rows;
+    };
+    const Case cases[] = {
+        {"[head]\ncount=65535\n[t1]\nname=甲\n[t2]\nname=乙\n", 2, {"1:甲", "2:乙"}},
+        {"[head]\ncount=2147483647\n[t3]\nname=丙\n", 3, {"3:丙"}},
+        {"[head]\ncount=1\n[t1]\nname=甲\n[t2]\nname=乙\n", 1, {"1:甲"}},
+        {"[head]\ncount=9\n[t01]\nname=甲\n[tx]\nname=乙\n[t99999]\nname=丙\n", 0, {}},
+    };
+    for (const Case& c : cases) {
+        WriteIni(c.ini);
+        EXPECT_EQ(library.SlotCount(), c.count) << c.ini;
+        EXPECT_EQ(Rows(), c.rows) << c.ini;
+    }
+    // A new script takes the slot after the last one present.
+    WriteIni("[head]\ncount=65535\n[t1]\nname=甲\n");
+    EXPECT_EQ(Add("乙"), 2);
+    EXPECT_EQ(Rows(), (Names{"1:甲", "2:乙"}));
+}
+
+TEST_F(ScriptLibrary, ADamagedLibraryFileIsKeptAsideAndItsScriptsOffered) {
+    fs::create_directories(folder());
+    writeBytes(folder() / "甲.txt", Gb("解释程序() {}"));
+    writeBytes(folder() / "乙.txt", Gb("解释程序() {}"));
+    writeBytes(folder() / "note.md", "not a script");
+    // Damaged ways: bytes that are no GB text, a file beyond the reader's size limit,
+    // a directory.
+    const auto damageBytes = [&](const fs::path& ini) {
+        writeBytes(ini, std::string("\x81\x20\xff", 3));
+    };
+    const auto damageSize = [&](const fs::path& ini) {
+        writeBytes(ini, std::string(
+                            static_cast<std::size_t>(bazi::text::IniFile::kMaxFileBytes) + 1, 'x'));
+    };
+    const auto damageDirectory = [&](const fs::path& ini) { fs::create_directories(ini / "x"); };
+    int round = 0;
+    for (const auto& damage : {std::function<void(const fs::path&)>(damageBytes),
+                               std::function<void(const fs::path&)>(damageSize),
+                               std::function<void(const fs::path&)>(damageDirectory)}) {
+        ++round;
+        const fs::path ini = folder() / "script.ini";
+        damage(ini);
+        Reopen();
+        const fs::path aside =
+            folder() / (round == 1 ? "script.ini.bad" : "script.ini.bad" + std::to_string(round));
+        EXPECT_EQ(library.KeptAs(), aside) << round;
+        EXPECT_TRUE(fs::exists(aside)) << round;
+        EXPECT_FALSE(library.LoadError().empty()) << round;
+        EXPECT_TRUE(Rows().empty());
+        EXPECT_EQ(library.UnlistedScripts(),
+                  (std::vector<fs::path>{folder() / "乙.txt", folder() / "甲.txt"}));
+        // The next change writes a fresh file; the damaged one stays where it was put.
+        ASSERT_EQ(Add("甲"), 1);
+        EXPECT_EQ(library.UnlistedScripts(), (std::vector<fs::path>{folder() / "乙.txt"}));
+        Reopen();
+        EXPECT_TRUE(library.KeptAs().empty());
+        EXPECT_EQ(Rows(), (Names{"1:甲"}));
+        fs::remove(ini);
+    }
 }
 
 TEST_F(ScriptLibrary, AFailedWriteIsReportedAndChangesNothing) {

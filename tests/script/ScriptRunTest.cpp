@@ -227,3 +227,100 @@ TEST_F(ScriptRunTest, RefusedRuns) {
 }
 
 }  // namespace
+
+// ---- bounded output and the instruction limit ------------------------------------------
+
+TEST(AppendBoundedTest, KeepsWhatFitsOnACharacterBoundary) {
+    const std::string note(MBaZiParser::kOutputCutNote);
+    struct Case {
+        std::string to;
+        std::string text;
+        std::size_t limit;
+        bool wasCut;
+        std::string want;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"ab", "cd", 4, false, "abcd", true},            // exactly the limit
+        {"ab", "甲乙", 5, false, "ab甲" + note, false},  // 甲 fits, 乙 would be split
+        {"ab", "甲乙", 4, false, "ab" + note, false},    // no whole character fits
+        {"abcd", "e", 4, false, "abcd" + note, false},
+        {"ab", "c", 8, true, "ab", false},  // once cut, nothing more is added
+    };
+    for (const Case& c : cases) {
+        std::string to = c.to;
+        bool cut = c.wasCut;
+        EXPECT_EQ(AppendBounded(to, c.text, c.limit, cut), c.fits) << c.want;
+        EXPECT_EQ(to, c.want);
+        EXPECT_TRUE(cut || c.fits);
+    }
+}
+
+TEST_F(ScriptRunTest, OutputBeyondTheBoundIsCutWithANote) {
+    // 64 bytes a line, 300,000 lines: 19.2 MB written, 16 MiB kept.
+    const auto result = Run({Script("big", "int i; 解释程序() { while (i < 300000) { 输出(\"" +
+                                               std::string(62, 'x') + "\"); i = i + 1; } }")});
+    ASSERT_EQ(result.end, RunEnd::Finished);
+    EXPECT_TRUE(result.outputCut);
+    EXPECT_TRUE(callback.OutputCut());
+    const std::string note(MBaZiParser::kOutputCutNote);
+    EXPECT_LE(callback.outputText.size(), MBaZiParser::kMaxOutputBytes + note.size());
+    EXPECT_TRUE(callback.outputText.ends_with(note));
+    EXPECT_LE(result.resultText.size(), MBaZiParser::kMaxOutputBytes + note.size());
+    EXPECT_EQ(result.paneText, result.resultText);
+}
+
+TEST_F(ScriptRunTest, OutputGoesToTheSinkAsItIsWritten) {
+    struct Collect : OutputSink {
+        std::string text;
+        void Write(std::string_view piece) override { text += piece; }
+    } sink;
+    callback.SetOutputSink(&sink);
+    const auto result = Run(
+        {Script("a", "解释程序() { 输出(\"一\"); }"), Script("b", "解释程序() { 输出(\"二\"); }")});
+    EXPECT_EQ(result.end, RunEnd::Finished);
+    EXPECT_EQ(sink.text, Header("a") + "一\r\n" + std::string(kOutputSeparator) + Header("b") +
+                             "二\r\n" + std::string(kOutputSeparator));
+    EXPECT_TRUE(result.resultText.empty());
+    EXPECT_TRUE(callback.outputText.empty());
+}
+
+TEST_F(ScriptRunTest, TheInstructionLimitIsARunTimeError) {
+    // The same short script under several limits: it needs a fixed number of
+    // instructions, so the limits around that number decide.
+    const ScriptRunItem item = Script("count", "int i; 解释程序() { while (i < 5000) i = i + 1; }");
+    parser.SetInstructionLimit(0);
+    ASSERT_EQ(Run({item}).end, RunEnd::Finished);
+    // Find the smallest limit that lets it finish.
+    std::uint64_t low = 1, high = 1u << 20;
+    while (low < high) {
+        const std::uint64_t mid = (low + high) / 2;
+        parser.SetInstructionLimit(mid);
+        if (Run({item}).end == RunEnd::Finished) {
+            high = mid;
+        } else {
+            low = mid + 1;
+        }
+    }
+    const std::uint64_t need = low;
+    EXPECT_GT(need, 5000u);
+    struct Case {
+        std::uint64_t limit;
+        RunEnd end;
+    };
+    for (const Case c : {Case{need, RunEnd::Finished}, Case{need + 1, RunEnd::Finished},
+                         Case{need - 1, RunEnd::ScriptError},
+                         Case{kPumpInterval, RunEnd::ScriptError}, Case{1, RunEnd::ScriptError}}) {
+        parser.SetInstructionLimit(c.limit);
+        const auto result = Run({item});
+        EXPECT_EQ(result.end, c.end) << c.limit;
+        const bool reported = CountOf(result.messages, "运行时错误: 超过指令上限(" +
+                                                           std::to_string(c.limit) + "条)") == 1;
+        EXPECT_EQ(reported, c.end == RunEnd::ScriptError) << c.limit;
+    }
+    parser.SetInstructionLimit(0);
+    ScriptRunHooks hooks;
+    int pumps = 0;
+    hooks.pump = [&] { return ++pumps < 3; };
+    EXPECT_EQ(Run({Script("forever", kForever)}, hooks).end, RunEnd::Cancelled);
+}
