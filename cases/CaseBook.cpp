@@ -668,13 +668,15 @@ bool CaseBook::StartupNumbers(std::vector<std::int32_t>& numbers, std::string* e
     return true;
 }
 
-BookResult CaseBook::Find(const SearchCriteria& criteria, std::vector<std::int32_t>& found) {
+BookResult CaseBook::Find(const SearchCriteria& criteria, std::vector<std::int32_t>& found,
+                          std::vector<std::int32_t>* damaged) {
     found.clear();
+    if (damaged) damaged->clear();
     std::string error;
     const std::optional<std::int32_t> count = store_.Count(&error);
     if (!count) return Failure(error);
     if (*count == 0) return Failure(std::string(kNoRecordsMessage), kHintTitle);
-    if (!store_.Search(criteria, found, &error)) return Failure(error);
+    if (!store_.Search(criteria, found, &error, damaged)) return Failure(error);
     if (found.empty()) return Failure(std::string(kNoneFoundMessage), kInfoTitle);
     BookResult result;
     result.ok = true;

@@ -240,7 +240,8 @@ class CaseBook {
     bool StartupNumbers(std::vector<std::int32_t>& numbers, std::string* error = nullptr);
     // 查找: the messages of an empty store and of an empty result as failures; on
     // success the message is the question whether to show what was found.
-    BookResult Find(const SearchCriteria& criteria, std::vector<std::int32_t>& found);
+    BookResult Find(const SearchCriteria& criteria, std::vector<std::int32_t>& found,
+                    std::vector<std::int32_t>* damaged = nullptr);
     // 显示全部命例
     BookResult FindAll(std::vector<std::int32_t>& found);
 

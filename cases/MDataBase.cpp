@@ -956,9 +956,16 @@ bool MDataBase::Delete(std::int32_t n, std::string* error) {
     return op.Apply(n, image, after, &current, error);
 }
 
+std::string CaseNumberList(const std::vector<std::int32_t>& numbers) {
+    std::string list;
+    for (const std::int32_t n : numbers) list += (list.empty() ? "" : "、") + std::to_string(n);
+    return list;
+}
+
 bool MDataBase::Search(const SearchCriteria& criteria, std::vector<std::int32_t>& found,
-                       std::string* error) {
+                       std::string* error, std::vector<std::int32_t>* damaged) {
     found.clear();
+    if (damaged) damaged->clear();
     if (!IsOpen()) {
         SetError(error, NotOpen());
         return false;
@@ -975,7 +982,12 @@ bool MDataBase::Search(const SearchCriteria& criteria, std::vector<std::int32_t>
     if (!op.Begin(error) || !op.LoadHeader(error)) return false;
     return op.Scan(
         [&](std::int32_t n, const std::uint8_t* r) {
-            if (r[kOffDeleted] != 0) return true;
+            if (r[kOffDeleted] == 1) return true;  // deleted
+            if (damaged && RecordProblem(DecodeNumbers(r))) {
+                damaged->push_back(n);
+                return true;
+            }
+            if (r[kOffDeleted] != 0) return true;  // damaged: not a case
             if (criteria.sexOn && r[kOffMale] != criteria.male) return true;
             if (criteria.yearOn) {
                 const std::int16_t year = GetI16(r + kOffYear);

@@ -176,6 +176,9 @@ struct SearchCriteria {
 // would join the halves of two characters.) An empty needle is contained.
 bool ContainsOnCharBoundary(std::string_view haystack, std::string_view needle);
 
+// Case numbers as the messages list them: "3、7、12".
+std::string CaseNumberList(const std::vector<std::int32_t>& numbers);
+
 // ---- the store ---------------------------------------------------------------------------
 
 enum class ReadStatus {
@@ -244,9 +247,11 @@ class MDataBase {
     // Marks slot n deleted; the 30th deleted slot turns reuse on. Refused outside
     // 0..count-1; a slot already deleted is left as it is and not counted again.
     bool Delete(std::int32_t n, std::string* error = nullptr);
-    // Every case (not deleted, not damaged) that matches, in slot order.
+    // Every case (not deleted, not damaged) that matches, in slot order. With
+    // `damaged`, it also gets every slot that is not deleted but holds bytes that are
+    // not a case, whether it would match or not, so the caller can say what was skipped.
     bool Search(const SearchCriteria& criteria, std::vector<std::int32_t>& found,
-                std::string* error = nullptr);
+                std::string* error = nullptr, std::vector<std::int32_t>* damaged = nullptr);
 
     // ---- the history ------------------------------------------------------------------
     // Deletes the report files *.rtf of R/bazi_f, leaves data file 0 with a fresh

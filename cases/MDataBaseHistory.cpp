@@ -76,20 +76,64 @@ bool Exists(const fs::path& path) {
     return fs::exists(fs::symlink_status(path, ec));
 }
 
-// The names of the report files in a folder (regular files only), sorted.
-bool ReportFilesIn(const fs::path& folder, std::vector<std::string>& names, std::string* error) {
+// The names of the report files in a folder (regular files only), sorted. Entries
+// named like report files that are not regular files go to `others` when given.
+bool ReportFilesIn(const fs::path& folder, std::vector<std::string>& names, std::string* error,
+                   std::vector<std::string>* others = nullptr) {
     names.clear();
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (IsReportFileName(name) && it->symlink_status(ec).type() == fs::file_type::regular)
+        if (!IsReportFileName(name)) continue;
+        if (it->symlink_status(ec).type() == fs::file_type::regular)
             names.push_back(name);
+        else if (others)
+            others->push_back(name);
     }
     if (ec) {
         SetError(error, FolderError("读取", folder, ec));
         return false;
     }
     std::sort(names.begin(), names.end());
+    return true;
+}
+
+// The slots of the checked data files that hold bytes that are not a case (deleted
+// slots are not looked at).
+bool DamagedRecordsIn(const HistoryContents& contents, std::vector<std::int32_t>& damaged,
+                      std::string* error) {
+    constexpr std::int32_t kChunk = 1024;
+    std::vector<std::uint8_t> chunk(static_cast<std::size_t>(kChunk) * kRecordBytes);
+    const std::int32_t count = contents.header.count;
+    for (std::size_t file = 0; file < contents.dataFiles.size(); ++file) {
+        const fs::path& path = contents.dataFiles[file];
+        const std::int32_t first = static_cast<std::int32_t>(file) * kRecordsPerFile;
+        const std::int32_t end = std::min(count, first + kRecordsPerFile);
+        if (end <= first) break;
+        int err = 0;
+        files::Fd fd = files::OpenFile(path, O_RDONLY, err);
+        if (!fd.valid()) {
+            SetError(error, files::FileError("打开", path, err));
+            return false;
+        }
+        for (std::int32_t n = first; n < end; n += kChunk) {
+            const auto records = static_cast<std::size_t>(std::min(kChunk, end - n));
+            std::size_t got = 0;
+            if (!files::ReadAt(fd.get(), chunk.data(), records * kRecordBytes,
+                               static_cast<off_t>(SlotOffset(n)), got, err) ||
+                got < records * kRecordBytes) {
+                SetError(error, files::FileError("读取", path, err ? err : EIO));
+                return false;
+            }
+            for (std::size_t i = 0; i < records; ++i) {
+                RecordImage image;
+                std::copy_n(chunk.data() + i * kRecordBytes, kRecordBytes, image.begin());
+                const CaseRecord record = DecodeRecord(image);
+                if (record.deleted != 1 && RecordProblem(record))
+                    damaged.push_back(n + static_cast<std::int32_t>(i));
+            }
+        }
+    }
     return true;
 }
 
@@ -169,12 +213,32 @@ std::optional<HistoryContents> CheckHistory(const fs::path& folder, std::string*
         }
         contents.dataFiles.push_back(path);
     }
+    std::vector<std::int32_t> damaged;
+    if (!DamagedRecordsIn(contents, damaged, error)) return std::nullopt;
+    if (!damaged.empty()) {
+        SetError(error, "历史记录已损坏（" + path0.string() + "）：第" + CaseNumberList(damaged) +
+                            "号命例已损坏，不能导入。");
+        return std::nullopt;
+    }
     const fs::path reports = folder / kReportFolderName;
     std::error_code ec;
-    if (fs::is_directory(reports, ec)) {
+    const fs::file_status reportStatus = fs::symlink_status(reports, ec);
+    if (fs::is_directory(reportStatus)) {
         std::vector<std::string> names;
-        if (!ReportFilesIn(reports, names, error)) return std::nullopt;
+        std::vector<std::string> others;
+        if (!ReportFilesIn(reports, names, error, &others)) return std::nullopt;
+        if (!others.empty()) {
+            std::sort(others.begin(), others.end());
+            std::string list;
+            for (const std::string& name : others) list += (list.empty() ? "" : "、") + name;
+            SetError(error, "历史记录已损坏（" + reports.string() + "）：" + list +
+                                "不是普通文件，不能导入。");
+            return std::nullopt;
+        }
         for (const std::string& name : names) contents.reportFiles.push_back(reports / name);
+    } else if (fs::exists(reportStatus)) {
+        SetError(error, "历史记录已损坏（" + reports.string() + "）：它不是文件夹，不能导入。");
+        return std::nullopt;
     }
     return contents;
 }

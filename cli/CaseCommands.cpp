@@ -234,6 +234,14 @@ int PrintCases(CaseBook& book, const fs::path& folder, const std::vector<std::in
     return kExitOk;
 }
 
+// Names on stderr the slots a listing left out because their bytes are not a case,
+// so that they can be looked at or deleted; the listing itself still succeeds.
+void ReportDamaged(const std::vector<std::int32_t>& damaged, std::ostream& err) {
+    if (damaged.empty()) return;
+    err << "跳过了" << damaged.size() << "条已损坏的命例：第" << cases::CaseNumberList(damaged)
+        << "号（可用 cases show 查看，或用 cases delete 删除）\n";
+}
+
 int Report(const BookResult& result, std::ostream& out, std::ostream& err) {
     if (!result.ok) {
         err << result.message << "\n";
@@ -489,7 +497,9 @@ int RunSearch(const CaseArgs& a, CaseBook& book, const fs::path& folder, std::os
         return kExitRefused;
     }
     std::vector<std::int32_t> found;
-    const BookResult result = book.Find(conditions.criteria, found);
+    std::vector<std::int32_t> damaged;
+    const BookResult result = book.Find(conditions.criteria, found, &damaged);
+    ReportDamaged(damaged, err);
     if (!result.ok) {
         // An empty store or an empty result is an answer, not a failure.
         if (result.message == cases::kNoRecordsMessage ||
@@ -593,10 +603,12 @@ int RunCases(const Args& args, std::ostream& out, std::ostream& err) {
     const std::string& command = a.command;
     if (command == "list") {
         std::vector<std::int32_t> all;
-        if (!book.Store().Search(cases::SearchCriteria{}, all, &error)) {
+        std::vector<std::int32_t> damaged;
+        if (!book.Store().Search(cases::SearchCriteria{}, all, &error, &damaged)) {
             err << error << "\n";
             return kExitRefused;
         }
+        ReportDamaged(damaged, err);
         return PrintCases(book, folder, all, a.Has("--json"), false, out, err);
     }
     if (command == "show") return RunShow(a, book, folder, *number, out, err);

@@ -173,6 +173,22 @@ TEST(CaseCorruptStore, GarbageRecordsAreSkippedAndReadAsDamaged) {
     std::vector<std::int32_t> found;
     ASSERT_TRUE(book.Store().Search(SearchCriteria{}, found, &error)) << error;
     EXPECT_EQ(found, (std::vector<std::int32_t>{0, last}));
+    // Asked for, the skipped slots are named, whatever the conditions: a slot that is
+    // not a case cannot be said not to match.
+    std::vector<std::int32_t> damagedSlots(std::size(garbage));
+    for (std::size_t n = 0; n < damagedSlots.size(); ++n)
+        damagedSlots[n] = static_cast<std::int32_t>(n + 1);
+    SearchCriteria women;
+    women.sexOn = true;
+    women.male = 0;
+    for (const SearchCriteria& criteria : {SearchCriteria{}, women}) {
+        std::vector<std::int32_t> damaged{99};
+        ASSERT_TRUE(book.Store().Search(criteria, found, &error, &damaged)) << error;
+        EXPECT_EQ(damaged, damagedSlots);
+        std::vector<std::int32_t> viaBook;
+        book.Find(criteria, found, &viaBook);
+        EXPECT_EQ(viaBook, damagedSlots);
+    }
     std::vector<CategoryNode> tree;
     std::vector<std::int32_t> every(images.size());
     for (std::size_t n = 0; n < every.size(); ++n) every[n] = static_cast<std::int32_t>(n);

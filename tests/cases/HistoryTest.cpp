@@ -1,6 +1,7 @@
 // The history: export and import byte for byte, the refusals that protect the
 // current store, an import cut off in its swap, and clearing.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "cases/CaseBook.h"
 #include "tests/cases/CaseTestSupport.h"
@@ -31,6 +32,18 @@ void FillStoreB(const fs::path& root) {
     writeBytes(root / "bazi_f" / "7.rtf", "{\\rtf1 B7}");
     writeBytes(root / "bazi_f" / "keep.txt", "keep");
 }
+
+// Store A, open, and its files before an import is tried.
+struct OpenStoreA {
+    OpenStoreA() {
+        FillStoreA(folder.path());
+        EXPECT_TRUE(store.Open(folder.path()));
+        before = StoreFiles(folder.path());
+    }
+    TempFolder folder;
+    MDataBase store;
+    std::map<std::string, std::string> before;
+};
 
 bool NoStaging(const fs::path& root) {
     return !fs::exists(root / "dat" / "bazi.import") && !fs::exists(root / "bazi_f.import") &&
@@ -138,11 +151,10 @@ TEST(CaseHistory, ImportingFromAFolderWithoutReportsDropsTheOldReports) {
 }
 
 TEST(CaseHistory, ABadSourceIsRefusedAndTheStoreStaysAsItWas) {
-    TempFolder b;
-    FillStoreA(b.path());
-    MDataBase store;
-    ASSERT_TRUE(store.Open(b.path()));
-    const auto before = StoreFiles(b.path());
+    OpenStoreA a;
+    const TempFolder& b = a.folder;
+    MDataBase& store = a.store;
+    const auto& before = a.before;
 
     struct Case {
         const char* what;
@@ -220,6 +232,57 @@ TEST(CaseHistory, ABadSourceIsRefusedAndTheStoreStaysAsItWas) {
         EXPECT_EQ(error.rfind(c.message, 0), 0u) << c.what << ": " << error;
         EXPECT_EQ(StoreFiles(b.path()), before) << c.what;
         EXPECT_TRUE(NoStaging(b.path())) << c.what;
+    }
+}
+
+TEST(CaseHistory, ADamagedExportIsRefusedAndTheOldReportsStay) {
+    OpenStoreA a;
+    MDataBase& store = a.store;
+
+    struct Case {
+        const char* what;
+        void (*spoil)(const fs::path& exported);
+        std::string message;  // a part of the message
+    };
+    const Case cases[] = {
+        {"a flipped record",
+         [](const fs::path& f) {
+             std::string bytes = FileBytes(f / "bazi0.dat");
+             bytes[20 + 1212 * 3 + 34] = 13;  // case 3: month 13
+             bytes[20 + 1212 * 4 + 38] = 24;  // case 4: hour 24
+             writeBytes(f / "bazi0.dat", bytes);
+         },
+         "第3、4号命例已损坏，不能导入"},
+        {"a report that is a folder",
+         [](const fs::path& f) {
+             fs::remove(f / "bazi_f" / "1.rtf");
+             fs::create_directory(f / "bazi_f" / "1.rtf");
+         },
+         "1.rtf不是普通文件，不能导入"},
+        {"reports that are a pipe and a folder",
+         [](const fs::path& f) {
+             fs::remove(f / "bazi_f" / "4.rtf");
+             ASSERT_EQ(::mkfifo((f / "bazi_f" / "4.rtf").c_str(), 0644), 0);
+             fs::create_directory(f / "bazi_f" / "9.rtf");
+         },
+         "4.rtf、9.rtf不是普通文件，不能导入"},
+        {"bazi_f a file",
+         [](const fs::path& f) {
+             fs::remove_all(f / "bazi_f");
+             writeBytes(f / "bazi_f", "x");
+         },
+         "它不是文件夹，不能导入"},
+    };
+    for (const Case& c : cases) {
+        TempFolder exported;
+        ASSERT_TRUE(store.Export(exported.path()));
+        c.spoil(exported.path());
+        std::string error;
+        EXPECT_FALSE(store.Import(exported.path(), &error)) << c.what;
+        EXPECT_EQ(error.rfind("历史记录已损坏", 0), 0u) << c.what << ": " << error;
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
+        EXPECT_EQ(StoreFiles(a.folder.path()), a.before) << c.what;
+        EXPECT_TRUE(NoStaging(a.folder.path())) << c.what;
     }
 }
 

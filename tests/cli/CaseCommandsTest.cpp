@@ -65,6 +65,37 @@ TEST_F(CaseCli, ACaseThroughEveryCommand) {
     EXPECT_EQ(Run({"delete", "0"}).status, 1);
 }
 
+TEST_F(CaseCli, ListAndSearchNameTheDamagedCasesTheySkip) {
+    for (const char* name : {"甲", "乙", "丙", "丁"})
+        ASSERT_EQ(Run({"add", "--name", name, "--date", "1984-05-06"}).status, 0);
+    std::string bytes = FileBytes(DataFile(tmp.path(), 0));
+    bytes[20 + 1212 * 1 + 34] = 13;  // case 1: month 13
+    bytes[20 + 1212 * 3 + 36] = 0;   // case 3: day 0
+    writeBytes(DataFile(tmp.path(), 0), bytes);
+
+    const std::string notice =
+        "跳过了2条已损坏的命例：第1、3号（可用 cases show 查看，或用 cases delete 删除）\n";
+    struct Case {
+        cli::Args args;
+        std::string out;
+    };
+    const Case cases[] = {
+        {{"list"}, "命例\n  临时保存\n    甲  公1984-5-6|0\n    丙  公1984-5-6|2\n"},
+        {{"search", "--name", "丙"}, "命例\n  临时保存\n    丙  公1984-5-6|2\n"},
+        {{"search", "--name", "王"}, "没有找到符合条件的命例。\n"},
+        {{"search", "--name", "王", "--json"}, "[]\n"},
+    };
+    for (const Case& c : cases) {
+        const Outcome o = Run(c.args);
+        EXPECT_EQ(o.status, 0) << c.args[0];
+        EXPECT_EQ(o.out, c.out) << c.args[0];
+        EXPECT_EQ(o.err, notice) << c.args[0];
+    }
+    ASSERT_EQ(Run({"delete", "1"}).status, 0);
+    EXPECT_EQ(Run({"list"}).err,
+              "跳过了1条已损坏的命例：第3号（可用 cases show 查看，或用 cases delete 删除）\n");
+}
+
 TEST_F(CaseCli, HistoryCommandsAskForConfirmation) {
     ASSERT_EQ(Run({"add", "--name", "甲", "--date", "2000-01-01"}).status, 0);
     TempFolder target;
