@@ -388,6 +388,10 @@ bool MDataBase::Operation::Begin(std::string* error, bool recover) {
 }
 
 bool MDataBase::Operation::Writable(std::string* error) const {
+    if (uncounted_) {
+        SetError(error, *uncounted_);
+        return false;
+    }
     if (!readOnly_) return true;
     SetError(error, std::string(kReadOnlyMessage));
     return false;
@@ -488,7 +492,8 @@ bool MDataBase::Operation::ReplayJournal(std::string* error) {
     return invalidate();
 }
 
-bool MDataBase::Operation::LoadHeader(std::string* error) {
+bool MDataBase::Operation::LoadHeader(std::string* error, bool forRepair) {
+    uncounted_.reset();
     const fs::path path0 = db_.DataFilePath(0);
     int err = 0;
     Fd file0 = OpenFile(path0, O_RDONLY, err);
@@ -512,6 +517,7 @@ bool MDataBase::Operation::LoadHeader(std::string* error) {
         SetError(error, Damaged(path0, *problem));
         return false;
     }
+    if (forRepair) return true;
     const int files = FilesFor(header_.count);
     for (int file = 0; file < files; ++file) {
         const fs::path path = db_.DataFilePath(file);
@@ -529,6 +535,10 @@ bool MDataBase::Operation::LoadHeader(std::string* error) {
                                               std::to_string(need) + "个字节"));
             return false;
         }
+        if (size >= need + kRecordBytes && !uncounted_)
+            uncounted_ = Damaged(path, "文件有" + std::to_string(size) +
+                                           "个字节，存有文件头没有记下的命例，只能查看，不能修改；"
+                                           "请用 bazi cases repair 重建文件头");
     }
     return true;
 }
@@ -662,9 +672,14 @@ bool MDataBase::Operation::Apply(std::int32_t n, const RecordImage& image, const
         return false;
     }
     const auto offset = static_cast<off_t>(SlotOffset(n));
+    struct stat grown {};
+    const bool appends = !before && ::fstat(slotFile.get(), &grown) == 0 && grown.st_size <= offset;
+    // A record appended by a change that failed is cut off again, so that whole records
+    // past the header's count only ever mean a damaged header.
     auto undo = [&] {
         int ignored = 0;
         if (before) WriteAt(slotFile.get(), before->data(), before->size(), offset, ignored);
+        if (appends && ::ftruncate(slotFile.get(), grown.st_size) != 0) ignored = errno;
         spend();
     };
     if (!WriteAt(slotFile.get(), image.data(), image.size(), offset, err)) {
@@ -954,6 +969,64 @@ bool MDataBase::Delete(std::int32_t n, std::string* error) {
     if (header.deletedCount < std::numeric_limits<std::int32_t>::max()) ++after.deletedCount;
     if (after.deletedCount >= kReuseAfterDeleted) after.reuseFlag = 1;
     return op.Apply(n, image, after, &current, error);
+}
+
+bool MDataBase::Repair(bool apply, std::string& plan, std::string* error) {
+    plan.clear();
+    if (!IsOpen()) {
+        SetError(error, NotOpen());
+        return false;
+    }
+    Operation op(*this);
+    if (!op.Begin(error) || !op.LoadHeader(error, true)) return false;
+    const StoreHeader old = op.header();
+    std::int32_t count = 0;
+    for (int file = 0; file < kMaxDataFiles; ++file) {
+        const fs::path path = DataFilePath(file);
+        std::error_code ec;
+        if (file > 0 && !fs::exists(fs::symlink_status(path, ec))) break;
+        std::uintmax_t size = 0;
+        if (!files::RegularFileSize(path, size)) {
+            SetError(error, FileError("打开", path, files::kNotRegularFile));
+            return false;
+        }
+        const std::uintmax_t head = file == 0 ? kHeaderBytes : 0;
+        const auto records = static_cast<std::int32_t>(std::min<std::uintmax_t>(
+            size > head ? (size - head) / kRecordBytes : 0, kRecordsPerFile));
+        count += records;
+        if (records < kRecordsPerFile) break;
+    }
+    if (count == 0) {
+        SetError(error, Damaged(DataFilePath(0), "数据文件里没有完整的命例，无法重建文件头"));
+        return false;
+    }
+    StoreHeader fixed = old;
+    fixed.count = count;
+    fixed.fileCount = static_cast<std::int16_t>(FilesFor(count));
+    op.SetHeader(fixed);
+    std::int32_t deleted = 0;
+    const bool scanned = op.Scan(
+        [&](std::int32_t, const std::uint8_t* r) {
+            if (r[kOffDeleted] == 1) ++deleted;
+            return true;
+        },
+        error);
+    op.SetHeader(old);
+    if (!scanned) return false;
+    fixed.deletedCount = deleted;
+    if (fixed == old) {
+        plan = kRepairNotNeeded;
+        return true;
+    }
+    plan = "文件头记的命例数是" + std::to_string(old.count) + "、删除数是" +
+           std::to_string(old.deletedCount) + "，数据文件里有" + std::to_string(count) +
+           "条命例、其中删除的" + std::to_string(deleted) + "条：文件头将改为命例数" +
+           std::to_string(count) + "、删除数" + std::to_string(deleted) + "。";
+    if (!apply) return true;
+    // The last slot is written back as it is, with the new header, through the journal.
+    RecordImage last{};
+    if (!op.ReadSlot(count - 1, last, error)) return false;
+    return op.Apply(count - 1, last, fixed, &last, error);
 }
 
 std::string CaseNumberList(const std::vector<std::int32_t>& numbers) {

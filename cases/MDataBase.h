@@ -74,6 +74,7 @@ inline constexpr int kMinStoredYear = -849;  // astronomical: typed -850
 inline constexpr int kMaxStoredYear = 2100;
 
 inline constexpr std::string_view kBusyMessage = "命例库正被另一个程序使用，请稍后再试。";
+inline constexpr std::string_view kRepairNotNeeded = "文件头与数据文件相符，不需要修复。";
 inline constexpr std::string_view kReadOnlyMessage = "命例库是只读的，只能查看，不能修改。";
 
 // ---- the header ----------------------------------------------------------------------
@@ -252,6 +253,12 @@ class MDataBase {
     // not a case, whether it would match or not, so the caller can say what was skipped.
     bool Search(const SearchCriteria& criteria, std::vector<std::int32_t>& found,
                 std::string* error = nullptr, std::vector<std::int32_t>* damaged = nullptr);
+
+    // Rebuilds the header from the data files: the count of the whole records they
+    // hold, the deleted ones among them and the number of files. `plan` says what
+    // the header holds and what it would hold; with `apply` the new header is written
+    // through the journal, so a repair cut off is finished by the next operation.
+    bool Repair(bool apply, std::string& plan, std::string* error = nullptr);
 
     // ---- the history ------------------------------------------------------------------
     // Deletes the report files *.rtf of R/bazi_f, leaves data file 0 with a fresh

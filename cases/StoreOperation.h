@@ -4,6 +4,7 @@
 // checks the header, and applies changes through the journal.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "cases/MDataBase.h"
@@ -56,12 +57,19 @@ class MDataBase::Operation {
     bool Begin(std::string* error, bool recover = true);
 
     // False with kReadOnlyMessage when the store can only be read (its lock could be
-    // opened for reading only): every change asks before it writes anything.
+    // opened for reading only), and with the damage when the loaded header counts
+    // fewer records than the data files hold: every change asks before it writes.
     bool Writable(std::string* error) const;
 
-    // Reads the header from data file 0 and checks it and the data file sizes.
-    bool LoadHeader(std::string* error);
+    // Reads the header from data file 0 and checks it and the data file sizes. A
+    // data file that holds more than the header counts is damage that reading can
+    // live with: the header loads, and every change is refused (Writable) until the
+    // header is rebuilt. With `forRepair` the sizes are not looked at.
+    bool LoadHeader(std::string* error, bool forRepair = false);
     const StoreHeader& header() const { return header_; }
+    // Puts `header` in place of the loaded one for what follows (a scan of the slots
+    // the data files hold); nothing is written.
+    void SetHeader(const StoreHeader& header) { header_ = header; }
 
     // Reads the record image of slot n (inside the loaded header's count).
     bool ReadSlot(std::int32_t n, RecordImage& image, std::string* error);
@@ -96,6 +104,7 @@ class MDataBase::Operation {
     files::Fd lock_;
     bool readOnly_ = false;
     StoreHeader header_;
+    std::optional<std::string> uncounted_;  // why the header undercounts the data files
 };
 
 }  // namespace bazi::cases

@@ -48,6 +48,7 @@ constexpr const char* kCasesHelp =
     "  export DIR                    导出历史记录（数据文件和命稿）到 DIR\n"
     "  import DIR|DIR/bazi0.dat --yes    用导出的历史记录替换现有的\n"
     "  clear --yes                   清除全部历史记录\n"
+    "  repair [--yes]                按数据文件重建文件头（不加 --yes 只说明要做的修改）\n"
     "出生资料:\n"
     "  --date YYYY-MM-DD[THH:MM]  --time HH:MM  --lunar [--leap]  --solar  --no-leap\n"
     "  --male | --female  --place 省-市（在 dat/dili.ini 中查省市序号和经纬度）\n"
@@ -87,6 +88,7 @@ const std::map<std::string, std::set<std::string>> kAccepted = {
     {"export", {}},
     {"import", {"--yes"}},
     {"clear", {"--yes"}},
+    {"repair", {"--yes"}},
 };
 
 struct CaseArgs {
@@ -563,8 +565,8 @@ int RunCases(const Args& args, std::ostream& out, std::ostream& err) {
     }
     const CaseArgs& a = *parsed;
     static const std::map<std::string, std::size_t> kOperands = {
-        {"list", 0},   {"show", 1},   {"add", 0},    {"edit", 1},   {"move", 2},
-        {"delete", 1}, {"search", 0}, {"export", 1}, {"import", 1}, {"clear", 0}};
+        {"list", 0},   {"show", 1},   {"add", 0},    {"edit", 1},  {"move", 2},  {"delete", 1},
+        {"search", 0}, {"export", 1}, {"import", 1}, {"clear", 0}, {"repair", 0}};
     const auto wanted = kOperands.find(a.command);
     if (wanted != kOperands.end() && a.operands.size() != wanted->second) {
         err << kCasesHelp;
@@ -629,6 +631,17 @@ int RunCases(const Args& args, std::ostream& out, std::ostream& err) {
             return kExitRefused;
         }
         return Report(book.ImportHistory(a.operands[0]), out, err);
+    }
+    if (command == "repair") {
+        std::string plan;
+        if (!book.Store().Repair(a.Has("--yes"), plan, &error)) {
+            err << error << "\n";
+            return kExitRefused;
+        }
+        out << plan << "\n";
+        if (plan != cases::kRepairNotNeeded)
+            out << (a.Has("--yes") ? "文件头已重建。\n" : "（确认修复请加 --yes）\n");
+        return kExitOk;
     }
     // clear
     if (!a.Has("--yes")) {

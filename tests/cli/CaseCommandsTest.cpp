@@ -96,6 +96,42 @@ TEST_F(CaseCli, ListAndSearchNameTheDamagedCasesTheySkip) {
               "跳过了1条已损坏的命例：第3号（可用 cases show 查看，或用 cases delete 删除）\n");
 }
 
+TEST_F(CaseCli, AnUndercountingHeaderIsShownRepairedOnlyWithYes) {
+    for (const char* name : {"甲", "乙", "丙"})
+        ASSERT_EQ(Run({"add", "--name", name, "--date", "1984-05-06"}).status, 0);
+    std::string bytes = FileBytes(DataFile(tmp.path(), 0));
+    bytes[4] = 1;  // the count: 3 written as 1
+    writeBytes(DataFile(tmp.path(), 0), bytes);
+
+    EXPECT_EQ(Run({"list"}).out, "命例\n  临时保存\n    甲  公1984-5-6|0\n");
+    struct Case {
+        cli::Args args;
+        int status;
+        std::string out;
+        std::string err;  // a part of stderr
+    };
+    const std::string plan =
+        "文件头记的命例数是1、删除数是0，数据文件里有3条命例、其中删除的0条：文件头将改为命例数3、"
+        "删除数0。\n";
+    const Case cases[] = {
+        {{"add", "--name", "丁", "--date", "1984-05-06"}, 1, "", "存有文件头没有记下的命例"},
+        {{"edit", "0", "--name", "丁"}, 1, "", "请用 bazi cases repair 重建文件头"},
+        {{"repair"}, 0, plan + "（确认修复请加 --yes）\n", ""},
+        {{"repair", "--yes"}, 0, plan + "文件头已重建。\n", ""},
+        {{"repair"}, 0, "文件头与数据文件相符，不需要修复。\n", ""},
+        {{"add", "--name", "丁", "--date", "1984-05-06"}, 0, "3\t丁  公1984-5-6|3\n", ""},
+    };
+    for (const Case& c : cases) {
+        const Outcome o = Run(c.args);
+        EXPECT_EQ(o.status, c.status) << c.args[0] << ": " << o.err;
+        EXPECT_EQ(o.out, c.out) << c.args[0];
+        EXPECT_NE(o.err.find(c.err), std::string::npos) << c.args[0] << ": " << o.err;
+    }
+    EXPECT_EQ(Run({"list"}).out,
+              "命例\n  临时保存\n    甲  公1984-5-6|0\n    乙  公1984-5-6|1\n    丙  公1984-5-6|2\n"
+              "    丁  公1984-5-6|3\n");
+}
+
 TEST_F(CaseCli, HistoryCommandsAskForConfirmation) {
     ASSERT_EQ(Run({"add", "--name", "甲", "--date", "2000-01-01"}).status, 0);
     TempFolder target;
