@@ -114,7 +114,7 @@ void ScoreAgeWith(const PillarScorer& score, ChartRecord& record, int age, int l
                   int yearPillar, int minorPillar) {
     if (age < 1 || age > kScoredAges) return;
     FortuneScores& f = record.fortune;
-    const int a = std::max<int>(1, record.startAge);
+    const int a = ScoredStartAge(record);
     // The half-decade of the age; ages past the last one share its score.
     const int k = std::clamp((age - a) / 5, 0, kLuckHalfDecades - 1);
     if (luckPillar >= 0 && age >= a) {

@@ -8,6 +8,7 @@
 #include "calendar/Names.h"
 #include "chart/Strength.h"
 #include "chart/TextWriter.h"
+#include "report/ChartPredicates.h"
 #include "resources/Strings.h"
 
 namespace bazi::report {
@@ -39,15 +40,9 @@ constexpr std::size_t kBalanceSectionBytes = 1536;
 // Ten-god groups.
 constexpr int kBiJie = 0, kShiShang = 1, kCaiXing = 2, kGuanSha = 3, kYinXiao = 4;
 
-int DayStem(const ChartRecord& r) {
-    return cal::CycleStem(r.pillars[chart::Pillar::Day]);
-}
-int StemOf(const ChartRecord& r, chart::Pillar pillar) {
-    return cal::CycleStem(r.pillars[pillar]);
-}
-int BranchOf(const ChartRecord& r, chart::Pillar pillar) {
-    return cal::CycleBranch(r.pillars[pillar]);
-}
+using rules::BranchAt;
+using rules::DayStem;
+using rules::StemAt;
 
 // Branch numbers 子 1 .. 戌 11, 亥 12, as the product-and-sum tests count them.
 int BranchNumber(int branch) {
@@ -157,7 +152,7 @@ void AppendRelations(const ChartRecord& record, TextWriter& t) {
         {36, 13, "淫匿之合，"},
     }};
     for (const auto& [i, j] : chart::kPillarPairs) {
-        const int si = StemOf(record, i), sj = StemOf(record, j);
+        const int si = StemAt(record, i), sj = StemAt(record, j);
         for (const auto& pair : kStemPairs) {
             if (si * sj == pair.product && si + sj == pair.sum) {
                 t << name::Stem(si) << name::Stem(sj) << name::Position(i) << name::Position(j)
@@ -236,7 +231,7 @@ void AppendRelations(const ChartRecord& record, TextWriter& t) {
 [[gnu::flatten]] void WriteBalanceSection(const ChartRecord& record, std::string& text) {
     const int d = DayStem(record);
     const int de = cal::StemElement(d);
-    const int monthBranch = BranchOf(record, chart::Pillar::Month);
+    const int monthBranch = BranchAt(record, chart::Pillar::Month);
     const int m = cal::BranchElement(monthBranch);
     auto stateName = [m](int element) { return name::SeasonState(cal::SeasonStateOf(element, m)); };
     int total = 0;

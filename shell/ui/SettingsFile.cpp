@@ -21,15 +21,7 @@ text::IniFile SettingsFile::OpenOrEmpty(const std::filesystem::path& path, std::
     // lost) and the program runs with the defaults in a new file. Renaming needs the
     // same right on the folder as every later write, so when it fails those writes
     // fail too and the file stays untouched.
-    std::error_code ec;
-    for (int n = 1; n < 100; ++n) {
-        std::filesystem::path aside = path;
-        aside += n == 1 ? std::string(".bad") : ".bad" + std::to_string(n);
-        if (std::filesystem::exists(aside, ec)) continue;
-        std::filesystem::rename(path, aside, ec);
-        if (!ec) keptAs = aside;
-        break;
-    }
+    keptAs = text::RenameAside(path);
     return *text::IniFile::FromBytes({}, path);
 }
 
