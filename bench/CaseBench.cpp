@@ -75,10 +75,12 @@ void RunSearch(benchmark::State& state, const SearchCriteria& criteria, std::siz
         return;
     }
     std::vector<std::int32_t> found;
+    std::vector<std::int32_t> damaged;  // collected as `bazi cases list` and `search` do
     for (auto _ : state) {
-        if (!db.Search(criteria, found)) state.SkipWithError("search failed");
+        if (!db.Search(criteria, found, nullptr, &damaged)) state.SkipWithError("search failed");
         benchmark::DoNotOptimize(found.data());
     }
+    if (!damaged.empty()) state.SkipWithError("damaged records in the bench store");
     if (found.size() != expected) state.SkipWithError("unexpected number of cases found");
     state.counters["found"] = static_cast<double>(found.size());
     state.counters["cases/s"] = benchmark::Counter(static_cast<double>(kCases),

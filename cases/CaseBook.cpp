@@ -608,9 +608,20 @@ BookResult CaseBook::RenameClass(std::string_view oldName, std::string_view type
     }
     std::vector<CaseRecord> cases;
     if (!CasesIn(oldName, cases, &error)) return Failure(error);
-    for (CaseRecord& record : cases) {
-        record.category = name;
-        if (!store_.Write(static_cast<std::int32_t>(record.recordNumber), record, &error))
+    // Each case is read and rewritten under one lock with only its category changed,
+    // so that an edit another program makes meanwhile is kept; a case moved or
+    // deleted meanwhile is left as it is.
+    for (const CaseRecord& found : cases) {
+        bool moved = false;
+        const ReadStatus status = store_.Update(
+            static_cast<std::int32_t>(found.recordNumber),
+            [&](CaseRecord& record, std::string*) {
+                moved = !SameCategory(record.category, oldName);
+                if (!moved) record.category = name;
+                return !moved;
+            },
+            &error);
+        if (status != ReadStatus::Ok && status != ReadStatus::Missing && !moved)
             return Failure(error);
     }
     // The first key holding the old name takes the new one.

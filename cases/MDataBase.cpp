@@ -71,6 +71,7 @@ constexpr std::size_t kOffNote = 60;
 static_assert(kOffNote + kNoteField + 150 == kRecordBytes);
 
 constexpr std::uint8_t kJournalMagic[4] = {'B', 'Z', 'J', '1'};
+constexpr const char* kRepairHint = "请用 bazi cases repair 重建文件头";
 
 // Bytes of the GB18030 character that starts at `i` (1, 2 or 4), judged by its
 // first two bytes the way a reader steps through the text.
@@ -494,6 +495,7 @@ bool MDataBase::Operation::ReplayJournal(std::string* error) {
 
 bool MDataBase::Operation::LoadHeader(std::string* error, bool forRepair) {
     uncounted_.reset();
+    miscounted_ = false;
     const fs::path path0 = db_.DataFilePath(0);
     int err = 0;
     Fd file0 = OpenFile(path0, O_RDONLY, err);
@@ -524,22 +526,36 @@ bool MDataBase::Operation::LoadHeader(std::string* error, bool forRepair) {
         std::uintmax_t size = 0;
         if (!files::RegularFileSize(path, size)) {
             std::error_code ec;
-            SetError(error, fs::exists(path, ec) ? FileError("打开", path, files::kNotRegularFile)
-                                                 : Damaged(path, "缺少这个数据文件"));
+            if (fs::exists(path, ec)) {
+                SetError(error, FileError("打开", path, files::kNotRegularFile));
+                return false;
+            }
+            miscounted_ = true;
+            SetError(error, Damaged(path, std::string("缺少这个数据文件；") + kRepairHint));
             return false;
         }
         const std::uintmax_t need = MinFileBytes(header_.count, file);
         if (size < need) {
+            miscounted_ = true;
             SetError(error, Damaged(path, "文件只有" + std::to_string(size) +
                                               "个字节，文件头所记的命例需要" +
-                                              std::to_string(need) + "个字节"));
+                                              std::to_string(need) + "个字节；" + kRepairHint));
             return false;
         }
         if (size >= need + kRecordBytes && !uncounted_)
-            uncounted_ = Damaged(path, "文件有" + std::to_string(size) +
-                                           "个字节，存有文件头没有记下的命例，只能查看，不能修改；"
-                                           "请用 bazi cases repair 重建文件头");
+            uncounted_ = Damaged(
+                path, "文件有" + std::to_string(size) +
+                          "个字节，存有文件头没有记下的命例，只能查看，不能修改；" + kRepairHint);
     }
+    miscounted_ = uncounted_.has_value();
+    return true;
+}
+
+bool MDataBase::Operation::Miscounted(std::string* error) {
+    std::string problem;
+    const bool loaded = LoadHeader(&problem);
+    if (!miscounted_) return false;
+    SetError(error, loaded ? *uncounted_ : problem);
     return true;
 }
 
@@ -723,6 +739,14 @@ bool MDataBase::Operation::Apply(std::int32_t n, const RecordImage& image, const
 // ---- the operations -----------------------------------------------------------------------
 
 bool MDataBase::Open(const fs::path& root, int kind, std::string* error) {
+    return OpenStore(root, kind, false, error);
+}
+
+bool MDataBase::OpenForRepair(const fs::path& root, std::string* error) {
+    return OpenStore(root, kCaseKind, true, error);
+}
+
+bool MDataBase::OpenStore(const fs::path& root, int kind, bool forRepair, std::string* error) {
     if (kind != kCaseKind) {
         SetError(error,
                  "这个程序只打开种类0（命例）的资料，不能打开种类" + std::to_string(kind) + "。");
@@ -759,7 +783,7 @@ bool MDataBase::Open(const fs::path& root, int kind, std::string* error) {
                 error))
             return fail();
     }
-    if (!op.LoadHeader(error)) return fail();
+    if (!op.LoadHeader(error, forRepair)) return fail();
     return true;
 }
 
@@ -996,10 +1020,6 @@ bool MDataBase::Repair(bool apply, std::string& plan, std::string* error) {
         count += records;
         if (records < kRecordsPerFile) break;
     }
-    if (count == 0) {
-        SetError(error, Damaged(DataFilePath(0), "数据文件里没有完整的命例，无法重建文件头"));
-        return false;
-    }
     StoreHeader fixed = old;
     fixed.count = count;
     fixed.fileCount = static_cast<std::int16_t>(FilesFor(count));
@@ -1023,6 +1043,18 @@ bool MDataBase::Repair(bool apply, std::string& plan, std::string* error) {
            "条命例、其中删除的" + std::to_string(deleted) + "条：文件头将改为命例数" +
            std::to_string(count) + "、删除数" + std::to_string(deleted) + "。";
     if (!apply) return true;
+    if (count == 0) {
+        // No record left to carry the header through the journal: data file 0 holds
+        // less than one record after its header, and is replaced whole.
+        if (!op.Writable(error)) return false;
+        std::string bytes;
+        if (!text::ReadFileBytes(DataFilePath(0), kHeaderBytes + kRecordBytes, bytes, error))
+            return false;
+        const HeaderImage image = EncodeHeader(fixed);
+        bytes.replace(0, kHeaderBytes, reinterpret_cast<const char*>(image.data()), image.size());
+        views_.clear();
+        return text::WriteFileAtomically(DataFilePath(0), bytes, error);
+    }
     // The last slot is written back as it is, with the new header, through the journal.
     RecordImage last{};
     if (!op.ReadSlot(count - 1, last, error)) return false;

@@ -212,6 +212,10 @@ class MDataBase {
     // the data files. Only kind 0 (the cases) can be opened.
     bool Open(const std::filesystem::path& root, int kind = kCaseKind,
               std::string* error = nullptr);
+    // Opens the store like Open but takes a header whose count disagrees with the
+    // sizes of the data files, so that Repair can rebuild it; a header that cannot
+    // be read at all is still refused.
+    bool OpenForRepair(const std::filesystem::path& root, std::string* error = nullptr);
     bool IsOpen() const { return !root_.empty(); }
 
     const std::filesystem::path& Root() const { return root_; }
@@ -284,6 +288,8 @@ class MDataBase {
   private:
     class Operation;
     friend class Operation;
+
+    bool OpenStore(const std::filesystem::path& root, int kind, bool forRepair, std::string* error);
 
     std::filesystem::path DatFolder() const;
     std::filesystem::path LockPath() const;

@@ -347,7 +347,9 @@ bool MDataBase::Clear(std::string* error) {
         return false;
     }
     Operation op(*this);
-    if (!op.Begin(error) || !op.DropJournal(error)) return false;
+    // A header that miscounts hides cases the user has not seen; they are not
+    // cleared away unseen. A header that cannot be read at all does not stop it.
+    if (!op.Begin(error) || op.Miscounted(error) || !op.DropJournal(error)) return false;
     views_.clear();
 
     // Report files first: a case whose report is gone opens with a freshly written
@@ -440,7 +442,7 @@ bool MDataBase::Import(const fs::path& source, std::string* error) {
         return false;
     }
     Operation op(*this);
-    if (!op.Begin(error) || !op.Writable(error)) return false;
+    if (!op.Begin(error) || !op.Writable(error) || op.Miscounted(error)) return false;
 
     std::error_code ec;
     const fs::file_status status = fs::status(source, ec);

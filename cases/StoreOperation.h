@@ -66,6 +66,10 @@ class MDataBase::Operation {
     // live with: the header loads, and every change is refused (Writable) until the
     // header is rebuilt. With `forRepair` the sizes are not looked at.
     bool LoadHeader(std::string* error, bool forRepair = false);
+    // True, with the damage in `error`, when the header can be read but its count
+    // disagrees with the data files (either way): the changes that replace the
+    // whole store refuse it too, since the cases the header misses are not seen.
+    bool Miscounted(std::string* error);
     const StoreHeader& header() const { return header_; }
     // Puts `header` in place of the loaded one for what follows (a scan of the slots
     // the data files hold); nothing is written.
@@ -105,6 +109,7 @@ class MDataBase::Operation {
     bool readOnly_ = false;
     StoreHeader header_;
     std::optional<std::string> uncounted_;  // why the header undercounts the data files
+    bool miscounted_ = false;  // the last LoadHeader found the count and the sizes disagree
 };
 
 }  // namespace bazi::cases

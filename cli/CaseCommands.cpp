@@ -596,13 +596,27 @@ int RunCases(const Args& args, std::ostream& out, std::ostream& err) {
         }
         folder = choice.folder;
     }
+    const std::string& command = a.command;
+    if (command == "repair") {
+        // Opened apart from the case book: a header that miscounts either way is
+        // what it rebuilds.
+        cases::MDataBase store;
+        std::string plan;
+        if (!store.OpenForRepair(folder, &error) || !store.Repair(a.Has("--yes"), plan, &error)) {
+            err << error << "\n";
+            return kExitRefused;
+        }
+        out << plan << "\n";
+        if (plan != cases::kRepairNotNeeded)
+            out << (a.Has("--yes") ? "文件头已重建。\n" : "（确认修复请加 --yes）\n");
+        return kExitOk;
+    }
     CaseBook book;
     if (!book.Open(folder, &error)) {
         err << error << "\n";
         return kExitRefused;
     }
 
-    const std::string& command = a.command;
     if (command == "list") {
         std::vector<std::int32_t> all;
         std::vector<std::int32_t> damaged;
@@ -631,17 +645,6 @@ int RunCases(const Args& args, std::ostream& out, std::ostream& err) {
             return kExitRefused;
         }
         return Report(book.ImportHistory(a.operands[0]), out, err);
-    }
-    if (command == "repair") {
-        std::string plan;
-        if (!book.Store().Repair(a.Has("--yes"), plan, &error)) {
-            err << error << "\n";
-            return kExitRefused;
-        }
-        out << plan << "\n";
-        if (plan != cases::kRepairNotNeeded)
-            out << (a.Has("--yes") ? "文件头已重建。\n" : "（确认修复请加 --yes）\n");
-        return kExitOk;
     }
     // clear
     if (!a.Has("--yes")) {

@@ -84,6 +84,13 @@ bool OnTheGlobe(const PlaceParts& parts, std::string_view value) {
 
 }  // namespace
 
+std::optional<Coordinates> PlaceCoordinates(std::string_view value) {
+    const std::string_view stored = value.empty() ? kDefaultPlaceValue : value;
+    const auto parts = SplitPlaceValue(stored);
+    if (!parts || !OnTheGlobe(*parts, stored)) return std::nullopt;
+    return ParsePlaceValue(stored);
+}
+
 PlaceLookup FindPlace(const std::filesystem::path& programFolder, std::string_view province,
                       std::string_view city) {
     PlaceLookup result;
@@ -95,14 +102,13 @@ PlaceLookup FindPlace(const std::filesystem::path& programFolder, std::string_vi
     for (const auto& [key, value] : ini->ReadSectionValues(province)) {
         if (key != city) continue;
         result.value = value;
-        const std::string_view stored = value.empty() ? kDefaultPlaceValue : value;
-        const auto parts = SplitPlaceValue(stored);
-        if (!parts || !OnTheGlobe(*parts, stored)) {
+        const auto coordinates = PlaceCoordinates(value);
+        if (!coordinates) {
             result.found = PlaceFound::BadValue;
             return result;
         }
         result.found = PlaceFound::Yes;
-        result.coordinates = ParsePlaceValue(stored);
+        result.coordinates = *coordinates;
         return result;
     }
     return result;

@@ -41,6 +41,12 @@ struct PlaceParts {
 // such a (hand-edited) entry is skipped wherever the table is listed or looked up.
 std::optional<PlaceParts> SplitPlaceValue(std::string_view value);
 
+// The coordinates of a stored value (empty reads as "120:0*30:0"); nullopt when it
+// does not split, a minute is outside 0-59, or the place is off the globe (longitude
+// outside -180..180, latitude outside -90..90). The main window lists a city only
+// when this gives its coordinates.
+std::optional<Coordinates> PlaceCoordinates(std::string_view value);
+
 // What the places table says of one city.
 enum class PlaceFound {
     Yes,        // listed, with coordinates on the globe

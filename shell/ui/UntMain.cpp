@@ -734,11 +734,12 @@ void TFrmMain::cbodiZClick() {
     if (!ini) return;
     for (const auto& [key, value] :
          ini->ReadSectionValues(kProvinces[static_cast<std::size_t>(province)])) {
-        // A hand-edited value that does not parse is skipped, as the places dialog does.
-        if (!SplitPlaceValue(value)) continue;
-        const Coordinates c = ParsePlaceValue(value.empty() ? kDefaultPlaceValue : value);
+        // A hand-edited value that does not parse or lies off the globe is skipped (the
+        // places dialog still lists one that parses, so that it can be mended there).
+        const auto c = PlaceCoordinates(value);
+        if (!c) continue;
         cbodiC->addItem(Q(key));
-        cityCoordinates_.push_back({c.longitude, c.latitude});
+        cityCoordinates_.push_back({c->longitude, c->latitude});
     }
     if (cbodiC->count() > 0) cbodiC->setCurrentIndex(0);
 }

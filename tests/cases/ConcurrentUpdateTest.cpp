@@ -1,5 +1,5 @@
-// A read-modify-write of a case (edit, move) holds the store's lock from the read to
-// the write: another program's change waits, and no update is lost.
+// A read-modify-write of a case (edit, move, a category renamed) holds the store's lock from the
+// read to the write: another program's change waits, and no update is lost.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -64,32 +64,49 @@ TEST_F(CaseUpdate, AnotherChangeWaitsBetweenTheReadAndTheWrite) {
     EXPECT_EQ(r.category, "亲人");
 }
 
-TEST_F(CaseUpdate, ConcurrentEditsAndMovesLoseNothing) {
-    constexpr int kRounds = 200;
-    const auto work = [&](bool moves) {
-        CaseBook book;
-        if (!book.Open(tmp.path())) return 1;
-        book.Store().SetSyncWrites(false);
-        for (int i = 0; i < kRounds; ++i) {
-            if (!CountUp(book, 0).ok) return 2;
-            if (moves && !book.MoveCase(0, i % 2 ? "甲类" : "乙类").ok) return 3;
+TEST_F(CaseUpdate, ConcurrentEditsAndMovesOrRenamesLoseNothing) {
+    constexpr int kRounds = 1000;
+    // The second program moves the case, or renames its category, back and forth.
+    for (const bool renames : {false, true}) {
+        SCOPED_TRACE(renames ? "renames" : "moves");
+        const auto work = [&](bool changesCategory) {
+            CaseBook book;
+            if (!book.Open(tmp.path())) return 1;
+            book.Store().SetSyncWrites(false);
+            for (int i = 0; i < kRounds; ++i) {
+                if (!changesCategory) {
+                    if (!CountUp(book, 0).ok) return 2;
+                    continue;
+                }
+                const char* to = i % 2 ? "甲类" : "乙类";
+                const char* from = i == 0 ? "朋友" : i % 2 ? "乙类" : "甲类";
+                if (!(renames ? book.RenameClass(from, to) : book.MoveCase(0, to)).ok) return 3;
+            }
+            return 0;
+        };
+        CaseRecord start = Stored();
+        start.note = "备注:0";
+        start.category = "朋友";
+        {
+            CaseBook book;
+            ASSERT_TRUE(book.Open(tmp.path()));
+            ASSERT_TRUE(book.Store().Write(0, start));
         }
-        return 0;
-    };
-    pid_t children[2];
-    for (int c = 0; c < 2; ++c) {
-        children[c] = ::fork();
-        ASSERT_GE(children[c], 0);
-        if (children[c] == 0) ::_exit(work(c == 1));
+        pid_t children[2];
+        for (int c = 0; c < 2; ++c) {
+            children[c] = ::fork();
+            ASSERT_GE(children[c], 0);
+            if (children[c] == 0) ::_exit(work(c == 1));
+        }
+        for (const pid_t child : children) {
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        }
+        const CaseRecord r = Stored();
+        EXPECT_EQ(r.note, "备注:" + std::to_string(kRounds));
+        EXPECT_EQ(r.category, (kRounds - 1) % 2 ? "甲类" : "乙类");
     }
-    for (const pid_t child : children) {
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    }
-    const CaseRecord r = Stored();
-    EXPECT_EQ(r.note, "备注:" + std::to_string(2 * kRounds));
-    EXPECT_EQ(r.category, (kRounds - 1) % 2 ? "甲类" : "乙类");
 }
 
 }  // namespace

@@ -116,6 +116,7 @@ TEST_F(CaseCli, AnUndercountingHeaderIsShownRepairedOnlyWithYes) {
     const Case cases[] = {
         {{"add", "--name", "丁", "--date", "1984-05-06"}, 1, "", "存有文件头没有记下的命例"},
         {{"edit", "0", "--name", "丁"}, 1, "", "请用 bazi cases repair 重建文件头"},
+        {{"clear", "--yes"}, 1, "", "存有文件头没有记下的命例"},
         {{"repair"}, 0, plan + "（确认修复请加 --yes）\n", ""},
         {{"repair", "--yes"}, 0, plan + "文件头已重建。\n", ""},
         {{"repair"}, 0, "文件头与数据文件相符，不需要修复。\n", ""},
@@ -130,6 +131,24 @@ TEST_F(CaseCli, AnUndercountingHeaderIsShownRepairedOnlyWithYes) {
     EXPECT_EQ(Run({"list"}).out,
               "命例\n  临时保存\n    甲  公1984-5-6|0\n    乙  公1984-5-6|1\n    丙  公1984-5-6|2\n"
               "    丁  公1984-5-6|3\n");
+}
+
+TEST_F(CaseCli, AnOvercountingHeaderIsRefusedAndRepaired) {
+    for (const char* name : {"甲", "乙"})
+        ASSERT_EQ(Run({"add", "--name", name, "--date", "1984-05-06"}).status, 0);
+    std::string bytes = FileBytes(DataFile(tmp.path(), 0));
+    bytes[4] = 6;  // the count: 2 written as 6
+    writeBytes(DataFile(tmp.path(), 0), bytes);
+
+    const Outcome refused = Run({"list"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("请用 bazi cases repair 重建文件头"), std::string::npos)
+        << refused.err;
+    EXPECT_EQ(
+        Run({"repair", "--yes"}).out,
+        "文件头记的命例数是6、删除数是0，数据文件里有2条命例、其中删除的0条：文件头将改为命例数2、"
+        "删除数0。\n文件头已重建。\n");
+    EXPECT_EQ(Run({"list"}).out, "命例\n  临时保存\n    甲  公1984-5-6|0\n    乙  公1984-5-6|1\n");
 }
 
 TEST_F(CaseCli, HistoryCommandsAskForConfirmation) {

@@ -402,12 +402,12 @@ TEST_F(MainWindowTest, NameBoxCountsGbBytes) {
     EXPECT_EQ(name.text(), QStringLiteral("Li欧阳娜娜"));
 }
 
-TEST_F(MainWindowTest, PlacesThatDoNotParseAreSkipped) {
+TEST_F(MainWindowTest, PlacesThatDoNotParseOrLieOffTheGlobeAreSkipped) {
     window_.reset();
     {
         std::ofstream(folder_ / "dat" / "dili.ini", std::ios::binary) << *bazi::text::Utf8ToGb(
             "[北京市]\r\n坏值=abc*30:0\r\n无星=121:30\r\n北京=116:28*39:54\r\n"
-            "西经=-75:30*40:0\r\n");
+            "天外=999:99*-99:-99\r\n大分=116:75*39:0\r\n西经=-75:30*40:0\r\n");
     }
     window_ = std::make_unique<TFrmMain>(folder_, boxes_.seam(), &dialogs_);
     window_->cbodiZ->setCurrentIndex(1);
