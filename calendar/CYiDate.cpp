@@ -145,20 +145,20 @@ double CYiDate::JulianDayOf(const CalendarDate& date) {
     const double b =
         BeforeGregorian(date.year, date.month, date.day) ? -38.0 : std::floor(f * 0.25 - f);
     return std::floor(365.25 * e) + std::floor(30.6 * (m + 1)) + d + b - 32167.5 +
-           date.hour * (1.0 / 24.0) + date.minute * (1.0 / 1440.0);
+           date.hour * (1.0 / 24.0) + date.minute * (1.0 / 1440.0) + date.second * (1.0 / 86400.0);
 }
 
 CalendarDate CYiDate::DateOfJulianDay(double x) {
-    // The time of day is taken in whole minutes below the exact value. Values that
-    // lie within a few milliseconds of a whole minute are taken as that minute, so
+    // The time of day is taken in whole seconds below the exact value. Values that
+    // lie within a few milliseconds of a whole second are taken as that second, so
     // that the rounding noise of a sum of days and minutes does not drop a minute.
     // The snapping comes first: the calendar and the skipped days are then chosen for
     // the day the snapped moment lies in.
-    double minutesTotal = (x + 0.5) * 1440.0;
-    const double nearest = std::round(minutesTotal);
-    minutesTotal = std::fabs(minutesTotal - nearest) < 1e-4 ? nearest : std::floor(minutesTotal);
-    double zDay = std::floor(minutesTotal / 1440.0);  // the civil day: floor(x + 0.5)
-    const int minuteOfDay = static_cast<int>(minutesTotal - zDay * 1440.0);
+    double secondsTotal = (x + 0.5) * 86400.0;
+    const double nearest = std::round(secondsTotal);
+    secondsTotal = std::fabs(secondsTotal - nearest) < 6e-3 ? nearest : std::floor(secondsTotal);
+    double zDay = std::floor(secondsTotal / 86400.0);  // the civil day: floor(x + 0.5)
+    const int secondOfDay = static_cast<int>(secondsTotal - zDay * 86400.0);
     if (zDay >= 2299161.0) {
         // The days the Gregorian calendar skipped; each count changes at a midnight, so
         // it is the same for the day number as for any moment of that day.
@@ -180,7 +180,8 @@ CalendarDate CYiDate::DateOfJulianDay(double x) {
         year += 1;
     }
     const int day = static_cast<int>(std::floor(r));
-    return MakeCalendarDate(year, month, day, minuteOfDay / 60, minuteOfDay % 60);
+    return MakeCalendarDate(year, month, day, secondOfDay / 3600, secondOfDay / 60 % 60,
+                            secondOfDay % 60);
 }
 
 bool CYiDate::IsLeapYear(int year) {

@@ -19,7 +19,7 @@ class CYiDate {
     // Julian day number (days start at .5) with the time of day as fraction.
     // Julian calendar before 1582-10-15, Gregorian from then on.
     static double JulianDayOf(const CalendarDate& date);
-    // Gregorian (Julian before 1582-10-15) date of a Julian day, truncated to the minute.
+    // Gregorian (Julian before 1582-10-15) date of a Julian day, truncated to the second.
     static CalendarDate DateOfJulianDay(double jd);
     // Year in range, month in 1..12, day in 1..month length.
     static bool IsValidSolarDate(const CalendarDate& date);

@@ -51,11 +51,18 @@ TEST(JulianDay, KnownDaysBothWays) {
     }
 }
 
-TEST(JulianDay, TimeIsTruncatedToTheMinute) {
+TEST(JulianDay, TimeIsTruncatedToTheSecond) {
     const double midnight = 2451544.5;
-    EXPECT_EQ(CYiDate::DateOfJulianDay(midnight + 0.5 / 1440), D(2000, 1, 1, 0, 0));
-    EXPECT_EQ(CYiDate::DateOfJulianDay(midnight + 1.99 / 1440), D(2000, 1, 1, 0, 1));
-    EXPECT_EQ(CYiDate::DateOfJulianDay(midnight - 0.5 / 1440), D(1999, 12, 31, 23, 59));
+    EXPECT_EQ(CYiDate::DateOfJulianDay(midnight + 0.5 / 1440),
+              bc::MakeCalendarDate(2000, 1, 1, 0, 0, 30));
+    EXPECT_EQ(CYiDate::DateOfJulianDay(midnight + 1.99 / 1440),
+              bc::MakeCalendarDate(2000, 1, 1, 0, 1, 59));
+    EXPECT_EQ(CYiDate::DateOfJulianDay(midnight - 0.5 / 1440),
+              bc::MakeCalendarDate(1999, 12, 31, 23, 59, 30));
+    // A sum of days and minutes a hair below a whole minute is that minute.
+    EXPECT_EQ(CYiDate::DateOfJulianDay(midnight + 7.0 / 1440 - 1e-10), D(2000, 1, 1, 0, 7));
+    EXPECT_EQ(CYiDate::JulianDayOf(bc::MakeCalendarDate(2000, 1, 1, 0, 0, 30)),
+              midnight + 0.5 / 1440);
     // A hair below a calendar boundary is the first moment after it, on the right calendar.
     EXPECT_EQ(CYiDate::DateOfJulianDay(2299160.5 - 1e-9), D(1582, 10, 15, 0, 0));
     EXPECT_EQ(CYiDate::DateOfJulianDay(2415079.5 - 1e-9), D(1900, 3, 1, 0, 0));
