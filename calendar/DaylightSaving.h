@@ -9,9 +9,9 @@
 namespace bazi::calendar {
 
 enum class ClockReading {
-    Standard,   // the zone kept standard time then (or the zone is unknown): unchanged
-    Daylight,   // daylight-saving time: `standard` is the clock time moved back
-    Skipped,    // the clock jumped over this time at the spring change: it never existed
+    Standard,  // the zone kept standard time then (or the zone is unknown): unchanged
+    Daylight,  // daylight-saving time: `standard` is the clock time moved back
+    Skipped,   // the clock jumped over this time at the spring change: it never existed
 };
 
 struct StandardTime {

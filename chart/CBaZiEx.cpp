@@ -52,8 +52,7 @@ const char* TimeZoneOfPlace(std::string_view place) {
 
 std::string SkippedClockMessage(const CalendarDate& d) {
     return "出生时间" + std::to_string(d.year) + "年" + std::to_string(d.month) + "月" +
-           std::to_string(d.day) + "日" + std::to_string(d.hour) + "时" +
-           std::to_string(d.minute) +
+           std::to_string(d.day) + "日" + std::to_string(d.hour) + "时" + std::to_string(d.minute) +
            "分在当地不存在：这一天开始实行夏令时，时钟拨快，跳过了这段时间。请核对出生时间，"
            "或关闭夏令时校正（预测设置中的“夏令时校正”，命令行的 --dst 0）。";
 }

@@ -195,8 +195,8 @@ struct ChartDates {
     // Seconds by which the typed clock time ran ahead of standard time (daylight-saving
     // time); beijingDate is the typed time less these.
     std::int32_t dstSeconds = 0;
-    BirthInput birthInput;               // the request; leap replaced by lunarDate's flag
-    ChartSettings settings;              // read for this computation
+    BirthInput birthInput;   // the request; leap replaced by lunarDate's flag
+    ChartSettings settings;  // read for this computation
 };
 
 // The derived facts: everything here is cleared at the start of each derivation.

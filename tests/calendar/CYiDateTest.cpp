@@ -29,7 +29,8 @@ CalendarDate S(int y, int m, int d, int h, int mi, int s) {
 
 std::string Str(const CalendarDate& c) {
     return std::to_string(c.year) + "-" + std::to_string(c.month) + "-" + std::to_string(c.day) +
-           " " + std::to_string(c.hour) + ":" + std::to_string(c.minute) + ":" + std::to_string(c.second);
+           " " + std::to_string(c.hour) + ":" + std::to_string(c.minute) + ":" +
+           std::to_string(c.second);
 }
 
 }  // namespace
