@@ -120,6 +120,19 @@ TEST_F(DialogTest, SettingsDefaultsAndItems) {
     EXPECT_EQ(dlg.ChkDst->text(), QStringLiteral("夏令时校正"));
     EXPECT_TRUE(dlg.ChkDst->isChecked());
     EXPECT_EQ(dlg.ChkDst->parentWidget(), dlg.chkzishi->parentWidget());
+    // Laid out: inside its group, clear of the controls around it, and the group clear of
+    // the radio group below it.
+    dlg.show();
+    const QRect dst = dlg.ChkDst->geometry();
+    EXPECT_TRUE(dlg.ChkDst->parentWidget()->rect().contains(dst));
+    for (const QWidget* other :
+         {static_cast<QWidget*>(dlg.chkzishi), static_cast<QWidget*>(dlg.CboSelDate),
+          static_cast<QWidget*>(dlg.RdoHengPai), static_cast<QWidget*>(dlg.RdoShuPai)})
+        EXPECT_FALSE(dst.intersects(other->geometry())) << other->metaObject()->className();
+    EXPECT_TRUE(dlg.RdoShuPai->parentWidget()->rect().contains(dlg.RdoShuPai->geometry()));
+    EXPECT_FALSE(dlg.ChkDst->parentWidget()->geometry().intersects(dlg.RdoMingGong->geometry()));
+    EXPECT_TRUE(dlg.rect().contains(dlg.ChkBianGe->geometry()));
+    EXPECT_TRUE(dlg.rect().contains(dlg.Btncancel->geometry()));
 }
 
 TEST_F(DialogTest, SettingsRoundTripOfAllKeys) {
