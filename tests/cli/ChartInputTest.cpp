@@ -275,6 +275,10 @@ TEST(ChartInput, DaylightSavingTimeOnTheCommandLine) {
     ASSERT_EQ(off.status, cli::kExitOk) << off.err;
     EXPECT_EQ(off.out.find("夏令时"), std::string::npos);
     EXPECT_NE(off.out.find("丙午 (日空"), std::string::npos);
+    const Outcome json =
+        Chart({"1988-06-01", "--time", "11:30", "--place", "北京市-北京", "--json"}, root.path());
+    EXPECT_NE(json.out.find("\"dstSeconds\":3600"), std::string::npos);
+    EXPECT_NE(json.out.find("\"dst\":true"), std::string::npos);
     const Outcome skipped =
         Chart({"1988-04-17", "--time", "02:30", "--place", "北京市-北京"}, root.path());
     EXPECT_NE(skipped.status, cli::kExitOk);
