@@ -151,6 +151,7 @@ std::string ChartJson(const chart::CBaZiEx& engine) {
                                      .Add("yundate", s.yundate)
                                      .Add("save", s.save)
                                      .Add("leftpos", s.leftpos)
+                                     .Add("dst", s.dst)
                                      .Str();
     std::array<int, 8> luck{};
     for (std::size_t k = 0; k < 8; ++k) {
@@ -193,6 +194,7 @@ std::string ChartJson(const chart::CBaZiEx& engine) {
     o.AddRaw("solarDate", DateJson(r.solarDate))
         .AddRaw("lunarDate", DateJson(r.lunarDate))
         .AddRaw("beijingDate", DateJson(r.beijingDate))
+        .Add("dstSeconds", static_cast<int>(r.dstSeconds))
         .Add("startAge", static_cast<int>(r.startAge))
         .Add("birthMoment", r.birthMoment)
         .AddRaw("birthInput", input)

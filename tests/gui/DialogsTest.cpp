@@ -116,6 +116,23 @@ TEST_F(DialogTest, SettingsDefaultsAndItems) {
     EXPECT_EQ(dlg.chkbox3->item(8)->text(), QStringLiteral("第八步大运"));
     EXPECT_EQ(dlg.chkbox1->item(4)->text(), QStringLiteral("穷通宝鉴-调侯"));
     EXPECT_EQ(dlg.CboSelDate->itemText(2), QStringLiteral("地方时"));
+    // Daylight-saving correction: on by default, inside the chart settings group.
+    EXPECT_EQ(dlg.ChkDst->text(), QStringLiteral("夏令时校正"));
+    EXPECT_TRUE(dlg.ChkDst->isChecked());
+    EXPECT_EQ(dlg.ChkDst->parentWidget(), dlg.chkzishi->parentWidget());
+    // Laid out: inside its group, clear of the controls around it, and the group clear of
+    // the radio group below it.
+    dlg.show();
+    const QRect dst = dlg.ChkDst->geometry();
+    EXPECT_TRUE(dlg.ChkDst->parentWidget()->rect().contains(dst));
+    for (const QWidget* other :
+         {static_cast<QWidget*>(dlg.chkzishi), static_cast<QWidget*>(dlg.CboSelDate),
+          static_cast<QWidget*>(dlg.RdoHengPai), static_cast<QWidget*>(dlg.RdoShuPai)})
+        EXPECT_FALSE(dst.intersects(other->geometry())) << other->metaObject()->className();
+    EXPECT_TRUE(dlg.RdoShuPai->parentWidget()->rect().contains(dlg.RdoShuPai->geometry()));
+    EXPECT_FALSE(dlg.ChkDst->parentWidget()->geometry().intersects(dlg.RdoMingGong->geometry()));
+    EXPECT_TRUE(dlg.rect().contains(dlg.ChkBianGe->geometry()));
+    EXPECT_TRUE(dlg.rect().contains(dlg.Btncancel->geometry()));
 }
 
 TEST_F(DialogTest, SettingsRoundTripOfAllKeys) {
@@ -130,6 +147,7 @@ TEST_F(DialogTest, SettingsRoundTripOfAllKeys) {
         v.jp3 = "101010100";
         v.zishi = true;
         v.idate = 2;
+        v.dst = false;
         v.pai = 1;
         v.selgua = 1;
         v.zhong = 1;
@@ -142,11 +160,12 @@ TEST_F(DialogTest, SettingsRoundTripOfAllKeys) {
         ASSERT_TRUE(dlg.BtnokClick());
         IniFile back = Settings();
         EXPECT_EQ(ui::ReadSetValues(back), v);
-        EXPECT_EQ(back.ReadSection("set").size(), 13u);
+        EXPECT_EQ(back.ReadSection("set").size(), 14u);
+        EXPECT_EQ(back.ReadInteger("set", "dst", 1), 0);
         ui::TFrmSet again(back);
         EXPECT_EQ(again.ControlValues(), v);
     }
-    // Confirming without changes rewrites the same thirteen values.
+    // Confirming without changes rewrites the same fourteen values.
     const auto path = tmp.path() / "dat" / "bzinit.ini";
     const std::string before = Bytes(path);
     IniFile ini = Settings();
