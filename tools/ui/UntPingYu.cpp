@@ -32,9 +32,9 @@ void SetTextColour(QWidget& widget, QPalette::ColorRole role, const QColor& colo
 }  // namespace
 
 // A tool window of the main window stays above it on every window system, which a
-// stays-on-top hint alone does not.
+// stays-on-top hint alone does not. The customised title bar has the close button only.
 TFrmPingYu::TFrmPingYu(const std::filesystem::path& programFolder, QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint) {
     setWindowTitle(QStringLiteral("八字断语"));
     setAttribute(Qt::WA_DeleteOnClose);
