@@ -3,7 +3,6 @@
 // window keeping one browser open.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <fstream>
@@ -11,6 +10,7 @@
 
 #include "shell/VerdictBook.h"
 #include "tests/gui/MainWindowFixture.h"
+#include "tests/gui/OffscreenApp.h"
 #include "tests/text/TempFolder.h"
 #include "text/GbCodec.h"
 #include "tools/ui/UntPingYu.h"
@@ -20,15 +20,6 @@ using bazi::text::test::TempFolder;
 using bazi::tools::ui::TFrmPingYu;
 
 namespace {
-
-void EnsureApp() {
-    if (QApplication::instance() != nullptr) return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "test_gui";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-}
 
 // A book with one fault per topic: 职业 has a gap, 财运 tol 0, 官运 no section,
 // 婚姻 a tol far beyond its sentences; 学业 and the rest have no section either.
@@ -43,7 +34,7 @@ const char* const kBook =
 class VerdictBrowserTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        EnsureApp();
+        bazi::shell::ui::test::EnsureOffscreenApp();
         fs::create_directories(tmp.path() / "dat");
     }
     void WriteBook(const std::string& gbBytes) {
