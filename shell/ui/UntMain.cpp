@@ -46,6 +46,7 @@
 #include "text/GbText.h"
 #include "text/IniFile.h"
 #include "tools/ui/UntDateDuan.h"
+#include "tools/ui/UntPingYu.h"
 
 namespace bazi::shell::ui {
 
@@ -385,7 +386,8 @@ void TFrmMain::BuildMenus() {
     connect(file->addAction(QStringLiteral("退出")), &QAction::triggered, this, &QWidget::close);
 
     QMenu* knowledge = bar->addMenu(QStringLiteral("命理知识(&S)"));
-    item(knowledge, QStringLiteral("八字断语"));
+    connect(knowledge->addAction(QStringLiteral("八字断语")), &QAction::triggered, this,
+            &TFrmMain::smnuduanClick);
     item(knowledge, QStringLiteral("河洛图像"));
     connect(knowledge->addAction(QStringLiteral("相关知识")), &QAction::triggered, this,
             [this] { OpenHelpFile("bzzs.chm"); });
@@ -644,6 +646,15 @@ void TFrmMain::CboExOtherClick() {
     window.setWindowTitle(CboExOther->currentText());
     window.Memo1->setPlainText(shown);
     showModal(window);
+}
+
+// The verdict browser: one window at most; a second use brings it forward. It
+// deletes itself on closing, which clears PingYu, so the next use builds a new one.
+void TFrmMain::smnuduanClick() {
+    if (!PingYu) PingYu = new tools::ui::TFrmPingYu(programFolder_, this);
+    PingYu->show();
+    PingYu->raise();
+    PingYu->activateWindow();
 }
 
 void TFrmMain::BuildSkinMenu() {

@@ -40,7 +40,8 @@ class QWidget;
 
 namespace bazi::tools::ui {
 class TFrmJianPan;
-}
+class TFrmPingYu;
+}  // namespace bazi::tools::ui
 
 namespace bazi::shell::ui {
 
@@ -104,6 +105,7 @@ class TFrmMain : public QMainWindow {
     QMenu* Opt_Skin = nullptr;
     RichPane* ReportPane = nullptr;            // the report pane's popup menu and commands
     QPointer<tools::ui::TFrmJianPan> JianPan;  // the open brief-chart window, if any
+    QPointer<tools::ui::TFrmPingYu> PingYu;    // the open verdict browser, if any
 
     // Shows a modal window (the text windows of 更多信息); tests replace it.
     std::function<void(QDialog&)> showModal = [](QDialog& d) { d.exec(); };
@@ -140,6 +142,7 @@ class TFrmMain : public QMainWindow {
     void OmnusetcolorClick();  // 命稿设置 > 背景色设置
     void LstpindChange();      // 快速查看
     void CboExOtherClick();    // 更多信息
+    void smnuduanClick();      // 八字断语
 
   protected:
     void closeEvent(QCloseEvent* event) override;

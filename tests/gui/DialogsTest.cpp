@@ -12,6 +12,7 @@
 #include "shell/ui/UntDiLi.h"
 #include "shell/ui/UntEndFo.h"
 #include "shell/ui/UntSet.h"
+#include "tests/gui/OffscreenApp.h"
 #include "tests/gui/RecordedMessages.h"
 #include "tests/text/TempFolder.h"
 #include "text/GbCodec.h"
@@ -24,20 +25,10 @@ namespace ui = bazi::shell::ui;
 
 namespace {
 
-// One QApplication for the whole test program, without a screen.
-void EnsureApp() {
-    if (QApplication::instance() != nullptr) return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "test_gui";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-}
-
 class DialogTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        EnsureApp();
+        bazi::shell::ui::test::EnsureOffscreenApp();
         fs::create_directories(tmp.path() / "dat");
     }
     IniFile Settings() { return *IniFile::Open(tmp.path() / "dat" / "bzinit.ini"); }
