@@ -274,6 +274,11 @@ QString FinalSaveName(const QString& chosen, const QString& extension) {
     return chosen.endsWith(extension, Qt::CaseInsensitive) ? chosen : chosen + extension;
 }
 
+std::string PaneRtfBytes(const QTextEdit& pane) {
+    return text::WriteRtf(DocumentToRtf(*pane.document(), pane.document()->defaultFont(),
+                                        PaneBackground(pane), pane.logicalDpiX()));
+}
+
 bool SavePaneFile(const QTextEdit& pane, const std::filesystem::path& path, bool text,
                   std::string* error) {
     std::string bytes;
@@ -282,10 +287,27 @@ bool SavePaneFile(const QTextEdit& pane, const std::filesystem::path& path, bool
         plain.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
         bytes = text::Utf8ToGbLossy(U(plain));
     } else {
-        bytes = text::WriteRtf(DocumentToRtf(*pane.document(), pane.document()->defaultFont(),
-                                             PaneBackground(pane), pane.logicalDpiX()));
+        bytes = PaneRtfBytes(pane);
     }
     return text::WriteFileAtomically(path, bytes, error);
+}
+
+bool LoadPaneFile(QTextEdit& pane, const std::filesystem::path& path, std::string* error) {
+    text::RtfDocument read;
+    if (!ReadPaneFile(path, read, error)) return false;
+    QFont base = pane.font();
+    base.setBold(false);
+    base.setItalic(false);
+    base.setUnderline(false);
+    base.setStrikeOut(false);
+    pane.clear();
+    QTextCharFormat plain;
+    plain.setFont(base);
+    plain.setForeground(QColor(Qt::black));
+    pane.setCurrentCharFormat(plain);
+    RtfToDocument(read, *pane.document(), base, pane.logicalDpiX());
+    pane.moveCursor(QTextCursor::Start);
+    return true;
 }
 
 bool ReadPaneFile(const std::filesystem::path& path, text::RtfDocument& out, std::string* error) {
@@ -390,26 +412,13 @@ bool RichPane::Import() {
     if (!choice) return false;
     // The file is read into a document of its own first, so a file that cannot be
     // read leaves the pane as it was.
-    text::RtfDocument read;
     std::string error;
-    if (!ReadPaneFile(PathOf(choice->path), read, &error)) {
+    if (!LoadPaneFile(pane_, PathOf(choice->path), &error)) {
         messages_(QMessageBox::Information, QStringLiteral("重试一次"),
                   QStringLiteral("导入文件出错,请重试一次"), QMessageBox::Ok);
         return false;
     }
-    QFont base = pane_.font();
-    base.setBold(false);
-    base.setItalic(false);
-    base.setUnderline(false);
-    base.setStrikeOut(false);
-    pane_.clear();
-    QTextCharFormat plain;
-    plain.setFont(base);
-    plain.setForeground(QColor(Qt::black));
-    pane_.setCurrentCharFormat(plain);
-    RtfToDocument(read, *pane_.document(), base, pane_.logicalDpiX());
     pane_.document()->setModified(true);
-    pane_.moveCursor(QTextCursor::Start);
     return true;
 }
 

@@ -11,6 +11,8 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -28,11 +30,12 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "calendar/CalendarDate.h"
 #include "calendar/Names.h"
 #include "chart/Strength.h"
 #include "chart/ui/UntSyong.h"
@@ -40,8 +43,12 @@
 #include "report/QuickView.h"
 #include "report/ReportDriver.h"
 #include "shell/Places.h"
+#include "shell/ui/CaseTreeModel.h"
 #include "shell/ui/UntDiLi.h"
 #include "shell/ui/UntEndFo.h"
+#include "shell/ui/UntFenLei.h"
+#include "shell/ui/UntInfo.h"
+#include "shell/ui/UntSearch.h"
 #include "shell/ui/UntSet.h"
 #include "text/GbText.h"
 #include "text/IniFile.h"
@@ -55,7 +62,6 @@ namespace {
 const char* const kYearMessage =
     "年份必须在-850到2100年之间，并且没有公元0年\r\n注意：公元前用负数，比如公元前120年，就输入-"
     "120";
-const char* const kEditedCaseQuestion = "当前命例文本已改变，要保存吗？";
 const char* const kNotAvailable = "尚未提供，敬请期待。";
 const char* const kPageNotAvailable = "此页的功能尚未提供。";
 
@@ -82,25 +88,6 @@ QColor ColourOf(int bgr) {
 
 int BgrOf(const QColor& c) {
     return c.red() | (c.green() << 8) | (c.blue() << 16);
-}
-
-// A small icon: one character in white on a coloured disc.
-QIcon GlyphIcon(const QString& glyph, const QColor& colour) {
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(colour);
-    painter.drawEllipse(1, 1, 30, 30);
-    QFont font(QStringLiteral("宋体"));
-    font.setPixelSize(20);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.setPen(Qt::white);
-    painter.drawText(QRect(0, 0, 32, 32), Qt::AlignCenter, glyph);
-    painter.end();
-    return QIcon(pixmap);
 }
 
 QComboBox* List(QWidget* parent, int x, int y, int w, int h, int lines, bool bold) {
@@ -137,6 +124,26 @@ QString HourItem(int h) {
     const int hh = (h % 2 == 1) ? (h + 1) % 24 : h;
     const int branch = (hh / 2 + 1) % 12;  // in the branch table, 亥 at index 0
     return QString::number(h) + QStringLiteral("时") + Q(calendar::BranchName(branch));
+}
+
+std::vector<CityEntry> CitiesOf(const std::filesystem::path& programFolder, int province) {
+    std::vector<CityEntry> cities;
+    if (province < 0 || province >= kProvinceCount) return cities;
+    if (province == kProvinceCount - 1) {
+        cities.push_back(CityEntry{QStringLiteral("未知地"), {120.0f, 30.0f}});
+        return cities;
+    }
+    const auto ini = text::IniFile::Open(programFolder / "dat" / "dili.ini");
+    if (!ini) return cities;
+    for (const auto& [key, value] :
+         ini->ReadSectionValues(kProvinces[static_cast<std::size_t>(province)])) {
+        // A hand-edited value that does not parse or lies off the globe is skipped (the
+        // places dialog still lists one that parses, so that it can be mended there).
+        const auto c = PlaceCoordinates(value);
+        if (!c) continue;
+        cities.push_back(CityEntry{Q(key), {c->longitude, c->latitude}});
+    }
+    return cities;
 }
 
 int YearOfUpDownPosition(int p) {
@@ -222,8 +229,26 @@ TFrmMain::TFrmMain(std::filesystem::path programFolder, MessageFn messages, Pane
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     Splitter = new QSplitter(Qt::Horizontal, central);
-    Tree = new QTreeWidget(Splitter);
+    Tree = new QTreeView(Splitter);
+    Tree->setObjectName(QStringLiteral("Tree"));
+    TreeModel = new CaseTreeModel(Tree);
+    Tree->setModel(TreeModel);
     Tree->setHeaderHidden(true);
+    Tree->setUniformRowHeights(true);  // the view then measures one row, not 100,000
+    Tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Tree->setSelectionMode(QAbstractItemView::SingleSelection);
+    Tree->setDragEnabled(true);
+    Tree->setAcceptDrops(true);
+    Tree->setDropIndicatorShown(true);
+    Tree->setDragDropMode(QAbstractItemView::DragDrop);
+    Tree->setDefaultDropAction(Qt::CopyAction);
+    Tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Tree, &QTreeView::customContextMenuRequested, this, &TFrmMain::ShowCasesMenuContext);
+    // A double click on a case opens it; on the root or a category it only expands or
+    // collapses the node (the view's own behaviour).
+    connect(Tree, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (TreeModel->LevelOf(index) == CaseTreeModel::Level::Case) pop_ming_paiClick();
+    });
     Pagebazi = new QTabWidget(Splitter);
     Splitter->setStretchFactor(1, 1);
     layout->addWidget(Splitter, 1);
@@ -305,8 +330,8 @@ void TFrmMain::BuildPanel(QWidget* panel) {
     SbtoSave = speed(QStringLiteral("存新"), QStringLiteral("保存八字"), 511, 3);
     SbtoSet = speed(QStringLiteral("用神"), QStringLiteral("设定用神"), 552, 2);
     SbtoYunShi = speed(QStringLiteral("运势"), QStringLiteral("运势曲线"), 584, 2);
-    connect(SbtoSave, &QToolButton::clicked, this,
-            [this] { NotAvailable(QStringLiteral("保存八字")); });
+    SbtoSave->setObjectName(QStringLiteral("SbtoSave"));
+    connect(SbtoSave, &QToolButton::clicked, this, &TFrmMain::SbtoSaveClick);
     connect(SbtoSet, &QToolButton::clicked, this, &TFrmMain::TBtoSyongClick);
     connect(SbtoYunShi, &QToolButton::clicked, this, [this] {
         if (!chartValid_) {
@@ -339,8 +364,7 @@ void TFrmMain::BuildPanel(QWidget* panel) {
     BtoNew = new QPushButton(QStringLiteral("新建"), panel);
     BtoNew->setGeometry(3, 30, 65, 23);
     BtoNew->setToolTip(QStringLiteral("新建命例"));
-    connect(BtoNew, &QPushButton::clicked, this,
-            [this] { NotAvailable(QStringLiteral("新建命例")); });
+    connect(BtoNew, &QPushButton::clicked, this, &TFrmMain::BtoNewClick);
 }
 
 void TFrmMain::BuildPages() {
@@ -376,11 +400,16 @@ void TFrmMain::BuildMenus() {
     };
 
     QMenu* file = bar->addMenu(QStringLiteral("文件(&F)"));
-    item(file, QStringLiteral("保存八字"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
+    QAction* save = file->addAction(QStringLiteral("保存八字"));
+    save->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
+    connect(save, &QAction::triggered, this, &TFrmMain::SbtoSaveClick);
     file->addSeparator();
-    item(file, QStringLiteral("导入历史记录"));
-    item(file, QStringLiteral("导出历史记录"));
-    item(file, QStringLiteral("清除历史记录"));
+    connect(file->addAction(QStringLiteral("导入历史记录")), &QAction::triggered, this,
+            &TFrmMain::mnuF_impotrClick);
+    connect(file->addAction(QStringLiteral("导出历史记录")), &QAction::triggered, this,
+            &TFrmMain::mnuF_exportClick);
+    connect(file->addAction(QStringLiteral("清除历史记录")), &QAction::triggered, this,
+            &TFrmMain::mnuF_deleteClick);
     file->addSeparator();
     connect(file->addAction(QStringLiteral("退出")), &QAction::triggered, this, &QWidget::close);
 
@@ -417,6 +446,53 @@ void TFrmMain::BuildMenus() {
     QMenu* help = bar->addMenu(QStringLiteral("帮助(&H)"));
     connect(help->addAction(QStringLiteral("软件帮助")), &QAction::triggered, this,
             [this] { OpenHelpFile("Help.chm"); });
+
+    // The case tree's popup.
+    PopMingLi = new QMenu(Tree);
+    auto popup = [this](const QString& caption, void (TFrmMain::*slot)()) {
+        QAction* a = PopMingLi->addAction(caption);
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    pop_ming_pai = popup(QStringLiteral("查看命例"), &TFrmMain::pop_ming_paiClick);
+    pop_ming_edit = popup(QStringLiteral("编辑命例"), &TFrmMain::pop_ming_editClick);
+    MoveMenu = PopMingLi->addMenu(QStringLiteral("移动到"));
+    pop_ming_delete = popup(QStringLiteral("删除命例"), &TFrmMain::pop_ming_deleteClick);
+    PopMingLi->addSeparator();
+    pop_add_class = popup(QStringLiteral("增加类别"), &TFrmMain::AddClassClick);
+    pop_rename_class = popup(QStringLiteral("修改类名"), &TFrmMain::RenameClassClick);
+    pop_delete_class = popup(QStringLiteral("删除类别"), &TFrmMain::DeleteClassClick);
+    pop_save_classes = popup(QStringLiteral("保存类别"), &TFrmMain::SaveClassesClick);
+    PopMingLi->addSeparator();
+    pop_search = popup(QStringLiteral("查找"), &TFrmMain::pop_searchClick);
+    pop_s_full = popup(QStringLiteral("显示全部命例"), &TFrmMain::pop_s_fullClick);
+    PopMingLi->addSeparator();
+    pop_expand = popup(QStringLiteral("展开"), &TFrmMain::ExpandClick);
+    pop_collapse = popup(QStringLiteral("收缩"), &TFrmMain::CollapseClick);
+
+    inputText = [this](const QString& caption, const QString& prompt,
+                       const QString& preset) -> std::optional<QString> {
+        bool ok = false;
+        const QString typed =
+            QInputDialog::getText(this, caption, prompt, QLineEdit::Normal, preset, &ok);
+        if (!ok) return std::nullopt;
+        return typed;
+    };
+    chooseExportFolder = [this]() -> std::optional<std::filesystem::path> {
+        const QString folder =
+            QFileDialog::getExistingDirectory(this, QStringLiteral("导出历史记录"));
+        if (folder.isEmpty()) return std::nullopt;
+        return std::filesystem::path(folder.toStdString());
+    };
+    chooseImportFile = [this]() -> std::optional<std::filesystem::path> {
+        QFileDialog dialog(this, QStringLiteral("导入历史记录"));
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setNameFilter(QStringLiteral("all.dat (*.dat)"));
+        dialog.selectFile(QStringLiteral("bazi0.dat"));
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        return std::filesystem::path(dialog.selectedFiles().front().toStdString());
+    };
 }
 
 void TFrmMain::FormShow() {
@@ -477,6 +553,18 @@ void TFrmMain::FormShow() {
     cbodiC->setCurrentIndex(window.shi >= 0 && window.shi < cbodiC->count() ? window.shi : 0);
 
     engine_ = std::make_unique<chart::CBaZiEx>(programFolder_);
+
+    // The case store and the tree of its first slots. A store that does not open
+    // leaves the tree unbuilt, and then shut-down leaves the category list alone.
+    book_ = std::make_unique<cases::CaseBook>(&settings_->Ini());
+    std::string storeError;
+    std::vector<std::int32_t> startup;
+    if (!book_->Open(programFolder_, &storeError) || !book_->StartupNumbers(startup, &storeError)) {
+        Show(QStringLiteral("错误"), QStringLiteral("命例库无法打开：") + Q(storeError),
+             QMessageBox::Critical);
+    } else {
+        treeBuilt_ = BuildTree(startup);
+    }
 
     BuildSkinMenu();
     if (window.skined) {
@@ -724,22 +812,9 @@ void TFrmMain::cbodiZClick() {
     if (province < 0) return;
     cityCoordinates_.clear();
     cbodiC->clear();
-    if (province == cbodiZ->count() - 1) {
-        cbodiC->addItem(QStringLiteral("未知地"));
-        cbodiC->setCurrentIndex(0);
-        cityCoordinates_.push_back({120.0f, 30.0f});
-        return;
-    }
-    const auto ini = text::IniFile::Open(programFolder_ / "dat" / "dili.ini");
-    if (!ini) return;
-    for (const auto& [key, value] :
-         ini->ReadSectionValues(kProvinces[static_cast<std::size_t>(province)])) {
-        // A hand-edited value that does not parse or lies off the globe is skipped (the
-        // places dialog still lists one that parses, so that it can be mended there).
-        const auto c = PlaceCoordinates(value);
-        if (!c) continue;
-        cbodiC->addItem(Q(key));
-        cityCoordinates_.push_back({c->longitude, c->latitude});
+    for (const CityEntry& city : CitiesOf(programFolder_, province)) {
+        cbodiC->addItem(city.name);
+        cityCoordinates_.push_back(city.coordinates);
     }
     if (cbodiC->count() > 0) cbodiC->setCurrentIndex(0);
 }
@@ -775,12 +850,22 @@ chart::BirthInput TFrmMain::GatherBirthInput(int typedYear) const {
     const auto coordinates = CityCoordinates();
     in.longitude = coordinates[0];
     in.latitude = coordinates[1];
-    if (cbodiZ->currentIndex() == cbodiZ->count() - 1)
-        in.place = std::string(kUnknownPlace);
-    else
-        in.place =
-            text::truncGb(U(cbodiZ->currentText()) + "-" + U(cbodiC->currentText()), kPlaceBytes);
+    in.place = PlaceText(cbodiZ->currentIndex(), cbodiC->currentIndex());
     return in;
+}
+
+std::string TFrmMain::PlaceText(int province, int city) const {
+    if (province < 0 || province >= kProvinceCount - 1) return std::string(kUnknownPlace);
+    std::string name;
+    if (province == cbodiZ->currentIndex()) {
+        name = U(cbodiC->itemText(city));
+    } else {
+        const std::vector<CityEntry> cities = CitiesOf(programFolder_, province);
+        if (city >= 0 && static_cast<std::size_t>(city) < cities.size())
+            name = U(cities[static_cast<std::size_t>(city)].name);
+    }
+    return text::truncGb(std::string(kProvinces[static_cast<std::size_t>(province)]) + "-" + name,
+                         kPlaceBytes);
 }
 
 void TFrmMain::BtnPaiClick() {
@@ -800,9 +885,7 @@ void TFrmMain::BtnPaiClick() {
         const QSignalBlocker block(UpDyear);
         UpDyear->setValue(year > 0 ? year : year + 1);
     }
-    if (currentCase_ && Redtbazi->document()->isModified() &&
-        Ask(QStringLiteral("提示"), QString::fromUtf8(kEditedCaseQuestion)))
-        NotAvailable(QStringLiteral("保存八字"));
+    AskToSaveEditedCase();
 
     chartValid_ = false;
     Redtbazi->clear();
@@ -823,14 +906,19 @@ void TFrmMain::BtnPaiClick() {
     }
     BtnPai->setEnabled(true);
     reportText_ = report::WriteReport(*engine_);
-    if (JianPan) JianPan->close();
     ShowReport();
+    AfterCompute(input);
+    if (engine_->SaveAfterCompute()) SbtoSaveClick();
+}
+
+void TFrmMain::AfterCompute(const chart::BirthInput& input) {
+    chartInput_ = input;
+    if (JianPan) JianPan->close();
     pillars_ = engine_->PillarBytes();
     Pagebazi->setCurrentIndex(0);
     chartValid_ = true;
     curveMonth_ = engine_->CurrentOrBirthMonth().month;
     curveYear_ = engine_->CurrentOrBirthMonth().year;
-    if (engine_->SaveAfterCompute()) NotAvailable(QStringLiteral("保存八字"));
 }
 
 void TFrmMain::ShowReport() {
@@ -876,9 +964,7 @@ void TFrmMain::TBtoSyongClick() {
 }
 
 bool TFrmMain::ApplyYongOverride(const chart::YongOverride& buffer) {
-    if (currentCase_ && Redtbazi->document()->isModified() &&
-        Ask(QStringLiteral("提示"), QString::fromUtf8(kEditedCaseQuestion)))
-        NotAvailable(QStringLiteral("保存八字"));
+    AskToSaveEditedCase();
     Pagebazi->setCurrentIndex(0);
     engine_->replaceReport = true;
     std::string why;
@@ -894,9 +980,7 @@ bool TFrmMain::ApplyYongOverride(const chart::YongOverride& buffer) {
 // ---- shut-down --------------------------------------------------------------------------
 
 void TFrmMain::closeEvent(QCloseEvent* event) {
-    if (currentCase_ && Redtbazi->document()->isModified() &&
-        Ask(QStringLiteral("提示"), QString::fromUtf8(kEditedCaseQuestion)))
-        NotAvailable(QStringLiteral("保存八字"));
+    AskToSaveEditedCase();
     FormClose();
     event->accept();
 }
@@ -905,6 +989,12 @@ void TFrmMain::FormClose() {
     if (closed_ || !settings_) return;
     closed_ = true;
     cityCoordinates_.clear();
+    // The tree's categories, in tree order; only a tree built from the store has them
+    // all (an unbuilt tree would erase the list).
+    if (treeBuilt_ && book_) {
+        const cases::BookResult saved = book_->SaveClasses(TreeModel->CategoryNames());
+        if (!saved.ok) Show(Q(saved.title), Q(saved.message), QMessageBox::Critical);
+    }
     WindowSettings w;
     const bool normal = !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized));
     w.left = x();
@@ -922,6 +1012,427 @@ void TFrmMain::FormClose() {
     font.fsize = Redtbazi->font().pointSize();
     font.bcolor = BgrOf(Redtbazi->palette().color(QPalette::Base));
     settings_->WriteReportFont(font);
+}
+
+// ---- the case tree, saving and opening ---------------------------------------------------
+
+void TFrmMain::ShowResult(const cases::BookResult& result) {
+    if (result.message.empty()) return;
+    Show(Q(result.title), Q(result.message),
+         result.ok ? QMessageBox::Information : QMessageBox::Critical);
+}
+
+bool TFrmMain::BuildTree(const std::vector<std::int32_t>& numbers) {
+    std::vector<cases::CategoryNode> tree;
+    std::string error;
+    if (!book_->BuildTree(numbers, tree, &error)) {
+        Show(QStringLiteral("错误"), Q(error), QMessageBox::Critical);
+        return false;
+    }
+    TreeModel->SetTree(tree);
+    Tree->expand(TreeModel->RootIndex());
+    return true;
+}
+
+void TFrmMain::SetSaveButton(bool old) {
+    SbtoSave->setText(old ? QStringLiteral("存旧") : QStringLiteral("存新"));
+    // A style sheet, because the skins are style sheets too.
+    SbtoSave->setStyleSheet(old ? QStringLiteral("color: blue;") : QStringLiteral("color: black;"));
+}
+
+void TFrmMain::ForgetCurrentCase() {
+    currentCase_ = false;
+    currentCaseNumber_ = -1;
+    SetSaveButton(false);
+}
+
+void TFrmMain::AskToSaveEditedCase() {
+    if (currentCase_ && Redtbazi->document()->isModified() &&
+        Ask(Q(cases::kHintTitle), Q(cases::kReportChangedQuestion)))
+        SbtoSaveClick();
+}
+
+std::optional<std::int32_t> TFrmMain::SelectedCase() {
+    const auto number = TreeModel->NumberAt(Tree->currentIndex());
+    if (!number) Show(Q(cases::kHintTitle), Q(cases::kSelectCaseMessage), QMessageBox::Information);
+    return number;
+}
+
+void TFrmMain::SbtoSaveClick() {
+    if (!book_ || !book_->Store().IsOpen()) return;
+    // Both kinds of save need the chart shown: after a failed 排八字 the pane holds no
+    // report of anybody, and the request may not be the case's.
+    if (!chartValid_) {
+        Show(Q(cases::kHintTitle), Q(cases::kSaveFirstMessage), QMessageBox::Information);
+        return;
+    }
+    if (currentCase_) {
+        // The question names the stored case, which the chart shown may no longer be.
+        cases::OpenedCase stored;
+        const cases::BookResult read = book_->OpenCase(currentCaseNumber_, stored);
+        if (!read.ok) {
+            ShowResult(read);
+            if (read.missing) ForgetCurrentCase();
+            return;
+        }
+        if (!Ask(Q(cases::kHintTitle), Q(cases::UpdateQuestion(stored.record.name)))) return;
+        const std::int32_t n = currentCaseNumber_;
+        const cases::BookResult saved = book_->SaveCurrent(n, chartInput_, PaneRtfBytes(*Redtbazi));
+        if (!saved.ok) {
+            ShowResult(saved);
+            if (saved.missing) ForgetCurrentCase();
+            return;
+        }
+        Redtbazi->document()->setModified(false);
+        const cases::CaseRecord record = cases::RecordFromInput(chartInput_, {}, {});
+        TreeModel->UpdateCase({n, cases::CaseNodeText(record, n), record.male != 0});
+        ShowResult(saved);
+        return;
+    }
+    TFrmFenLei dialog(book_->ClassChoices(), this);
+    dialog.showMessage = messages_;
+    showModal(dialog);
+    if (dialog.result() != QDialog::Accepted) return;
+    const cases::BookResult saved =
+        book_->SaveNew(chartInput_, dialog.Category(), dialog.Note(), PaneRtfBytes(*Redtbazi));
+    if (saved.number >= 0) {
+        // Saving does not make the new case the current one.
+        const cases::CaseRecord record = cases::RecordFromInput(chartInput_, {}, {});
+        const QModelIndex node = TreeModel->AddCase(
+            dialog.Category(),
+            {saved.number, cases::CaseNodeText(record, saved.number), record.male != 0});
+        Tree->expand(TreeModel->RootIndex());
+        Tree->expand(node.parent());
+    }
+    if (!saved.ok) ShowResult(saved);
+}
+
+void TFrmMain::BtoNewClick() {
+    AskToSaveEditedCase();
+    Redtbazi->clear();
+    chartValid_ = false;
+    Redtbazi->document()->setModified(false);
+    ForgetCurrentCase();
+}
+
+void TFrmMain::FillBirthControls(const cases::CaseRecord& record) {
+    {
+        const QSignalBlocker block(UpDyear);
+        UpDyear->setValue(record.year);
+    }
+    EdtYear->setText(QString::number(calendar::AstronomicalToHistorical(record.year)));
+    cbom->setCurrentIndex(record.month - 1);
+    cbod->setCurrentIndex(record.day - 1);
+    cbos->setCurrentIndex(record.hour);
+    cbomin->setCurrentIndex(record.minute);
+    (record.lunar ? Rdonl : Rdogl)->setChecked(true);
+    Chkrun->setChecked(record.leap != 0);
+    (record.male ? Rdona : Rdonv)->setChecked(true);
+    Edtname->setText(Q(record.name));
+    cbodiZ->setCurrentIndex(record.province);
+    cbodiZClick();
+    cbodiC->setCurrentIndex(record.city >= 0 && record.city < cbodiC->count() ? record.city : 0);
+}
+
+void TFrmMain::pop_ming_paiClick() {
+    const auto n = SelectedCase();
+    if (!n) return;
+    // An edited report of the case shown is saved while that case is still current.
+    AskToSaveEditedCase();
+
+    // Everything is read and checked, and the chart computed, before anything of the
+    // window changes: a refused case leaves the case shown current and its controls
+    // as they are.
+    cases::OpenedCase opened;
+    const cases::BookResult result = book_->OpenCase(*n, opened);
+    if (!result.ok) {
+        ShowResult(result);
+        return;
+    }
+    cases::CaseRecord record = opened.record;
+    if (const auto refusal = cases::CheckBirthInput(opened.input)) {
+        Show(Q(refusal->title), Q(refusal->message), QMessageBox::Warning);
+        return;
+    }
+    // Indexes beyond the lists (an imported or hand-made store): an unknown place.
+    if (record.province < 0 || record.province >= kProvinceCount) {
+        record.province = static_cast<std::int16_t>(kProvinceCount - 1);
+        record.city = 0;
+    }
+    if (record.city < 0 ||
+        static_cast<std::size_t>(record.city) >= CitiesOf(programFolder_, record.province).size())
+        record.city = 0;
+    chart::BirthInput input = opened.input;
+    input.province = record.province;
+    input.city = record.city;
+    input.place = PlaceText(record.province, record.city);
+    engine_->replaceReport = !opened.hasReport;
+    if (!engine_->Compute(input)) {
+        Show(QStringLiteral("错误"), Q(engine_->ErrorText()), QMessageBox::Critical);
+        return;
+    }
+
+    FillBirthControls(record);
+    currentCase_ = true;
+    currentCaseNumber_ = *n;
+    reportText_ = report::WriteReport(*engine_);
+    std::string error;
+    bool shown = false;
+    if (opened.hasReport) {
+        shown = LoadPaneFile(*Redtbazi, opened.reportPath, &error);
+        if (!shown)
+            Show(QStringLiteral("错误"), QStringLiteral("命稿无法读取：") + Q(error),
+                 QMessageBox::Critical);
+    }
+    if (!shown) {
+        ShowReport();
+        // Only a case without a report file gets the new one; an unreadable file is
+        // left for the user.
+        if (!opened.hasReport) ShowResult(book_->SaveReport(*n, PaneRtfBytes(*Redtbazi)));
+    }
+    AfterCompute(input);
+    Redtbazi->document()->setModified(false);
+    SetSaveButton(true);
+}
+
+void TFrmMain::pop_ming_editClick() {
+    const auto n = SelectedCase();
+    if (!n) return;
+    cases::OpenedCase opened;
+    const cases::BookResult read = book_->OpenCase(*n, opened);
+    if (!read.ok) {
+        ShowResult(read);
+        return;
+    }
+    const std::int32_t number = *n;
+    TFrmInfo dialog(
+        programFolder_, opened.record,
+        [this, number](const cases::CaseRecord& edited) { return book_->EditCase(number, edited); },
+        this);
+    dialog.showMessage = messages_;
+    showModal(dialog);
+    if (dialog.result() != QDialog::Accepted) return;
+    if (!book_->OpenCase(number, opened).ok) return;
+    TreeModel->UpdateCase(
+        {number, cases::CaseNodeText(opened.record, number), opened.record.male != 0});
+    // The case shown: its panel takes the edit, so that the next 存旧 keeps it; the
+    // chart shown is the old one, so 存 waits for the next 排八字.
+    if (currentCase_ && currentCaseNumber_ == number) {
+        FillBirthControls(opened.record);
+        chartValid_ = false;
+    }
+}
+
+void TFrmMain::MoveCaseTo(int category) {
+    const QModelIndex at = Tree->currentIndex();
+    const CaseTreeModel::Case* node = TreeModel->CaseAt(at);
+    if (!node || category < 0 || category >= TreeModel->CategoryCount()) return;
+    const CaseTreeModel::Case moved = *node;
+    const std::string target = TreeModel->CategoryName(category);
+    const cases::BookResult result = book_->MoveCase(moved.number, target);
+    if (!result.ok) {
+        ShowResult(result);
+        return;
+    }
+    TreeModel->RemoveCase(moved.number);
+    const QModelIndex added = TreeModel->AddCase(target, moved);
+    Tree->setCurrentIndex(added);
+}
+
+void TFrmMain::pop_ming_deleteClick() {
+    const auto n = SelectedCase();
+    if (!n) return;
+    const std::string text = TreeModel->CaseAt(Tree->currentIndex())->text;
+    if (!Ask(Q(cases::kWarningTitle), Q(cases::DeleteCaseQuestion(text)))) return;
+    const bool shown = currentCase_ && currentCaseNumber_ == *n;
+    if (shown && !Ask(Q(cases::kHintTitle), Q(cases::kDeleteCurrentQuestion))) return;
+    const cases::BookResult result = book_->DeleteCase(*n);
+    if (!result.ok && !result.missing) {
+        ShowResult(result);
+        return;
+    }
+    if (shown) {
+        // The slot may soon hold another person: nothing may be saved into it again.
+        Redtbazi->clear();
+        Redtbazi->document()->setModified(false);
+        chartValid_ = false;
+        ForgetCurrentCase();
+    }
+    TreeModel->RemoveCase(*n);
+}
+
+void TFrmMain::AddClassClick() {
+    const auto typed = inputText(QStringLiteral("新建类别"), QStringLiteral("请输入新建类别名："),
+                                 QStringLiteral("新类别"));
+    if (!typed) return;
+    const std::string name = cases::TrimText(U(*typed));
+    const cases::BookResult result = book_->AddClass(name);
+    if (!result.ok) {
+        ShowResult(result);
+        if (const int existing = TreeModel->FindCategory(name); existing >= 0)
+            Tree->setCurrentIndex(TreeModel->CategoryIndex(existing));
+        return;
+    }
+    Tree->setCurrentIndex(TreeModel->CategoryIndex(TreeModel->AddCategory(name)));
+}
+
+void TFrmMain::RenameClassClick() {
+    const QModelIndex at = Tree->currentIndex();
+    if (TreeModel->LevelOf(at) != CaseTreeModel::Level::Category) return;
+    const int category = at.row();
+    const std::string old = TreeModel->CategoryName(category);
+    const auto typed =
+        inputText(QStringLiteral("修改类别名"), QStringLiteral("请输入新的类别名："), Q(old));
+    if (!typed) return;
+    const std::string name = cases::TrimText(U(*typed));
+    const cases::BookResult result = book_->RenameClass(old, name);
+    if (!result.ok) {
+        ShowResult(result);
+        if (const int existing = TreeModel->FindCategory(name); existing >= 0)
+            Tree->setCurrentIndex(TreeModel->CategoryIndex(existing));
+        return;
+    }
+    TreeModel->RenameCategory(category, name);
+}
+
+void TFrmMain::DeleteClassClick() {
+    const QModelIndex at = Tree->currentIndex();
+    if (TreeModel->LevelOf(at) != CaseTreeModel::Level::Category) return;
+    const int category = at.row();
+    const std::string name = TreeModel->CategoryName(category);
+    if (!Ask(Q(cases::kWarningTitle), Q(cases::DeleteClassQuestion(name)))) return;
+    // Whether the case shown goes too: it belongs to the category whether the tree
+    // lists it or not.
+    bool shownGoes = false;
+    if (currentCase_) {
+        cases::OpenedCase shown;
+        shownGoes = book_->OpenCase(currentCaseNumber_, shown).ok &&
+                    cases::SameCategory(shown.record.category, name);
+    }
+    const cases::BookResult result = book_->DeleteClass(name);
+    if (!result.ok) {
+        ShowResult(result);
+        return;
+    }
+    if (shownGoes) {
+        Redtbazi->clear();
+        Redtbazi->document()->setModified(false);
+        chartValid_ = false;
+        ForgetCurrentCase();
+    }
+    TreeModel->RemoveCategory(category);
+}
+
+void TFrmMain::SaveClassesClick() {
+    ShowResult(book_->SaveClasses(TreeModel->CategoryNames()));
+}
+
+void TFrmMain::pop_searchClick() {
+    TFrmSearch dialog(*book_, criteria_, this);
+    dialog.showMessage = messages_;
+    showModal(dialog);
+    if (dialog.ShowFound()) BuildTree(dialog.Found());
+}
+
+void TFrmMain::pop_s_fullClick() {
+    std::vector<std::int32_t> found;
+    const cases::BookResult result = book_->FindAll(found);
+    if (!result.ok) {
+        ShowResult(result);
+        return;
+    }
+    BuildTree(found);
+}
+
+void TFrmMain::ExpandClick() {
+    const QModelIndex at = Tree->currentIndex();
+    const auto level = TreeModel->LevelOf(at);
+    if (level == CaseTreeModel::Level::Root) {
+        Tree->expand(at);
+        for (int c = 0; c < TreeModel->CategoryCount(); ++c)
+            Tree->expand(TreeModel->CategoryIndex(c));
+    } else if (level == CaseTreeModel::Level::Category) {
+        Tree->expand(at);
+    }
+}
+
+void TFrmMain::CollapseClick() {
+    const QModelIndex at = Tree->currentIndex();
+    const auto level = TreeModel->LevelOf(at);
+    if (level == CaseTreeModel::Level::Root) {
+        for (int c = 0; c < TreeModel->CategoryCount(); ++c)
+            Tree->collapse(TreeModel->CategoryIndex(c));
+        Tree->collapse(at);
+    } else if (level == CaseTreeModel::Level::Category) {
+        Tree->collapse(at);
+    }
+}
+
+void TFrmMain::UpdatePopup() {
+    const QModelIndex at = Tree->currentIndex();
+    const auto level = TreeModel->LevelOf(at);
+    const bool isCase = level == CaseTreeModel::Level::Case;
+    const bool isCategory = level == CaseTreeModel::Level::Category;
+    const bool isBranch = isCategory || level == CaseTreeModel::Level::Root;
+    for (QAction* a : {pop_ming_pai, pop_ming_edit, pop_ming_delete}) a->setEnabled(isCase);
+    MoveMenu->setEnabled(isCase);
+    pop_rename_class->setEnabled(isCategory);
+    pop_delete_class->setEnabled(isCategory);
+    pop_expand->setEnabled(isBranch);
+    pop_collapse->setEnabled(isBranch);
+    MoveMenu->clear();
+    if (!isCase) return;
+    const int own = TreeModel->CategoryRowOf(at);
+    for (int c = 0; c < TreeModel->CategoryCount(); ++c) {
+        if (c == own) continue;
+        connect(MoveMenu->addAction(Q(TreeModel->CategoryName(c))), &QAction::triggered, this,
+                [this, c] { MoveCaseTo(c); });
+    }
+}
+
+void TFrmMain::ShowCasesMenuContext(const QPoint& at) {
+    // The node under the cursor is selected first, then the items follow its level.
+    const QModelIndex index = Tree->indexAt(at);
+    if (index.isValid()) Tree->setCurrentIndex(index);
+    UpdatePopup();
+    PopMingLi->exec(Tree->viewport()->mapToGlobal(at));
+}
+
+// ---- the history ------------------------------------------------------------------------
+
+void TFrmMain::mnuF_exportClick() {
+    const auto folder = chooseExportFolder();
+    if (!folder) return;
+    ShowResult(book_->ExportHistory(*folder));
+}
+
+void TFrmMain::mnuF_impotrClick() {
+    if (!Ask(Q(cases::kHistoryTitle), Q(cases::kImportQuestion))) return;
+    const auto source = chooseImportFile();
+    if (!source) return;
+    // The source is checked and copied aside before the store is touched; a refused
+    // source leaves the store and the window as they are.
+    const cases::BookResult result = book_->ImportHistory(*source);
+    ShowResult(result);
+    if (!result.ok) return;
+    // The case shown is no case of the new store: shut-down must not save it there.
+    Redtbazi->document()->setModified(false);
+    chartValid_ = false;
+    ForgetCurrentCase();
+    close();
+}
+
+void TFrmMain::mnuF_deleteClick() {
+    if (!Ask(Q(cases::kHistoryTitle), Q(cases::kClearQuestion)) ||
+        !Ask(Q(cases::kHistoryTitle), Q(cases::kClearAgainQuestion)))
+        return;
+    const cases::BookResult result = book_->ClearHistory();
+    ShowResult(result);
+    if (!result.ok) return;
+    Redtbazi->document()->setModified(false);
+    chartValid_ = false;
+    ForgetCurrentCase();
+    close();
 }
 
 }  // namespace bazi::shell::ui

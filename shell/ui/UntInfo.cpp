@@ -1,0 +1,175 @@
+#include "shell/ui/UntInfo.h"
+
+#include <QButtonGroup>
+#include <QLabel>
+#include <QSignalBlocker>
+
+#include "calendar/CYiDate.h"
+#include "shell/Places.h"
+#include "shell/ui/UntMain.h"
+
+namespace bazi::shell::ui {
+
+namespace {
+
+QString Q(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+QComboBox* List(QWidget* parent, int x, int y, int w) {
+    auto* box = new QComboBox(parent);
+    box->setGeometry(x, y, w, 22);
+    return box;
+}
+
+}  // namespace
+
+TFrmInfo::TFrmInfo(const std::filesystem::path& programFolder, const cases::CaseRecord& record,
+                   SaveFn save, QWidget* parent)
+    : QDialog(parent), folder_(programFolder), record_(record), save_(std::move(save)) {
+    showMessage = MessageBoxesOver(this);
+    setWindowTitle(QStringLiteral("命例信息"));
+    setFixedSize(420, 330);
+    CentreOnScreen(*this);
+
+    EdtYear = new QLineEdit(this);
+    EdtYear->setGeometry(12, 12, 50, 22);
+    EdtYear->setMaxLength(4);
+    UpDyear = new QSpinBox(this);
+    UpDyear->setGeometry(62, 10, 17, 26);
+    UpDyear->setRange(cases::kMinStoredYear, cases::kMaxStoredYear);
+    UpDyear->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+    connect(UpDyear, &QSpinBox::valueChanged, this,
+            [this](int p) { EdtYear->setText(QString::number(YearOfUpDownPosition(p))); });
+    cbom = List(this, 86, 12, 70);
+    cbod = List(this, 162, 12, 70);
+    cbos = List(this, 238, 12, 80);
+    cbomin = List(this, 324, 12, 80);
+    for (int m = 1; m <= 12; ++m) cbom->addItem(QString::number(m) + QStringLiteral("月"));
+    for (int d = 1; d <= 31; ++d) cbod->addItem(QString::number(d) + QStringLiteral("日"));
+    for (int h = 0; h < 24; ++h) cbos->addItem(HourItem(h));
+    for (int m = 0; m < 60; ++m) cbomin->addItem(QString::number(m) + QStringLiteral("分"));
+
+    auto* calendarPanel = new QWidget(this);
+    calendarPanel->setGeometry(12, 42, 200, 24);
+    Rdogl = new QRadioButton(QStringLiteral("公历"), calendarPanel);
+    Rdogl->move(0, 2);
+    Rdonl = new QRadioButton(QStringLiteral("农历"), calendarPanel);
+    Rdonl->move(56, 2);
+    Chkrun = new QCheckBox(QStringLiteral("农历闰月"), this);
+    Chkrun->move(130, 44);
+    auto* sexPanel = new QWidget(this);
+    sexPanel->setGeometry(238, 42, 170, 24);
+    new QLabel(QStringLiteral("性别"), sexPanel);
+    Rdona = new QRadioButton(QStringLiteral("男"), sexPanel);
+    Rdona->move(40, 2);
+    Rdonv = new QRadioButton(QStringLiteral("女"), sexPanel);
+    Rdonv->move(90, 2);
+
+    auto* nameLabel = new QLabel(QStringLiteral("姓名"), this);
+    nameLabel->setGeometry(12, 76, 40, 20);
+    Edtname = new QLineEdit(this);
+    Edtname->setGeometry(52, 74, 90, 22);
+    Edtname->setValidator(new GbBytesValidator(cases::kMaxNameBytes, Edtname));
+    cbodiZ = List(this, 162, 74, 110);
+    cbodiC = List(this, 284, 74, 120);
+    for (std::string_view province : kProvinces) cbodiZ->addItem(Q(province));
+    connect(cbodiZ, &QComboBox::activated, this, [this] { cbodiZClick(); });
+
+    auto* noteLabel = new QLabel(QStringLiteral("附加信息"), this);
+    noteLabel->setGeometry(12, 104, 80, 20);
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setGeometry(12, 124, 396, 160);
+    LimitGbBytes(*Memo1, cases::kMaxNoteBytes);
+
+    BtnSave = new QPushButton(QStringLiteral("保存"), this);
+    BtnSave->setGeometry(232, 294, 80, 25);
+    BtnClose = new QPushButton(QStringLiteral("关闭"), this);
+    BtnClose->setGeometry(328, 294, 80, 25);
+    connect(BtnSave, &QPushButton::clicked, this, [this] { BtnSaveClick(); });
+    connect(BtnClose, &QPushButton::clicked, this, &QDialog::reject);
+
+    // The stored case into the controls; indexes outside their lists select nothing
+    // rather than another value.
+    {
+        const QSignalBlocker block(UpDyear);
+        UpDyear->setValue(record.year);
+    }
+    EdtYear->setText(QString::number(calendar::AstronomicalToHistorical(record.year)));
+    cbom->setCurrentIndex(record.month >= 1 && record.month <= 12 ? record.month - 1 : -1);
+    cbod->setCurrentIndex(record.day >= 1 && record.day <= 31 ? record.day - 1 : -1);
+    cbos->setCurrentIndex(record.hour >= 0 && record.hour <= 23 ? record.hour : -1);
+    cbomin->setCurrentIndex(record.minute >= 0 && record.minute <= 59 ? record.minute : -1);
+    (record.lunar ? Rdonl : Rdogl)->setChecked(true);
+    Chkrun->setChecked(record.leap != 0);
+    (record.male ? Rdona : Rdonv)->setChecked(true);
+    Edtname->setText(Q(record.name));
+    cbodiZ->setCurrentIndex(record.province >= 0 && record.province < kProvinceCount
+                                ? record.province
+                                : kProvinceCount - 1);
+    cbodiZClick();
+    cbodiC->setCurrentIndex(record.city >= 0 && record.city < cbodiC->count() ? record.city : 0);
+    SetMemoText(*Memo1, record.note);
+}
+
+void TFrmInfo::cbodiZClick() {
+    cbodiC->clear();
+    for (const CityEntry& city : CitiesOf(folder_, cbodiZ->currentIndex()))
+        cbodiC->addItem(city.name);
+    if (cbodiC->count() > 0) cbodiC->setCurrentIndex(0);
+}
+
+std::optional<cases::CaseRecord> TFrmInfo::Edited() {
+    if (Edtname->text().trimmed().isEmpty()) {
+        showMessage(QMessageBox::Information, Q(cases::kHintTitle), Q(cases::kEmptyNameMessage),
+                    QMessageBox::Ok);
+        return std::nullopt;
+    }
+    bool ok = false;
+    const int year = EdtYear->text().trimmed().toInt(&ok);
+    if (!ok || year < cases::kMinStoredYear - 1 || year > cases::kMaxStoredYear || year == 0) {
+        showMessage(QMessageBox::Warning, Q(cases::kYearTitle),
+                    QString::fromUtf8(calendar::CYiDate::kMsgYearRange), QMessageBox::Ok);
+        return std::nullopt;
+    }
+    const std::string note = MemoText(*Memo1);
+    if (cases::TrimText(note).empty()) {
+        showMessage(QMessageBox::Critical, Q(cases::kErrorTitle), Q(cases::kEmptyNoteMessage),
+                    QMessageBox::Ok);
+        return std::nullopt;
+    }
+    cases::CaseRecord edited = record_;
+    edited.year = static_cast<std::int16_t>(calendar::HistoricalToAstronomical(year));
+    edited.month = static_cast<std::int16_t>(cbom->currentIndex() + 1);
+    edited.day = static_cast<std::int16_t>(cbod->currentIndex() + 1);
+    edited.hour = static_cast<std::int16_t>(cbos->currentIndex());
+    edited.minute = static_cast<std::int16_t>(cbomin->currentIndex());
+    edited.lunar = Rdonl->isChecked() ? 1 : 0;
+    edited.leap = Chkrun->isChecked() ? 1 : 0;
+    edited.male = Rdona->isChecked() ? 1 : 0;
+    edited.province = static_cast<std::int16_t>(cbodiZ->currentIndex());
+    edited.city = static_cast<std::int16_t>(std::max(0, cbodiC->currentIndex()));
+    edited.name = Edtname->text().toUtf8().toStdString();
+    edited.note = note;
+    return edited;
+}
+
+bool TFrmInfo::BtnSaveClick() {
+    if (showMessage(QMessageBox::Question, Q(cases::kHintTitle), Q(cases::kConfirmEditQuestion),
+                    QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return false;
+    const std::optional<cases::CaseRecord> edited = Edited();
+    if (!edited) return false;
+    const cases::BookResult saved = save_(*edited);
+    if (!saved.ok) {
+        showMessage(QMessageBox::Critical, Q(saved.title), Q(saved.message), QMessageBox::Ok);
+        return false;
+    }
+    record_ = *edited;
+    if (!saved.message.empty())
+        showMessage(QMessageBox::Information, Q(saved.title), Q(saved.message), QMessageBox::Ok);
+    accept();
+    return true;
+}
+
+}  // namespace bazi::shell::ui
