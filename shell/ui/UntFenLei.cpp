@@ -31,7 +31,12 @@ TFrmFenLei::TFrmFenLei(const std::vector<std::string>& choices, QWidget* parent)
     CboFenLei->lineEdit()->setValidator(
         new GbBytesValidator(cases::kMaxCategoryBytes, CboFenLei->lineEdit()));
     for (const std::string& name : choices) CboFenLei->addItem(Q(name));
-    if (CboFenLei->count() > 0) CboFenLei->setCurrentIndex(0);
+    // The first name; with an empty list the default name, so that the first save of
+    // a new store needs no typing.
+    if (CboFenLei->count() > 0)
+        CboFenLei->setCurrentIndex(0);
+    else
+        CboFenLei->setEditText(Q(cases::kDefaultCategory));
 
     auto* noteLabel = new QLabel(QStringLiteral("附加信息"), this);
     noteLabel->setGeometry(12, 42, 80, 20);

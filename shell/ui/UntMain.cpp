@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -235,6 +236,10 @@ TFrmMain::TFrmMain(std::filesystem::path programFolder, MessageFn messages, Pane
     Tree->setModel(TreeModel);
     Tree->setHeaderHidden(true);
     Tree->setUniformRowHeights(true);  // the view then measures one row, not 100,000
+    // Long node texts widen the column (measured over the rows near the view) and
+    // scroll sideways instead of being cut.
+    Tree->header()->setStretchLastSection(false);
+    Tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     Tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Tree->setSelectionMode(QAbstractItemView::SingleSelection);
     Tree->setDragEnabled(true);

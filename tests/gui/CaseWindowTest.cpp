@@ -238,6 +238,25 @@ TEST_F(CaseWindowTest, SavingTwiceGivesTwoCases) {
     EXPECT_TRUE(fs::exists(window_->Book().ReportPath(1)));
 }
 
+TEST_F(CaseWindowTest, CtrlSAndTheSaveSettingSaveTooAndADoubleClickOpens) {
+    ComputeSample();
+    QAction* save = MenuItem(QStringLiteral("保存八字"));
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(save->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+    save->trigger();
+    EXPECT_EQ(Count(), 1);
+    ASSERT_TRUE(window_->Settings().Ini().WriteBool("set", "save", true));
+    ComputeSample();  // 排八字 hands the chart to 存 at once
+    EXPECT_EQ(Count(), 2);
+    // A double click on a category only folds it; on a case it opens the case.
+    emit window_->Tree->doubleClicked(Model().CategoryIndex(0));
+    EXPECT_TRUE(boxes_.boxes.empty()) << boxes_.last().toStdString();
+    Select(1);
+    emit window_->Tree->doubleClicked(Model().CaseIndex(1));
+    EXPECT_EQ(window_->CurrentCaseNumber(), 1);
+    EXPECT_EQ(window_->SbtoSave->text(), QStringLiteral("存旧"));
+}
+
 TEST_F(CaseWindowTest, SaveWithoutAChartIsRefused) {
     window_->SbtoSaveClick();
     EXPECT_EQ(boxes_.last(), QStringLiteral("请先排一个正确的盘后再保存"));
