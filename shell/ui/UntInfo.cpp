@@ -45,11 +45,6 @@ TFrmInfo::TFrmInfo(const std::filesystem::path& programFolder, const cases::Case
     cbod = List(this, 162, 12, 70);
     cbos = List(this, 238, 12, 80);
     cbomin = List(this, 324, 12, 80);
-    for (int m = 1; m <= 12; ++m) cbom->addItem(QString::number(m) + QStringLiteral("月"));
-    for (int d = 1; d <= 31; ++d) cbod->addItem(QString::number(d) + QStringLiteral("日"));
-    for (int h = 0; h < 24; ++h) cbos->addItem(HourItem(h));
-    for (int m = 0; m < 60; ++m) cbomin->addItem(QString::number(m) + QStringLiteral("分"));
-
     auto* calendarPanel = new QWidget(this);
     calendarPanel->setGeometry(12, 42, 200, 24);
     Rdogl = new QRadioButton(QStringLiteral("公历"), calendarPanel);
@@ -73,7 +68,6 @@ TFrmInfo::TFrmInfo(const std::filesystem::path& programFolder, const cases::Case
     Edtname->setValidator(new GbBytesValidator(cases::kMaxNameBytes, Edtname));
     cbodiZ = List(this, 162, 74, 110);
     cbodiC = List(this, 284, 74, 120);
-    for (std::string_view province : kProvinces) cbodiZ->addItem(Q(province));
     connect(cbodiZ, &QComboBox::activated, this, [this] { cbodiZClick(); });
 
     auto* noteLabel = new QLabel(QStringLiteral("附加信息"), this);
@@ -89,27 +83,15 @@ TFrmInfo::TFrmInfo(const std::filesystem::path& programFolder, const cases::Case
     connect(BtnSave, &QPushButton::clicked, this, [this] { BtnSaveClick(); });
     connect(BtnClose, &QPushButton::clicked, this, &QDialog::reject);
 
-    // The stored case into the controls; indexes outside their lists select nothing
-    // rather than another value.
-    {
-        const QSignalBlocker block(UpDyear);
-        UpDyear->setValue(record.year);
-    }
-    EdtYear->setText(QString::number(calendar::AstronomicalToHistorical(record.year)));
-    cbom->setCurrentIndex(record.month >= 1 && record.month <= 12 ? record.month - 1 : -1);
-    cbod->setCurrentIndex(record.day >= 1 && record.day <= 31 ? record.day - 1 : -1);
-    cbos->setCurrentIndex(record.hour >= 0 && record.hour <= 23 ? record.hour : -1);
-    cbomin->setCurrentIndex(record.minute >= 0 && record.minute <= 59 ? record.minute : -1);
-    (record.lunar ? Rdonl : Rdogl)->setChecked(true);
-    Chkrun->setChecked(record.leap != 0);
-    (record.male ? Rdona : Rdonv)->setChecked(true);
-    Edtname->setText(Q(record.name));
-    cbodiZ->setCurrentIndex(record.province >= 0 && record.province < kProvinceCount
-                                ? record.province
-                                : kProvinceCount - 1);
-    cbodiZClick();
-    cbodiC->setCurrentIndex(record.city >= 0 && record.city < cbodiC->count() ? record.city : 0);
+    FillBirthLists(Controls());
+    for (std::string_view province : kProvinces) cbodiZ->addItem(Q(province));
+    ShowInBirthControls(Controls(), record, [this] { cbodiZClick(); });
     SetMemoText(*Memo1, record.note);
+}
+
+BirthControls TFrmInfo::Controls() const {
+    return {EdtYear, UpDyear, cbom,  cbod,  cbos,    cbomin, Rdogl,
+            Rdonl,   Chkrun,  Rdona, Rdonv, Edtname, cbodiZ, cbodiC};
 }
 
 void TFrmInfo::cbodiZClick() {
@@ -138,19 +120,12 @@ std::optional<cases::CaseRecord> TFrmInfo::Edited() {
                     QMessageBox::Ok);
         return std::nullopt;
     }
-    cases::CaseRecord edited = record_;
-    edited.year = static_cast<std::int16_t>(calendar::HistoricalToAstronomical(year));
-    edited.month = static_cast<std::int16_t>(cbom->currentIndex() + 1);
-    edited.day = static_cast<std::int16_t>(cbod->currentIndex() + 1);
-    edited.hour = static_cast<std::int16_t>(cbos->currentIndex());
-    edited.minute = static_cast<std::int16_t>(cbomin->currentIndex());
-    edited.lunar = Rdonl->isChecked() ? 1 : 0;
-    edited.leap = Chkrun->isChecked() ? 1 : 0;
-    edited.male = Rdona->isChecked() ? 1 : 0;
-    edited.province = static_cast<std::int16_t>(cbodiZ->currentIndex());
-    edited.city = static_cast<std::int16_t>(std::max(0, cbodiC->currentIndex()));
-    edited.name = Edtname->text().toUtf8().toStdString();
-    edited.note = note;
+    // The birth data as 排八字 reads it; category, longitude and latitude as stored.
+    cases::CaseRecord edited =
+        cases::RecordFromInput(ReadBirthControls(Controls(), year), record_.category, note);
+    edited.recordNumber = record_.recordNumber;
+    edited.longitude = record_.longitude;
+    edited.latitude = record_.latitude;
     return edited;
 }
 

@@ -17,6 +17,7 @@
 #include <functional>
 
 #include "cases/CaseBook.h"
+#include "shell/ui/UntMain.h"
 #include "shell/ui/WindowKit.h"
 
 namespace bazi::shell::ui {
@@ -57,6 +58,8 @@ class TFrmInfo : public QDialog {
     QPushButton* BtnClose = nullptr;
 
   private:
+    BirthControls Controls() const;
+
     std::filesystem::path folder_;
     cases::CaseRecord record_;
     SaveFn save_;

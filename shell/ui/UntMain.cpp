@@ -147,6 +147,54 @@ std::vector<CityEntry> CitiesOf(const std::filesystem::path& programFolder, int 
     return cities;
 }
 
+void FillBirthLists(const BirthControls& c) {
+    for (int m = 1; m <= 12; ++m) c.month->addItem(QString::number(m) + QStringLiteral("月"));
+    for (int d = 1; d <= 31; ++d) c.day->addItem(QString::number(d) + QStringLiteral("日"));
+    for (int h = 0; h < 24; ++h) c.hour->addItem(HourItem(h));
+    for (int m = 0; m < 60; ++m) c.minute->addItem(QString::number(m) + QStringLiteral("分"));
+}
+
+void ShowInBirthControls(const BirthControls& c, const cases::CaseRecord& record,
+                         const std::function<void()>& refillCities) {
+    auto select = [](QComboBox* box, int index) {
+        box->setCurrentIndex(index >= 0 && index < box->count() ? index : -1);
+    };
+    {
+        const QSignalBlocker block(c.upDown);
+        c.upDown->setValue(record.year);
+    }
+    c.year->setText(QString::number(calendar::AstronomicalToHistorical(record.year)));
+    select(c.month, record.month - 1);
+    select(c.day, record.day - 1);
+    select(c.hour, record.hour);
+    select(c.minute, record.minute);
+    (record.lunar ? c.lunar : c.solar)->setChecked(true);
+    c.leap->setChecked(record.leap != 0);
+    (record.male ? c.male : c.female)->setChecked(true);
+    c.name->setText(Q(record.name));
+    c.province->setCurrentIndex(record.province >= 0 && record.province < c.province->count()
+                                    ? record.province
+                                    : c.province->count() - 1);
+    refillCities();
+    c.city->setCurrentIndex(record.city >= 0 && record.city < c.city->count() ? record.city : 0);
+}
+
+chart::BirthInput ReadBirthControls(const BirthControls& c, int typedYear) {
+    chart::BirthInput in;
+    in.name = text::truncGb(U(c.name->text()), kNameBytes);
+    in.year = static_cast<std::int16_t>(calendar::HistoricalToAstronomical(typedYear));
+    in.month = static_cast<std::int16_t>(c.month->currentIndex() + 1);
+    in.day = static_cast<std::int16_t>(c.day->currentIndex() + 1);
+    in.hour = static_cast<std::int16_t>(c.hour->currentIndex());
+    in.minute = static_cast<std::int16_t>(c.minute->currentIndex());
+    in.lunar = c.lunar->isChecked() ? 1 : 0;
+    in.leap = c.leap->isChecked() ? 1 : 0;
+    in.male = c.male->isChecked() ? 1 : 0;
+    in.province = static_cast<std::int16_t>(c.province->currentIndex());
+    in.city = static_cast<std::int16_t>(std::max(0, c.city->currentIndex()));
+    return in;
+}
+
 int YearOfUpDownPosition(int p) {
     return p > 0 ? p : p - 1;
 }
@@ -518,10 +566,7 @@ void TFrmMain::FormShow() {
     for (const std::string& item : report::QuickViewItems()) Lstpind->addItem(Q(item));
     Lstpind->setCurrentIndex(0);
 
-    for (int m = 1; m <= 12; ++m) cbom->addItem(QString::number(m) + QStringLiteral("月"));
-    for (int d = 1; d <= 31; ++d) cbod->addItem(QString::number(d) + QStringLiteral("日"));
-    for (int m = 0; m < 60; ++m) cbomin->addItem(QString::number(m) + QStringLiteral("分"));
-    for (int h = 0; h < 24; ++h) cbos->addItem(HourItem(h));
+    FillBirthLists(Panel());
     for (std::string_view province : kProvinces) cbodiZ->addItem(Q(province));
     cbodiC->addItem(QStringLiteral("未知地"));
 
@@ -839,19 +884,13 @@ void TFrmMain::UpDyearClick(int position) {
 
 // ---- 排八字 -------------------------------------------------------------------------------
 
+BirthControls TFrmMain::Panel() const {
+    return {EdtYear, UpDyear, cbom,  cbod,  cbos,    cbomin, Rdogl,
+            Rdonl,   Chkrun,  Rdona, Rdonv, Edtname, cbodiZ, cbodiC};
+}
+
 chart::BirthInput TFrmMain::GatherBirthInput(int typedYear) const {
-    chart::BirthInput in;
-    in.name = text::truncGb(U(Edtname->text()), kNameBytes);
-    in.year = static_cast<std::int16_t>(typedYear < 0 ? typedYear + 1 : typedYear);
-    in.month = static_cast<std::int16_t>(cbom->currentIndex() + 1);
-    in.day = static_cast<std::int16_t>(cbod->currentIndex() + 1);
-    in.hour = static_cast<std::int16_t>(cbos->currentIndex());
-    in.minute = static_cast<std::int16_t>(cbomin->currentIndex());
-    in.lunar = Rdonl->isChecked() ? 1 : 0;
-    in.leap = Chkrun->isChecked() ? 1 : 0;
-    in.male = Rdona->isChecked() ? 1 : 0;
-    in.province = static_cast<std::int16_t>(cbodiZ->currentIndex());
-    in.city = static_cast<std::int16_t>(cbodiC->currentIndex());
+    chart::BirthInput in = ReadBirthControls(Panel(), typedYear);
     const auto coordinates = CityCoordinates();
     in.longitude = coordinates[0];
     in.latitude = coordinates[1];
@@ -1114,29 +1153,18 @@ void TFrmMain::SbtoSaveClick() {
 
 void TFrmMain::BtoNewClick() {
     AskToSaveEditedCase();
-    Redtbazi->clear();
-    chartValid_ = false;
-    Redtbazi->document()->setModified(false);
-    ForgetCurrentCase();
+    DropCaseShown();
 }
 
 void TFrmMain::FillBirthControls(const cases::CaseRecord& record) {
-    {
-        const QSignalBlocker block(UpDyear);
-        UpDyear->setValue(record.year);
-    }
-    EdtYear->setText(QString::number(calendar::AstronomicalToHistorical(record.year)));
-    cbom->setCurrentIndex(record.month - 1);
-    cbod->setCurrentIndex(record.day - 1);
-    cbos->setCurrentIndex(record.hour);
-    cbomin->setCurrentIndex(record.minute);
-    (record.lunar ? Rdonl : Rdogl)->setChecked(true);
-    Chkrun->setChecked(record.leap != 0);
-    (record.male ? Rdona : Rdonv)->setChecked(true);
-    Edtname->setText(Q(record.name));
-    cbodiZ->setCurrentIndex(record.province);
-    cbodiZClick();
-    cbodiC->setCurrentIndex(record.city >= 0 && record.city < cbodiC->count() ? record.city : 0);
+    ShowInBirthControls(Panel(), record, [this] { cbodiZClick(); });
+}
+
+void TFrmMain::DropCaseShown() {
+    Redtbazi->clear();
+    Redtbazi->document()->setModified(false);
+    chartValid_ = false;
+    ForgetCurrentCase();
 }
 
 void TFrmMain::pop_ming_paiClick() {
@@ -1256,13 +1284,8 @@ void TFrmMain::pop_ming_deleteClick() {
         ShowResult(result);
         return;
     }
-    if (shown) {
-        // The slot may soon hold another person: nothing may be saved into it again.
-        Redtbazi->clear();
-        Redtbazi->document()->setModified(false);
-        chartValid_ = false;
-        ForgetCurrentCase();
-    }
+    // The slot may soon hold another person: nothing may be saved into it again.
+    if (shown) DropCaseShown();
     TreeModel->RemoveCase(*n);
 }
 
@@ -1319,12 +1342,7 @@ void TFrmMain::DeleteClassClick() {
         ShowResult(result);
         return;
     }
-    if (shownGoes) {
-        Redtbazi->clear();
-        Redtbazi->document()->setModified(false);
-        chartValid_ = false;
-        ForgetCurrentCase();
-    }
+    if (shownGoes) DropCaseShown();
     TreeModel->RemoveCategory(category);
 }
 
@@ -1421,9 +1439,7 @@ void TFrmMain::mnuF_impotrClick() {
     ShowResult(result);
     if (!result.ok) return;
     // The case shown is no case of the new store: shut-down must not save it there.
-    Redtbazi->document()->setModified(false);
-    chartValid_ = false;
-    ForgetCurrentCase();
+    DropCaseShown();
     close();
 }
 
@@ -1434,9 +1450,7 @@ void TFrmMain::mnuF_deleteClick() {
     const cases::BookResult result = book_->ClearHistory();
     ShowResult(result);
     if (!result.ok) return;
-    Redtbazi->document()->setModified(false);
-    chartValid_ = false;
-    ForgetCurrentCase();
+    DropCaseShown();
     close();
 }
 

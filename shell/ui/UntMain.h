@@ -66,6 +66,34 @@ struct CityEntry {
 // coordinates on the globe.
 std::vector<CityEntry> CitiesOf(const std::filesystem::path& programFolder, int province);
 
+// The birth-data controls of the main window's panel and of the dialog 命例信息.
+struct BirthControls {
+    QLineEdit* year = nullptr;
+    QSpinBox* upDown = nullptr;
+    QComboBox* month = nullptr;
+    QComboBox* day = nullptr;
+    QComboBox* hour = nullptr;
+    QComboBox* minute = nullptr;
+    QRadioButton* solar = nullptr;
+    QRadioButton* lunar = nullptr;
+    QCheckBox* leap = nullptr;
+    QRadioButton* male = nullptr;
+    QRadioButton* female = nullptr;
+    QLineEdit* name = nullptr;
+    QComboBox* province = nullptr;
+    QComboBox* city = nullptr;
+};
+// Fills the lists of month, day, hour and minute.
+void FillBirthLists(const BirthControls& controls);
+// Shows a case in the controls without firing the up-down's handler; `refillCities`
+// rebuilds the city list for the province selected. A province beyond the list shows
+// 未知地, a city beyond the list its first entry, another field beyond its list none.
+void ShowInBirthControls(const BirthControls& controls, const cases::CaseRecord& record,
+                         const std::function<void()>& refillCities);
+// The request the controls describe, for the typed year (already checked); name cut
+// to 10 GB bytes; no coordinates or place text.
+chart::BirthInput ReadBirthControls(const BirthControls& controls, int typedYear);
+
 // The year shown in the year box for an up-down position p: positions up to 0 stand
 // for the years BC (0 shows -1), so year 0 never appears.
 int YearOfUpDownPosition(int p);
@@ -240,6 +268,9 @@ class TFrmMain : public QMainWindow {
     void AfterCompute(const chart::BirthInput& input);
     // Fills the birth-input panel from a case.
     void FillBirthControls(const cases::CaseRecord& record);
+    BirthControls Panel() const;
+    // Forgets the case shown and its chart and empties the pane.
+    void DropCaseShown();
     // The place text of a province and city index.
     std::string PlaceText(int province, int city) const;
     void ShowResult(const cases::BookResult& result);
