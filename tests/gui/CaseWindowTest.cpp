@@ -402,6 +402,39 @@ TEST_F(CaseWindowTest, RefusedCaseLeavesTheCaseShownCurrent) {
     EXPECT_EQ(Stored(1).day, 31);
 }
 
+TEST_F(CaseWindowTest, AnEditedReportGoesToThePreviousCaseNeverToTheOneOpened) {
+    SaveSample();
+    window_->Edtname->setText(QStringLiteral("李四"));
+    window_->BtnPaiClick();
+    window_->SbtoSaveClick();  // case 1
+    const std::string second = FileBytes(window_->Book().ReportPath(1));
+    Open(0);
+    QTextCursor(window_->Redtbazi->document()).insertText(QStringLiteral("批注"));
+    boxes_.answer = true;
+    Open(1);
+    EXPECT_TRUE(Saw(QStringLiteral("要修改“张三”这条记录吗？")));
+    EXPECT_TRUE(ReportFileText(window_->Book().ReportPath(0)).startsWith(QStringLiteral("批注")));
+    EXPECT_EQ(FileBytes(window_->Book().ReportPath(1)), second);
+    EXPECT_EQ(Stored(0).name, "张三");
+    EXPECT_EQ(Stored(1).name, "李四");
+    EXPECT_EQ(window_->CurrentCaseNumber(), 1);
+    EXPECT_EQ(window_->Edtname->text(), QStringLiteral("李四"));
+}
+
+TEST_F(CaseWindowTest, APlaceBeyondTheListsOpensAsAnUnknownPlace) {
+    SaveSample();
+    CaseRecord odd = Stored(0);
+    odd.province = 99;
+    odd.city = 77;
+    ASSERT_TRUE(window_->Book().Store().Write(0, odd));
+    Open(0);
+    EXPECT_TRUE(window_->ChartValid()) << boxes_.last().toStdString();
+    EXPECT_EQ(window_->cbodiZ->currentText(), QStringLiteral("未知地"));
+    EXPECT_EQ(window_->cbodiC->currentIndex(), 0);
+    // Its own coordinates still place the chart.
+    EXPECT_EQ(window_->Engine().Record().birthInput.longitude, odd.longitude);
+}
+
 TEST_F(CaseWindowTest, EditOfTheCurrentCaseIsKeptByTheNextSave) {
     TFrmMain& w = *window_;
     SaveSample();
@@ -755,6 +788,21 @@ TEST_F(CaseWindowTest, ImportReplacesTheStoreAndShutDownKeepsTheOldCaseOut) {
     EXPECT_EQ(book.Store().Count(), 1);
     EXPECT_FALSE(fs::exists(book.ReportPath(2)));
     fs::remove_all(exported);
+}
+
+TEST_F(CaseWindowTest, ExportIntoTheStoresOwnFolderIsRefusedWithoutASuccessMessage) {
+    SaveSample();
+    const std::string data = FileBytes(folder_ / "dat" / "bazi0.dat");
+    for (const fs::path& target : {folder_, folder_ / "dat", folder_ / "bazi_f"}) {
+        boxes_.boxes.clear();
+        window_->chooseExportFolder = [&] { return std::optional<fs::path>(target); };
+        window_->mnuF_exportClick();
+        ASSERT_EQ(boxes_.boxes.size(), 1u) << target;
+        EXPECT_EQ(boxes_.boxes[0].title, QStringLiteral("错误")) << target;
+        EXPECT_FALSE(boxes_.last().startsWith(QStringLiteral("成功导出"))) << target;
+    }
+    EXPECT_EQ(FileBytes(folder_ / "dat" / "bazi0.dat"), data);
+    EXPECT_TRUE(fs::exists(window_->Book().ReportPath(0)));
 }
 
 TEST_F(CaseWindowTest, ClearingAsksTwiceAndLeavesTheCategories) {
