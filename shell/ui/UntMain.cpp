@@ -607,10 +607,10 @@ void TFrmMain::FormShow() {
     // The case store and the tree of its first slots. A store that does not open
     // leaves the tree unbuilt, and then shut-down leaves the category list alone.
     book_ = std::make_unique<cases::CaseBook>(&settings_->Ini());
-    std::string storeError;
     std::vector<std::int32_t> startup;
-    if (!book_->Open(programFolder_, &storeError) || !book_->StartupNumbers(startup, &storeError)) {
-        Show(QStringLiteral("错误"), QStringLiteral("命例库无法打开：") + Q(storeError),
+    if (!book_->Open(programFolder_, &storeError_) ||
+        !book_->StartupNumbers(startup, &storeError_)) {
+        Show(QStringLiteral("错误"), QStringLiteral("命例库无法打开：") + Q(storeError_),
              QMessageBox::Critical);
     } else {
         treeBuilt_ = BuildTree(startup);
@@ -1078,6 +1078,16 @@ bool TFrmMain::BuildTree(const std::vector<std::int32_t>& numbers) {
     return true;
 }
 
+bool TFrmMain::StoreReady() {
+    // Without a store every case command stops here: a store object that is not open
+    // has no folder, and its paths would be relative to wherever the program runs.
+    if (treeBuilt_ && book_ && book_->Store().IsOpen()) return true;
+    Show(QStringLiteral("错误"),
+         QStringLiteral("命例库没有打开，命例命令不能使用：") + Q(storeError_),
+         QMessageBox::Critical);
+    return false;
+}
+
 void TFrmMain::SetSaveButton(bool old) {
     SbtoSave->setText(old ? QStringLiteral("存旧") : QStringLiteral("存新"));
     // A style sheet, because the skins are style sheets too.
@@ -1103,7 +1113,7 @@ std::optional<std::int32_t> TFrmMain::SelectedCase() {
 }
 
 void TFrmMain::SbtoSaveClick() {
-    if (!book_ || !book_->Store().IsOpen()) return;
+    if (!StoreReady()) return;
     // Both kinds of save need the chart shown: after a failed 排八字 the pane holds no
     // report of anybody, and the request may not be the case's.
     if (!chartValid_) {
@@ -1168,6 +1178,7 @@ void TFrmMain::DropCaseShown() {
 }
 
 void TFrmMain::pop_ming_paiClick() {
+    if (!StoreReady()) return;
     const auto n = SelectedCase();
     if (!n) return;
     // An edited report of the case shown is saved while that case is still current.
@@ -1229,6 +1240,7 @@ void TFrmMain::pop_ming_paiClick() {
 }
 
 void TFrmMain::pop_ming_editClick() {
+    if (!StoreReady()) return;
     const auto n = SelectedCase();
     if (!n) return;
     cases::OpenedCase opened;
@@ -1257,6 +1269,7 @@ void TFrmMain::pop_ming_editClick() {
 }
 
 void TFrmMain::MoveCaseTo(int category) {
+    if (!StoreReady()) return;
     const QModelIndex at = Tree->currentIndex();
     const CaseTreeModel::Case* node = TreeModel->CaseAt(at);
     if (!node || category < 0 || category >= TreeModel->CategoryCount()) return;
@@ -1273,6 +1286,7 @@ void TFrmMain::MoveCaseTo(int category) {
 }
 
 void TFrmMain::pop_ming_deleteClick() {
+    if (!StoreReady()) return;
     const auto n = SelectedCase();
     if (!n) return;
     const std::string text = TreeModel->CaseAt(Tree->currentIndex())->text;
@@ -1290,6 +1304,7 @@ void TFrmMain::pop_ming_deleteClick() {
 }
 
 void TFrmMain::AddClassClick() {
+    if (!StoreReady()) return;
     const auto typed = inputText(QStringLiteral("新建类别"), QStringLiteral("请输入新建类别名："),
                                  QStringLiteral("新类别"));
     if (!typed) return;
@@ -1305,6 +1320,7 @@ void TFrmMain::AddClassClick() {
 }
 
 void TFrmMain::RenameClassClick() {
+    if (!StoreReady()) return;
     const QModelIndex at = Tree->currentIndex();
     if (TreeModel->LevelOf(at) != CaseTreeModel::Level::Category) return;
     const int category = at.row();
@@ -1324,6 +1340,7 @@ void TFrmMain::RenameClassClick() {
 }
 
 void TFrmMain::DeleteClassClick() {
+    if (!StoreReady()) return;
     const QModelIndex at = Tree->currentIndex();
     if (TreeModel->LevelOf(at) != CaseTreeModel::Level::Category) return;
     const int category = at.row();
@@ -1347,10 +1364,12 @@ void TFrmMain::DeleteClassClick() {
 }
 
 void TFrmMain::SaveClassesClick() {
+    if (!StoreReady()) return;
     ShowResult(book_->SaveClasses(TreeModel->CategoryNames()));
 }
 
 void TFrmMain::pop_searchClick() {
+    if (!StoreReady()) return;
     TFrmSearch dialog(*book_, criteria_, this);
     dialog.showMessage = messages_;
     showModal(dialog);
@@ -1358,6 +1377,7 @@ void TFrmMain::pop_searchClick() {
 }
 
 void TFrmMain::pop_s_fullClick() {
+    if (!StoreReady()) return;
     std::vector<std::int32_t> found;
     const cases::BookResult result = book_->FindAll(found);
     if (!result.ok) {
@@ -1424,12 +1444,14 @@ void TFrmMain::ShowCasesMenuContext(const QPoint& at) {
 // ---- the history ------------------------------------------------------------------------
 
 void TFrmMain::mnuF_exportClick() {
+    if (!StoreReady()) return;
     const auto folder = chooseExportFolder();
     if (!folder) return;
     ShowResult(book_->ExportHistory(*folder));
 }
 
 void TFrmMain::mnuF_impotrClick() {
+    if (!StoreReady()) return;
     if (!Ask(Q(cases::kHistoryTitle), Q(cases::kImportQuestion))) return;
     const auto source = chooseImportFile();
     if (!source) return;
@@ -1444,6 +1466,7 @@ void TFrmMain::mnuF_impotrClick() {
 }
 
 void TFrmMain::mnuF_deleteClick() {
+    if (!StoreReady()) return;
     if (!Ask(Q(cases::kHistoryTitle), Q(cases::kClearQuestion)) ||
         !Ask(Q(cases::kHistoryTitle), Q(cases::kClearAgainQuestion)))
         return;

@@ -274,6 +274,8 @@ class TFrmMain : public QMainWindow {
     // The place text of a province and city index.
     std::string PlaceText(int province, int city) const;
     void ShowResult(const cases::BookResult& result);
+    // The store opened at start-up; otherwise false, and a box says why.
+    bool StoreReady();
     void ShowCasesMenuContext(const QPoint& at);
 
     std::filesystem::path programFolder_;
@@ -285,6 +287,7 @@ class TFrmMain : public QMainWindow {
     std::string reportText_;
     std::unique_ptr<cases::CaseBook> book_;
     bool treeBuilt_ = false;
+    std::string storeError_;  // why the store did not open
     cases::SearchCriteria criteria_;
     chart::BirthInput chartInput_;  // the request of the chart shown, when chartValid_
     bool chartValid_ = false;

@@ -202,7 +202,18 @@ TEST_F(CaseWindowTest, AStoreThatDoesNotOpenLeavesTheCategoryListAlone) {
     ASSERT_FALSE(boxes_.boxes.empty());
     EXPECT_EQ(boxes_.boxes[0].title, QStringLiteral("错误"));
     ComputeSample();
-    window_->SbtoSaveClick();  // no store: nothing happens
+    // Without a store the case commands say so and touch nothing (the history ones
+    // above all: they must never act on a folder relative to where the program runs).
+    boxes_.answer = true;
+    for (auto command :
+         {&TFrmMain::SbtoSaveClick, &TFrmMain::mnuF_deleteClick, &TFrmMain::mnuF_impotrClick,
+          &TFrmMain::mnuF_exportClick, &TFrmMain::SaveClassesClick, &TFrmMain::AddClassClick,
+          &TFrmMain::pop_s_fullClick}) {
+        boxes_.boxes.clear();
+        (window_.get()->*command)();
+        ASSERT_EQ(boxes_.boxes.size(), 1u);
+        EXPECT_TRUE(boxes_.last().startsWith(QStringLiteral("命例库没有打开")));
+    }
     window_.reset();
     const auto ini = bazi::text::IniFile::Open(folder_ / "dat" / "bzinit.ini");
     EXPECT_EQ(ini->ReadInteger("classes", "count", 0), 1);
