@@ -271,9 +271,13 @@ QVariant CaseTreeModel::data(const QModelIndex& index, int role) const {
     switch (level) {
         case Level::Root:
             return role == Qt::DisplayRole ? QVariant(Q(cases::kTreeRootText)) : QVariant(root_);
-        case Level::Category:
-            return role == Qt::DisplayRole ? QVariant(Q(CategoryName(index.row())))
-                                           : QVariant(category_);
+        case Level::Category: {
+            // Cases of an imported store may have no category; their node needs a label.
+            const std::string& name = CategoryName(index.row());
+            return role == Qt::DisplayRole
+                       ? QVariant(Q(name.empty() ? cases::kDefaultCategory : name))
+                       : QVariant(category_);
+        }
         case Level::Case: {
             const Case* c = CaseAt(index);
             if (!c) return {};

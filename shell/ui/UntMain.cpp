@@ -1036,7 +1036,7 @@ void TFrmMain::FormClose() {
     // The tree's categories, in tree order; only a tree built from the store has them
     // all (an unbuilt tree would erase the list).
     if (treeBuilt_ && book_) {
-        const cases::BookResult saved = book_->SaveClasses(TreeModel->CategoryNames());
+        const cases::BookResult saved = book_->SaveClasses(NamedCategories());
         if (!saved.ok) Show(Q(saved.title), Q(saved.message), QMessageBox::Critical);
     }
     WindowSettings w;
@@ -1076,6 +1076,13 @@ bool TFrmMain::BuildTree(const std::vector<std::int32_t>& numbers) {
     TreeModel->SetTree(tree);
     Tree->expand(TreeModel->RootIndex());
     return true;
+}
+
+std::vector<std::string> TFrmMain::NamedCategories() const {
+    // The node of cases without a category has no name the list could keep.
+    std::vector<std::string> names = TreeModel->CategoryNames();
+    std::erase_if(names, [](const std::string& name) { return name.empty(); });
+    return names;
 }
 
 bool TFrmMain::StoreReady() {
@@ -1365,7 +1372,7 @@ void TFrmMain::DeleteClassClick() {
 
 void TFrmMain::SaveClassesClick() {
     if (!StoreReady()) return;
-    ShowResult(book_->SaveClasses(TreeModel->CategoryNames()));
+    ShowResult(book_->SaveClasses(NamedCategories()));
 }
 
 void TFrmMain::pop_searchClick() {
@@ -1427,7 +1434,7 @@ void TFrmMain::UpdatePopup() {
     if (!isCase) return;
     const int own = TreeModel->CategoryRowOf(at);
     for (int c = 0; c < TreeModel->CategoryCount(); ++c) {
-        if (c == own) continue;
+        if (c == own || TreeModel->CategoryName(c).empty()) continue;  // no case moves there
         connect(MoveMenu->addAction(Q(TreeModel->CategoryName(c))), &QAction::triggered, this,
                 [this, c] { MoveCaseTo(c); });
     }

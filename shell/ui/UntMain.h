@@ -274,6 +274,8 @@ class TFrmMain : public QMainWindow {
     // The place text of a province and city index.
     std::string PlaceText(int province, int city) const;
     void ShowResult(const cases::BookResult& result);
+    // The tree's categories as the category list keeps them, in tree order.
+    std::vector<std::string> NamedCategories() const;
     // The store opened at start-up; otherwise false, and a box says why.
     bool StoreReady();
     void ShowCasesMenuContext(const QPoint& at);

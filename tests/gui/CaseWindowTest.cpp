@@ -179,6 +179,29 @@ TEST_F(CaseWindowTest, CategoryMissingFromTheListStillShowsItsCases) {
     EXPECT_EQ(ini->ReadString("classes", "1"), "同事");
 }
 
+TEST_F(CaseWindowTest, CasesWithoutACategoryShowAndShutDownKeepsTheListClean) {
+    window_.reset();
+    {
+        CaseBook book;
+        ASSERT_TRUE(book.Open(folder_));
+        CaseRecord r;
+        r.name = "无类";
+        r.note = "备注:";
+        r.province = 34;
+        ASSERT_TRUE(book.Store().Add(r));  // as an imported store may hold it
+    }
+    Restart();
+    ASSERT_EQ(Model().CategoryCount(), 1);
+    EXPECT_EQ(Model().data(Model().CategoryIndex(0)).toString(), QStringLiteral("临时保存"));
+    Open(0);
+    EXPECT_TRUE(window_->ChartValid());
+    boxes_.boxes.clear();
+    window_.reset();
+    EXPECT_TRUE(boxes_.boxes.empty()) << boxes_.last().toStdString();
+    const auto ini = bazi::text::IniFile::Open(folder_ / "dat" / "bzinit.ini");
+    EXPECT_EQ(ini->ReadInteger("classes", "count", -1), 0);
+}
+
 TEST_F(CaseWindowTest, StartupLists300CasesAndShowAllListsTheRest) {
     MakeCases(301, "同事");
     EXPECT_EQ(Model().TotalCases(), 300u);
@@ -655,6 +678,10 @@ TEST_F(CaseWindowTest, CategoriesDropOnlyOntoCategories) {
     EXPECT_EQ(m.mimeData({m.CaseIndex(7)}), nullptr);
     EXPECT_FALSE(m.flags(m.CaseIndex(7)).testFlag(Qt::ItemIsDragEnabled));
     EXPECT_FALSE(m.flags(m.RootIndex()).testFlag(Qt::ItemIsDropEnabled));
+    // A category without a name (an imported store) is labelled, not blank.
+    m.AddCase("", {8, "某  公2000-1-1|8", false});
+    EXPECT_EQ(m.data(m.CaseIndex(8).parent()).toString(), QStringLiteral("临时保存"));
+    EXPECT_EQ(m.CategoryName(m.CategoryRowOf(m.CaseIndex(8))), "");
 }
 
 // ---- search ---------------------------------------------------------------------------------
