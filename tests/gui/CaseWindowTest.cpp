@@ -291,6 +291,19 @@ TEST_F(CaseWindowTest, CtrlSAndTheSaveSettingSaveTooAndADoubleClickOpens) {
     EXPECT_EQ(window_->SbtoSave->text(), QStringLiteral("存旧"));
 }
 
+TEST_F(CaseWindowTest, ASavedCaseJoinsItsCategoryWhateverTheLetterCase) {
+    Model().AddCategory("VIP");
+    onFenLei = [](TFrmFenLei& d) {
+        d.CboFenLei->setEditText(QStringLiteral("vip"));
+        d.BtnOkClick();
+    };
+    SaveSample();
+    EXPECT_EQ(Model().CategoryCount(), 1);
+    EXPECT_EQ(Model().CaseNumbers(0), (std::vector<std::int32_t>{0}));
+    EXPECT_EQ(Stored(0).category, "vip");
+    EXPECT_TRUE(window_->Tree->isExpanded(Model().CategoryIndex(0)));
+}
+
 TEST_F(CaseWindowTest, SaveWithoutAChartIsRefused) {
     window_->SbtoSaveClick();
     EXPECT_EQ(boxes_.last(), QStringLiteral("请先排一个正确的盘后再保存"));
