@@ -23,10 +23,19 @@ constexpr std::size_t At(int i) {
 
 // ---- message boxes ----------------------------------------------------------------
 
+QMessageBox::StandardButton DefaultButtonOf(QMessageBox::Icon icon,
+                                            QMessageBox::StandardButtons buttons) {
+    return icon == QMessageBox::Warning && buttons == (QMessageBox::Yes | QMessageBox::No)
+               ? QMessageBox::No
+               : QMessageBox::NoButton;
+}
+
 QMessageBox::StandardButton ShowMessageBox(QWidget* parent, QMessageBox::Icon icon,
                                            const QString& title, const QString& text,
                                            QMessageBox::StandardButtons buttons) {
     QMessageBox box(icon, title, text, buttons, parent);
+    if (const auto button = DefaultButtonOf(icon, buttons); button != QMessageBox::NoButton)
+        box.setDefaultButton(button);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 

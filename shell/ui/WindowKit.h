@@ -30,6 +30,11 @@ using MessageFn = std::function<QMessageBox::StandardButton(
     QMessageBox::Icon icon, const QString& title, const QString& text,
     QMessageBox::StandardButtons buttons)>;
 
+// The default button of a box: No for a warning that asks Yes or No (deleting,
+// overwriting, replacing the history: Enter must not say yes), else the style's.
+QMessageBox::StandardButton DefaultButtonOf(QMessageBox::Icon icon,
+                                            QMessageBox::StandardButtons buttons);
+
 // A modal QMessageBox over `parent`.
 QMessageBox::StandardButton ShowMessageBox(QWidget* parent, QMessageBox::Icon icon,
                                            const QString& title, const QString& text,
