@@ -12,10 +12,6 @@ namespace {
 constexpr quintptr kRootId = 0;      // the root's own index
 constexpr quintptr kCategoryId = 1;  // a category's index (its parent is the root)
 
-QString Q(std::string_view utf8) {
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-
 std::size_t At(int i) {
     return static_cast<std::size_t>(i);
 }
@@ -270,18 +266,19 @@ QVariant CaseTreeModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole && role != Qt::DecorationRole) return {};
     switch (level) {
         case Level::Root:
-            return role == Qt::DisplayRole ? QVariant(Q(cases::kTreeRootText)) : QVariant(root_);
+            return role == Qt::DisplayRole ? QVariant(FromUtf8(cases::kTreeRootText))
+                                           : QVariant(root_);
         case Level::Category: {
             // Cases of an imported store may have no category; their node needs a label.
             const std::string& name = CategoryName(index.row());
             return role == Qt::DisplayRole
-                       ? QVariant(Q(name.empty() ? cases::kDefaultCategory : name))
+                       ? QVariant(FromUtf8(name.empty() ? cases::kDefaultCategory : name))
                        : QVariant(category_);
         }
         case Level::Case: {
             const Case* c = CaseAt(index);
             if (!c) return {};
-            return role == Qt::DisplayRole ? QVariant(Q(c->text))
+            return role == Qt::DisplayRole ? QVariant(FromUtf8(c->text))
                                            : QVariant(c->male ? man_ : woman_);
         }
         case Level::None:

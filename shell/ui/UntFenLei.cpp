@@ -7,14 +7,6 @@
 
 namespace bazi::shell::ui {
 
-namespace {
-
-QString Q(std::string_view utf8) {
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-
-}  // namespace
-
 TFrmFenLei::TFrmFenLei(const std::vector<std::string>& choices, QWidget* parent) : QDialog(parent) {
     showMessage = MessageBoxesOver(this);
     setWindowTitle(QStringLiteral("分类保存"));
@@ -30,13 +22,13 @@ TFrmFenLei::TFrmFenLei(const std::vector<std::string>& choices, QWidget* parent)
     CboFenLei->setGeometry(56, 12, 160, 22);
     CboFenLei->lineEdit()->setValidator(
         new GbBytesValidator(cases::kMaxCategoryBytes, CboFenLei->lineEdit()));
-    for (const std::string& name : choices) CboFenLei->addItem(Q(name));
+    for (const std::string& name : choices) CboFenLei->addItem(FromUtf8(name));
     // The first name; with an empty list the default name, so that the first save of
     // a new store needs no typing.
     if (CboFenLei->count() > 0)
         CboFenLei->setCurrentIndex(0);
     else
-        CboFenLei->setEditText(Q(cases::kDefaultCategory));
+        CboFenLei->setEditText(FromUtf8(cases::kDefaultCategory));
 
     auto* noteLabel = new QLabel(QStringLiteral("附加信息"), this);
     noteLabel->setGeometry(12, 42, 80, 20);
@@ -69,7 +61,7 @@ bool TFrmFenLei::BtnOkClick() {
                           : Note().empty()   ? cases::kEmptyNoteMessage.data()
                                              : nullptr;
     if (problem) {
-        showMessage(QMessageBox::Critical, Q(cases::kErrorTitle), QString::fromUtf8(problem),
+        showMessage(QMessageBox::Critical, FromUtf8(cases::kErrorTitle), QString::fromUtf8(problem),
                     QMessageBox::Ok);
         return false;
     }

@@ -12,10 +12,6 @@ namespace bazi::shell::ui {
 
 namespace {
 
-QString Q(std::string_view utf8) {
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-
 QComboBox* List(QWidget* parent, int x, int y, int w) {
     auto* box = new QComboBox(parent);
     box->setGeometry(x, y, w, 22);
@@ -84,7 +80,7 @@ TFrmInfo::TFrmInfo(const std::filesystem::path& programFolder, const cases::Case
     connect(BtnClose, &QPushButton::clicked, this, &QDialog::reject);
 
     FillBirthLists(Controls());
-    for (std::string_view province : kProvinces) cbodiZ->addItem(Q(province));
+    for (std::string_view province : kProvinces) cbodiZ->addItem(FromUtf8(province));
     ShowInBirthControls(Controls(), record, [this] { cbodiZClick(); });
     SetMemoText(*Memo1, record.note);
 }
@@ -103,21 +99,21 @@ void TFrmInfo::cbodiZClick() {
 
 std::optional<cases::CaseRecord> TFrmInfo::Edited() {
     if (Edtname->text().trimmed().isEmpty()) {
-        showMessage(QMessageBox::Information, Q(cases::kHintTitle), Q(cases::kEmptyNameMessage),
-                    QMessageBox::Ok);
+        showMessage(QMessageBox::Information, FromUtf8(cases::kHintTitle),
+                    FromUtf8(cases::kEmptyNameMessage), QMessageBox::Ok);
         return std::nullopt;
     }
     bool ok = false;
     const int year = EdtYear->text().trimmed().toInt(&ok);
     if (!ok || year < cases::kMinStoredYear - 1 || year > cases::kMaxStoredYear || year == 0) {
-        showMessage(QMessageBox::Warning, Q(cases::kYearTitle),
+        showMessage(QMessageBox::Warning, FromUtf8(cases::kYearTitle),
                     QString::fromUtf8(calendar::CYiDate::kMsgYearRange), QMessageBox::Ok);
         return std::nullopt;
     }
     const std::string note = MemoText(*Memo1);
     if (cases::TrimText(note).empty()) {
-        showMessage(QMessageBox::Critical, Q(cases::kErrorTitle), Q(cases::kEmptyNoteMessage),
-                    QMessageBox::Ok);
+        showMessage(QMessageBox::Critical, FromUtf8(cases::kErrorTitle),
+                    FromUtf8(cases::kEmptyNoteMessage), QMessageBox::Ok);
         return std::nullopt;
     }
     // The birth data as 排八字 reads it; category, longitude and latitude as stored.
@@ -130,19 +126,22 @@ std::optional<cases::CaseRecord> TFrmInfo::Edited() {
 }
 
 bool TFrmInfo::BtnSaveClick() {
-    if (showMessage(QMessageBox::Question, Q(cases::kHintTitle), Q(cases::kConfirmEditQuestion),
+    if (showMessage(QMessageBox::Question, FromUtf8(cases::kHintTitle),
+                    FromUtf8(cases::kConfirmEditQuestion),
                     QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return false;
     const std::optional<cases::CaseRecord> edited = Edited();
     if (!edited) return false;
     const cases::BookResult saved = save_(*edited);
     if (!saved.ok) {
-        showMessage(QMessageBox::Critical, Q(saved.title), Q(saved.message), QMessageBox::Ok);
+        showMessage(QMessageBox::Critical, FromUtf8(saved.title), FromUtf8(saved.message),
+                    QMessageBox::Ok);
         return false;
     }
     record_ = *edited;
     if (!saved.message.empty())
-        showMessage(QMessageBox::Information, Q(saved.title), Q(saved.message), QMessageBox::Ok);
+        showMessage(QMessageBox::Information, FromUtf8(saved.title), FromUtf8(saved.message),
+                    QMessageBox::Ok);
     accept();
     return true;
 }

@@ -72,14 +72,6 @@ constexpr int kUnparsableYear = -1000;   // what an unreadable year box counts a
 constexpr std::size_t kNameBytes = 10;   // GB bytes the name box takes
 constexpr std::size_t kPlaceBytes = 31;  // GB bytes of the place text
 
-QString Q(std::string_view utf8) {
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-
-std::string U(const QString& text) {
-    return text.toUtf8().toStdString();
-}
-
 // 0x00BBGGRR as a colour.
 QColor ColourOf(int bgr) {
     const auto v = static_cast<unsigned>(bgr);
@@ -124,7 +116,7 @@ void RegisterFontSubstitutes() {
 QString HourItem(int h) {
     const int hh = (h % 2 == 1) ? (h + 1) % 24 : h;
     const int branch = (hh / 2 + 1) % 12;  // in the branch table, 亥 at index 0
-    return QString::number(h) + QStringLiteral("时") + Q(calendar::BranchName(branch));
+    return QString::number(h) + QStringLiteral("时") + FromUtf8(calendar::BranchName(branch));
 }
 
 std::vector<CityEntry> CitiesOf(const std::filesystem::path& programFolder, int province) {
@@ -142,7 +134,7 @@ std::vector<CityEntry> CitiesOf(const std::filesystem::path& programFolder, int 
         // places dialog still lists one that parses, so that it can be mended there).
         const auto c = PlaceCoordinates(value);
         if (!c) continue;
-        cities.push_back(CityEntry{Q(key), {c->longitude, c->latitude}});
+        cities.push_back(CityEntry{FromUtf8(key), {c->longitude, c->latitude}});
     }
     return cities;
 }
@@ -171,7 +163,7 @@ void ShowInBirthControls(const BirthControls& c, const cases::CaseRecord& record
     (record.lunar ? c.lunar : c.solar)->setChecked(true);
     c.leap->setChecked(record.leap != 0);
     (record.male ? c.male : c.female)->setChecked(true);
-    c.name->setText(Q(record.name));
+    c.name->setText(FromUtf8(record.name));
     c.province->setCurrentIndex(record.province >= 0 && record.province < c.province->count()
                                     ? record.province
                                     : c.province->count() - 1);
@@ -181,7 +173,7 @@ void ShowInBirthControls(const BirthControls& c, const cases::CaseRecord& record
 
 chart::BirthInput ReadBirthControls(const BirthControls& c, int typedYear) {
     chart::BirthInput in;
-    in.name = text::truncGb(U(c.name->text()), kNameBytes);
+    in.name = text::truncGb(ToUtf8(c.name->text()), kNameBytes);
     in.year = static_cast<std::int16_t>(calendar::HistoricalToAstronomical(typedYear));
     in.month = static_cast<std::int16_t>(c.month->currentIndex() + 1);
     in.day = static_cast<std::int16_t>(c.day->currentIndex() + 1);
@@ -204,7 +196,7 @@ void ShowStyledReport(QTextEdit& pane, const std::string& report,
     // Offsets: GB bytes -> UTF-16 units of the report -> positions in the document,
     // where every "\r\n" is one block separator.
     const text::GbOffsetMap map(report);
-    const QString full = Q(report);
+    const QString full = FromUtf8(report);
     std::vector<int> removedBefore(static_cast<std::size_t>(full.size()) + 1, 0);
     int removed = 0;
     for (qsizetype i = 0; i < full.size(); ++i) {
@@ -563,17 +555,17 @@ void TFrmMain::FormShow() {
         CboExOther->addItem(GlyphIcon(QString::fromUtf8(item.glyph), item.colour),
                             QString::fromUtf8(item.name));
     CboExOther->setCurrentIndex(0);
-    for (const std::string& item : report::QuickViewItems()) Lstpind->addItem(Q(item));
+    for (const std::string& item : report::QuickViewItems()) Lstpind->addItem(FromUtf8(item));
     Lstpind->setCurrentIndex(0);
 
     FillBirthLists(Panel());
-    for (std::string_view province : kProvinces) cbodiZ->addItem(Q(province));
+    for (std::string_view province : kProvinces) cbodiZ->addItem(FromUtf8(province));
     cbodiC->addItem(QStringLiteral("未知地"));
 
     settings_ = std::make_unique<SettingsFile>(programFolder_);
     if (!settings_->LoadError().empty()) {
         const QString file = QString::fromStdString(settings_->Path().string());
-        const QString why = Q(settings_->LoadError());
+        const QString why = FromUtf8(settings_->LoadError());
         Show(QStringLiteral("提示"),
              settings_->KeptAs().empty()
                  ? QStringLiteral("设置文件%1无法读取（%2），本次使用默认设置。").arg(file, why)
@@ -610,7 +602,7 @@ void TFrmMain::FormShow() {
     std::vector<std::int32_t> startup;
     if (!book_->Open(programFolder_, &storeError_) ||
         !book_->StartupNumbers(startup, &storeError_)) {
-        Show(QStringLiteral("错误"), QStringLiteral("命例库无法打开：") + Q(storeError_),
+        Show(QStringLiteral("错误"), QStringLiteral("命例库无法打开：") + FromUtf8(storeError_),
              QMessageBox::Critical);
     } else {
         treeBuilt_ = BuildTree(startup);
@@ -619,7 +611,8 @@ void TFrmMain::FormShow() {
     BuildSkinMenu();
     if (window.skined) {
         for (QAction* a : Opt_Skin->actions()) {
-            if (!a->isSeparator() && a->text() == Q(window.skinname) && ApplySkinFile(a->text())) {
+            if (!a->isSeparator() && a->text() == FromUtf8(window.skinname) &&
+                ApplySkinFile(a->text())) {
                 a->setChecked(true);
                 skinChecked_ = a;
                 break;
@@ -681,7 +674,7 @@ void TFrmMain::RestoreGeometry(const WindowSettings& window) {
 }
 
 void TFrmMain::ApplyPaneFont(const ReportFontSettings& font) {
-    QFont f(Q(font.fname));
+    QFont f(FromUtf8(font.fname));
     f.setPointSize(font.fsize > 0 ? font.fsize : kDefaultPaneFontSize);
     SetPaneLook(Panes(), f, ColourOf(font.bcolor));
 }
@@ -747,7 +740,8 @@ void TFrmMain::CboExOtherClick() {
     }
     const int item = CboExOther->currentIndex();
     if (item == 1) {
-        if (!JianPan) JianPan = new tools::ui::TFrmJianPan(Q(engine_->BaseReportText()), this);
+        if (!JianPan)
+            JianPan = new tools::ui::TFrmJianPan(FromUtf8(engine_->BaseReportText()), this);
         JianPan->show();
         JianPan->raise();
         return;
@@ -776,7 +770,7 @@ void TFrmMain::CboExOtherClick() {
         default:
             return;
     }
-    QString shown = Q(text);
+    QString shown = FromUtf8(text);
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     tools::ui::TFrmDateDuan window(this);
     window.setWindowTitle(CboExOther->currentText());
@@ -831,7 +825,7 @@ void TFrmMain::ChooseSkin(QAction* item) {
     }
     item->setChecked(true);
     skinChecked_ = item;
-    settings_->WriteSkin(true, U(item->text()));
+    settings_->WriteSkin(true, ToUtf8(item->text()));
 }
 
 void TFrmMain::OpenHelpFile(const char* fileName) {
@@ -902,11 +896,11 @@ std::string TFrmMain::PlaceText(int province, int city) const {
     if (province < 0 || province >= kProvinceCount - 1) return std::string(kUnknownPlace);
     std::string name;
     if (province == cbodiZ->currentIndex()) {
-        name = U(cbodiC->itemText(city));
+        name = ToUtf8(cbodiC->itemText(city));
     } else {
         const std::vector<CityEntry> cities = CitiesOf(programFolder_, province);
         if (city >= 0 && static_cast<std::size_t>(city) < cities.size())
-            name = U(cities[static_cast<std::size_t>(city)].name);
+            name = ToUtf8(cities[static_cast<std::size_t>(city)].name);
     }
     return text::truncGb(std::string(kProvinces[static_cast<std::size_t>(province)]) + "-" + name,
                          kPlaceBytes);
@@ -944,7 +938,7 @@ void TFrmMain::BtnPaiClick() {
     BtnPai->setEnabled(false);
     engine_->replaceReport = true;
     if (!engine_->Compute(input)) {
-        Show(QStringLiteral("错误"), Q(engine_->ErrorText()), QMessageBox::Critical);
+        Show(QStringLiteral("错误"), FromUtf8(engine_->ErrorText()), QMessageBox::Critical);
         BtnPai->setEnabled(true);
         return;
     }
@@ -1013,7 +1007,7 @@ bool TFrmMain::ApplyYongOverride(const chart::YongOverride& buffer) {
     engine_->replaceReport = true;
     std::string why;
     if (!engine_->ApplyYongOverride(buffer, &why)) {
-        Show(QStringLiteral("错误"), Q(why), QMessageBox::Critical);
+        Show(QStringLiteral("错误"), FromUtf8(why), QMessageBox::Critical);
         return false;
     }
     reportText_ = report::WriteReport(*engine_);
@@ -1037,7 +1031,7 @@ void TFrmMain::FormClose() {
     // all (an unbuilt tree would erase the list).
     if (treeBuilt_ && book_) {
         const cases::BookResult saved = book_->SaveClasses(NamedCategories());
-        if (!saved.ok) Show(Q(saved.title), Q(saved.message), QMessageBox::Critical);
+        if (!saved.ok) Show(FromUtf8(saved.title), FromUtf8(saved.message), QMessageBox::Critical);
     }
     WindowSettings w;
     const bool normal = !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized));
@@ -1052,7 +1046,7 @@ void TFrmMain::FormClose() {
     w.shi = std::max(0, cbodiC->currentIndex());
     settings_->WriteWindow(w, normal);
     ReportFontSettings font;
-    font.fname = U(Redtbazi->font().family());
+    font.fname = ToUtf8(Redtbazi->font().family());
     font.fsize = Redtbazi->font().pointSize();
     font.bcolor = BgrOf(Redtbazi->palette().color(QPalette::Base));
     settings_->WriteReportFont(font);
@@ -1062,7 +1056,7 @@ void TFrmMain::FormClose() {
 
 void TFrmMain::ShowResult(const cases::BookResult& result) {
     if (result.message.empty()) return;
-    Show(Q(result.title), Q(result.message),
+    Show(FromUtf8(result.title), FromUtf8(result.message),
          result.ok ? QMessageBox::Information : QMessageBox::Critical);
 }
 
@@ -1070,7 +1064,7 @@ bool TFrmMain::BuildTree(const std::vector<std::int32_t>& numbers) {
     std::vector<cases::CategoryNode> tree;
     std::string error;
     if (!book_->BuildTree(numbers, tree, &error)) {
-        Show(QStringLiteral("错误"), Q(error), QMessageBox::Critical);
+        Show(QStringLiteral("错误"), FromUtf8(error), QMessageBox::Critical);
         return false;
     }
     TreeModel->SetTree(tree);
@@ -1090,7 +1084,7 @@ bool TFrmMain::StoreReady() {
     // has no folder, and its paths would be relative to wherever the program runs.
     if (treeBuilt_ && book_ && book_->Store().IsOpen()) return true;
     Show(QStringLiteral("错误"),
-         QStringLiteral("命例库没有打开，命例命令不能使用：") + Q(storeError_),
+         QStringLiteral("命例库没有打开，命例命令不能使用：") + FromUtf8(storeError_),
          QMessageBox::Critical);
     return false;
 }
@@ -1109,13 +1103,15 @@ void TFrmMain::ForgetCurrentCase() {
 
 void TFrmMain::AskToSaveEditedCase() {
     if (currentCase_ && Redtbazi->document()->isModified() &&
-        Ask(Q(cases::kHintTitle), Q(cases::kReportChangedQuestion)))
+        Ask(FromUtf8(cases::kHintTitle), FromUtf8(cases::kReportChangedQuestion)))
         SbtoSaveClick();
 }
 
 std::optional<std::int32_t> TFrmMain::SelectedCase() {
     const auto number = TreeModel->NumberAt(Tree->currentIndex());
-    if (!number) Show(Q(cases::kHintTitle), Q(cases::kSelectCaseMessage), QMessageBox::Information);
+    if (!number)
+        Show(FromUtf8(cases::kHintTitle), FromUtf8(cases::kSelectCaseMessage),
+             QMessageBox::Information);
     return number;
 }
 
@@ -1124,7 +1120,8 @@ void TFrmMain::SbtoSaveClick() {
     // Both kinds of save need the chart shown: after a failed 排八字 the pane holds no
     // report of anybody, and the request may not be the case's.
     if (!chartValid_) {
-        Show(Q(cases::kHintTitle), Q(cases::kSaveFirstMessage), QMessageBox::Information);
+        Show(FromUtf8(cases::kHintTitle), FromUtf8(cases::kSaveFirstMessage),
+             QMessageBox::Information);
         return;
     }
     if (currentCase_) {
@@ -1136,7 +1133,8 @@ void TFrmMain::SbtoSaveClick() {
             if (read.missing) ForgetCurrentCase();
             return;
         }
-        if (!Ask(Q(cases::kHintTitle), Q(cases::UpdateQuestion(stored.record.name)))) return;
+        if (!Ask(FromUtf8(cases::kHintTitle), FromUtf8(cases::UpdateQuestion(stored.record.name))))
+            return;
         const std::int32_t n = currentCaseNumber_;
         const cases::BookResult saved = book_->SaveCurrent(n, chartInput_, PaneRtfBytes(*Redtbazi));
         if (!saved.ok) {
@@ -1202,7 +1200,7 @@ void TFrmMain::pop_ming_paiClick() {
     }
     cases::CaseRecord record = opened.record;
     if (const auto refusal = cases::CheckBirthInput(opened.input)) {
-        Show(Q(refusal->title), Q(refusal->message), QMessageBox::Warning);
+        Show(FromUtf8(refusal->title), FromUtf8(refusal->message), QMessageBox::Warning);
         return;
     }
     // Indexes beyond the lists (an imported or hand-made store): an unknown place.
@@ -1219,7 +1217,7 @@ void TFrmMain::pop_ming_paiClick() {
     input.place = PlaceText(record.province, record.city);
     engine_->replaceReport = !opened.hasReport;
     if (!engine_->Compute(input)) {
-        Show(QStringLiteral("错误"), Q(engine_->ErrorText()), QMessageBox::Critical);
+        Show(QStringLiteral("错误"), FromUtf8(engine_->ErrorText()), QMessageBox::Critical);
         return;
     }
 
@@ -1232,7 +1230,7 @@ void TFrmMain::pop_ming_paiClick() {
     if (opened.hasReport) {
         shown = LoadPaneFile(*Redtbazi, opened.reportPath, &error);
         if (!shown)
-            Show(QStringLiteral("错误"), QStringLiteral("命稿无法读取：") + Q(error),
+            Show(QStringLiteral("错误"), QStringLiteral("命稿无法读取：") + FromUtf8(error),
                  QMessageBox::Critical);
     }
     if (!shown) {
@@ -1297,9 +1295,9 @@ void TFrmMain::pop_ming_deleteClick() {
     const auto n = SelectedCase();
     if (!n) return;
     const std::string text = TreeModel->CaseAt(Tree->currentIndex())->text;
-    if (!Ask(Q(cases::kWarningTitle), Q(cases::DeleteCaseQuestion(text)))) return;
+    if (!Ask(FromUtf8(cases::kWarningTitle), FromUtf8(cases::DeleteCaseQuestion(text)))) return;
     const bool shown = currentCase_ && currentCaseNumber_ == *n;
-    if (shown && !Ask(Q(cases::kHintTitle), Q(cases::kDeleteCurrentQuestion))) return;
+    if (shown && !Ask(FromUtf8(cases::kHintTitle), FromUtf8(cases::kDeleteCurrentQuestion))) return;
     const cases::BookResult result = book_->DeleteCase(*n);
     if (!result.ok && !result.missing) {
         ShowResult(result);
@@ -1315,7 +1313,7 @@ void TFrmMain::AddClassClick() {
     const auto typed = inputText(QStringLiteral("新建类别"), QStringLiteral("请输入新建类别名："),
                                  QStringLiteral("新类别"));
     if (!typed) return;
-    const std::string name = cases::TrimText(U(*typed));
+    const std::string name = cases::TrimText(ToUtf8(*typed));
     const cases::BookResult result = book_->AddClass(name);
     if (!result.ok) {
         ShowResult(result);
@@ -1332,10 +1330,10 @@ void TFrmMain::RenameClassClick() {
     if (TreeModel->LevelOf(at) != CaseTreeModel::Level::Category) return;
     const int category = at.row();
     const std::string old = TreeModel->CategoryName(category);
-    const auto typed =
-        inputText(QStringLiteral("修改类别名"), QStringLiteral("请输入新的类别名："), Q(old));
+    const auto typed = inputText(QStringLiteral("修改类别名"), QStringLiteral("请输入新的类别名："),
+                                 FromUtf8(old));
     if (!typed) return;
-    const std::string name = cases::TrimText(U(*typed));
+    const std::string name = cases::TrimText(ToUtf8(*typed));
     const cases::BookResult result = book_->RenameClass(old, name);
     if (!result.ok) {
         ShowResult(result);
@@ -1352,7 +1350,7 @@ void TFrmMain::DeleteClassClick() {
     if (TreeModel->LevelOf(at) != CaseTreeModel::Level::Category) return;
     const int category = at.row();
     const std::string name = TreeModel->CategoryName(category);
-    if (!Ask(Q(cases::kWarningTitle), Q(cases::DeleteClassQuestion(name)))) return;
+    if (!Ask(FromUtf8(cases::kWarningTitle), FromUtf8(cases::DeleteClassQuestion(name)))) return;
     // Whether the case shown goes too: it belongs to the category whether the tree
     // lists it or not.
     bool shownGoes = false;
@@ -1435,8 +1433,8 @@ void TFrmMain::UpdatePopup() {
     const int own = TreeModel->CategoryRowOf(at);
     for (int c = 0; c < TreeModel->CategoryCount(); ++c) {
         if (c == own || TreeModel->CategoryName(c).empty()) continue;  // no case moves there
-        connect(MoveMenu->addAction(Q(TreeModel->CategoryName(c))), &QAction::triggered, this,
-                [this, c] { MoveCaseTo(c); });
+        connect(MoveMenu->addAction(FromUtf8(TreeModel->CategoryName(c))), &QAction::triggered,
+                this, [this, c] { MoveCaseTo(c); });
     }
 }
 
@@ -1459,7 +1457,7 @@ void TFrmMain::mnuF_exportClick() {
 
 void TFrmMain::mnuF_impotrClick() {
     if (!StoreReady()) return;
-    if (!Ask(Q(cases::kHistoryTitle), Q(cases::kImportQuestion))) return;
+    if (!Ask(FromUtf8(cases::kHistoryTitle), FromUtf8(cases::kImportQuestion))) return;
     const auto source = chooseImportFile();
     if (!source) return;
     // The source is checked and copied aside before the store is touched; a refused
@@ -1474,8 +1472,8 @@ void TFrmMain::mnuF_impotrClick() {
 
 void TFrmMain::mnuF_deleteClick() {
     if (!StoreReady()) return;
-    if (!Ask(Q(cases::kHistoryTitle), Q(cases::kClearQuestion)) ||
-        !Ask(Q(cases::kHistoryTitle), Q(cases::kClearAgainQuestion)))
+    if (!Ask(FromUtf8(cases::kHistoryTitle), FromUtf8(cases::kClearQuestion)) ||
+        !Ask(FromUtf8(cases::kHistoryTitle), FromUtf8(cases::kClearAgainQuestion)))
         return;
     const cases::BookResult result = book_->ClearHistory();
     ShowResult(result);

@@ -7,18 +7,6 @@
 
 namespace bazi::shell::ui {
 
-namespace {
-
-QString Q(std::string_view utf8) {
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-
-std::string U(const QString& text) {
-    return text.toUtf8().toStdString();
-}
-
-}  // namespace
-
 TFrmSearch::TFrmSearch(cases::CaseBook& book, cases::SearchCriteria& criteria, QWidget* parent)
     : QDialog(parent), book_(book), criteria_(criteria) {
     showMessage = MessageBoxesOver(this);
@@ -35,7 +23,7 @@ TFrmSearch::TFrmSearch(cases::CaseBook& book, cases::SearchCriteria& criteria, Q
     cbodiZ = new QComboBox(this);
     cbodiZ->setGeometry(244, 24, 104, 22);
     cbodiZ->addItem(QStringLiteral(" "));
-    for (std::string_view province : kProvinces) cbodiZ->addItem(Q(province));
+    for (std::string_view province : kProvinces) cbodiZ->addItem(FromUtf8(province));
 
     auto* fromLabel = new QLabel(QStringLiteral("出生年从"), this);
     fromLabel->setGeometry(12, 60, 60, 20);
@@ -56,7 +44,7 @@ TFrmSearch::TFrmSearch(cases::CaseBook& book, cases::SearchCriteria& criteria, Q
     CboFenLei->setGeometry(56, 92, 168, 22);
     CboFenLei->lineEdit()->setValidator(
         new GbBytesValidator(cases::kMaxCategoryBytes, CboFenLei->lineEdit()));
-    for (const std::string& name : book_.ClassChoices()) CboFenLei->addItem(Q(name));
+    for (const std::string& name : book_.ClassChoices()) CboFenLei->addItem(FromUtf8(name));
     ChkClass = new QCheckBox(QStringLiteral("全字匹配"), this);
     ChkClass->setGeometry(236, 92, 110, 22);
 
@@ -87,11 +75,11 @@ TFrmSearch::TFrmSearch(cases::CaseBook& book, cases::SearchCriteria& criteria, Q
     RdoSex->setItemIndex(form.sex);
     cbodiZ->setCurrentIndex(
         form.provinceItem >= 0 && form.provinceItem < cbodiZ->count() ? form.provinceItem : 0);
-    LedtY1->setText(Q(form.yearFrom));
-    LedtY2->setText(Q(form.yearTo));
-    CboFenLei->setEditText(Q(form.category));
+    LedtY1->setText(FromUtf8(form.yearFrom));
+    LedtY2->setText(FromUtf8(form.yearTo));
+    CboFenLei->setEditText(FromUtf8(form.category));
     ChkClass->setChecked(form.categoryExact);
-    Edtname->setText(Q(form.name));
+    Edtname->setText(FromUtf8(form.name));
     ChkName->setChecked(form.nameExact);
 }
 
@@ -100,7 +88,8 @@ bool TFrmSearch::BtnSearchClick() {
 }
 
 bool TFrmSearch::BtoAllClick() {
-    if (showMessage(QMessageBox::Question, Q(cases::kHintTitle), Q(cases::kShowAllQuestion),
+    if (showMessage(QMessageBox::Question, FromUtf8(cases::kHintTitle),
+                    FromUtf8(cases::kShowAllQuestion),
                     QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return false;
     RdoSex->setItemIndex(0);
@@ -117,16 +106,16 @@ bool TFrmSearch::BtoAllClick() {
 bool TFrmSearch::Search(bool ask) {
     cases::SearchForm form;
     form.sex = std::max(0, RdoSex->itemIndex());
-    form.yearFrom = U(LedtY1->text());
-    form.yearTo = U(LedtY2->text());
+    form.yearFrom = ToUtf8(LedtY1->text());
+    form.yearTo = ToUtf8(LedtY2->text());
     form.provinceItem = std::max(0, cbodiZ->currentIndex());
-    form.category = U(CboFenLei->currentText());
+    form.category = ToUtf8(CboFenLei->currentText());
     form.categoryExact = ChkClass->isChecked();
-    form.name = U(Edtname->text());
+    form.name = ToUtf8(Edtname->text());
     form.nameExact = ChkName->isChecked();
     const cases::FormResult collected = cases::CriteriaFromForm(form);
     if (!collected.ok) {
-        showMessage(QMessageBox::Warning, Q(collected.title), Q(collected.message),
+        showMessage(QMessageBox::Warning, FromUtf8(collected.title), FromUtf8(collected.message),
                     QMessageBox::Ok);
         return false;
     }
@@ -141,10 +130,11 @@ bool TFrmSearch::Search(bool ask) {
     for (QPushButton* b : {BtoAll, BtnSearch, BtoCancel}) b->setEnabled(true);
 
     if (!result.ok) {
-        showMessage(QMessageBox::Information, Q(result.title), Q(result.message), QMessageBox::Ok);
+        showMessage(QMessageBox::Information, FromUtf8(result.title), FromUtf8(result.message),
+                    QMessageBox::Ok);
         return false;
     }
-    if (ask && showMessage(QMessageBox::Question, Q(result.title), Q(result.message),
+    if (ask && showMessage(QMessageBox::Question, FromUtf8(result.title), FromUtf8(result.message),
                            QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return false;
     showFound_ = true;

@@ -21,6 +21,16 @@ constexpr std::size_t At(int i) {
 
 }  // namespace
 
+// ---- text ------------------------------------------------------------------------
+
+QString FromUtf8(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+std::string ToUtf8(const QString& text) {
+    return text.toUtf8().toStdString();
+}
+
 // ---- message boxes ----------------------------------------------------------------
 
 QMessageBox::StandardButton DefaultButtonOf(QMessageBox::Icon icon,

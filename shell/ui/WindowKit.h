@@ -22,6 +22,12 @@ class QPlainTextEdit;
 
 namespace bazi::shell::ui {
 
+// ---- text ------------------------------------------------------------------------
+
+// The core's UTF-8 text as a QString, and a QString as the core's UTF-8.
+QString FromUtf8(std::string_view utf8);
+std::string ToUtf8(const QString& text);
+
 // ---- message boxes ----------------------------------------------------------------
 
 // Shows a message box and answers the button pressed. Every window shows its boxes
