@@ -370,6 +370,19 @@ BookResult CaseBook::SaveCurrent(std::int32_t n, const chart::BirthInput& input,
     return result;
 }
 
+BookResult CaseBook::SaveReport(std::int32_t n, std::string_view report) {
+    CaseRecord record;
+    if (auto failed =
+            ReadCase(n, record, Failure("没有第" + std::to_string(n) + "号命例。", kHintTitle)))
+        return *failed;
+    std::string error;
+    if (!WriteReport(n, report, &error)) return Failure(error);
+    BookResult result;
+    result.ok = true;
+    result.number = n;
+    return result;
+}
+
 BookResult CaseBook::OpenCase(std::int32_t n, OpenedCase& opened) {
     CaseRecord record;
     if (auto failed =

@@ -200,6 +200,9 @@ class CaseBook {
     // on, its slot may soon hold another person.)
     BookResult SaveCurrent(std::int32_t n, const chart::BirthInput& input,
                            std::optional<std::string_view> report);
+    // The report of a stored case alone (a case opened without a report file gets the
+    // one just written). Refused when the case is not there.
+    BookResult SaveReport(std::int32_t n, std::string_view report);
     // 查看命例: the case as a birth request, checked as 排八字 checks it.
     BookResult OpenCase(std::int32_t n, OpenedCase& opened);
     // 编辑命例: name, date and time, flags, province, city and note of `edited`;

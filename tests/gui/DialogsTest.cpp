@@ -76,6 +76,22 @@ TEST_F(DialogTest, KitValidatorCountsGbBytes) {
     }
 }
 
+TEST_F(DialogTest, KitWarningQuestionsDefaultToNo) {
+    using B = QMessageBox;
+    const struct {
+        B::Icon icon;
+        B::StandardButtons buttons;
+        B::StandardButton expected;
+    } cases[] = {
+        {B::Warning, B::Yes | B::No, B::No}, {B::Question, B::Yes | B::No, B::NoButton},
+        {B::Warning, B::Ok, B::NoButton},    {B::Warning, B::Yes | B::No | B::Cancel, B::NoButton},
+        {B::Critical, B::Ok, B::NoButton},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ui::DefaultButtonOf(c.icon, c.buttons), c.expected)
+            << c.icon << " " << c.buttons.toInt();
+}
+
 // ---- 命稿预测选项设置 ------------------------------------------------------------------
 
 TEST_F(DialogTest, SettingsLeftMarginLimits) {
