@@ -138,7 +138,7 @@ class Search {
         int year = lowest + Mod(yearPillar - YearPillarOf(lowest), 60);
         for (; year <= CYiDate::kMaxYear; year += 60) {
             const TermOfMonth open = OpeningTerm(year, monthBranch);
-            if (open.year < CYiDate::kMinYear || open.year > CYiDate::kMaxYear) continue;
+            if (open.year < CYiDate::kMinYear - 1 || open.year > CYiDate::kMaxYear) continue;
             if (open.year + 1 < range_.fromYear || open.year - 1 > range_.toYear) continue;
             const TermOfMonth close =
                 open.n == 23 ? TermOfMonth{open.year + 1, 1} : TermOfMonth{open.year, open.n + 2};
