@@ -181,15 +181,17 @@ int HourStemOf(int dayStem, int hourBranch) {
     return Mod(2 * dayStem + b - 1, 10);
 }
 
-std::optional<Pillar> ImpossiblePillar(const PerPillar<int>& stems,
-                                       const PerPillar<int>& branches) {
+std::optional<Pillar> ImpossiblePillar(const PerPillar<int>& stems, const PerPillar<int>& branches,
+                                       bool zishi) {
     for (const Pillar p : kPillars) {
         if (calendar::CycleOf(stems[p], branches[p]) < 0) return p;
     }
     if (MonthStemOf(stems[Pillar::Year], branches[Pillar::Month]) != stems[Pillar::Month])
         return Pillar::Month;
-    if (HourStemOf(stems[Pillar::Day], branches[Pillar::Hour]) != stems[Pillar::Hour])
-        return Pillar::Hour;
+    const int hourStem = HourStemOf(stems[Pillar::Day], branches[Pillar::Hour]);
+    const bool lateZi = zishi && branches[Pillar::Hour] == 1 &&
+                        HourStemOf(stems[Pillar::Day] + 1, 1) == stems[Pillar::Hour];
+    if (hourStem != stems[Pillar::Hour] && !lateZi) return Pillar::Hour;
     return std::nullopt;
 }
 
@@ -201,11 +203,7 @@ std::vector<BirthMoment> FindBirthMoments(const PerPillar<std::int16_t>& pillars
         stems[p] = calendar::CycleStem(pillars[p]);
         branches[p] = calendar::CycleBranch(pillars[p]);
     }
-    // A late 子 hour that keeps its own day carries the next day's 子 stem, which the
-    // day's own stem does not give; the search checks those hours itself.
-    const std::optional<Pillar> impossible = ImpossiblePillar(stems, branches);
-    const bool lateZi = range.zishi && impossible == Pillar::Hour && branches[Pillar::Hour] == 1;
-    if (impossible && !lateZi) return {};
+    if (ImpossiblePillar(stems, branches, range.zishi)) return {};
     return Search(pillars, range).Run();
 }
 

@@ -34,8 +34,11 @@ struct LookupRange {
 // Why four pillars cannot occur: the position of the first impossible pillar, either
 // a stem and branch of different parity, or a month stem the year stem does not give
 // that month, or an hour stem the day stem does not give that hour. Empty when all
-// four can occur. `stems` and `branches` are StemIndex and BranchIndex values.
-std::optional<Pillar> ImpossiblePillar(const PerPillar<int>& stems, const PerPillar<int>& branches);
+// four can occur. `stems` and `branches` are StemIndex and BranchIndex values. With
+// `zishi` (the late 子 hour keeps its own day) a 子 hour may also carry the stem of the
+// next day's 子 hour.
+std::optional<Pillar> ImpossiblePillar(const PerPillar<int>& stems, const PerPillar<int>& branches,
+                                       bool zishi = false);
 
 // The stem of the month with branch `monthBranch` in a year with stem `yearStem`, and
 // the stem of the hour with branch `hourBranch` on a day with stem `dayStem`.

@@ -99,9 +99,8 @@ int RunLookup(const Args& args, std::ostream& out, std::ostream& err) {
         if (!ReadPillar(text, stems[p], branches[p]))
             return Usage(err, "“" + text + "”不是一个干支（如 甲子）", kLookupHelp);
     }
-    const std::optional<Pillar> impossible = chart::ImpossiblePillar(stems, branches);
-    const bool lateZi = range.zishi && impossible == Pillar::Hour && branches[Pillar::Hour] == 1;
-    if (impossible && !lateZi) {
+    const std::optional<Pillar> impossible = chart::ImpossiblePillar(stems, branches, range.zishi);
+    if (impossible) {
         err << "不存在这个" << chart::PillarName(*impossible) << "柱！\n";
         return kExitRefused;
     }

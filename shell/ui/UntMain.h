@@ -40,7 +40,8 @@ class QWidget;
 
 namespace bazi::tools::ui {
 class TFrmJianPan;
-}
+class TFrmWnl;
+}  // namespace bazi::tools::ui
 
 namespace bazi::shell::ui {
 
@@ -104,6 +105,7 @@ class TFrmMain : public QMainWindow {
     QMenu* Opt_Skin = nullptr;
     RichPane* ReportPane = nullptr;            // the report pane's popup menu and commands
     QPointer<tools::ui::TFrmJianPan> JianPan;  // the open brief-chart window, if any
+    QPointer<tools::ui::TFrmWnl> Wnl;          // the open perpetual calendar, if any
 
     // Shows a modal window (the text windows of 更多信息); tests replace it.
     std::function<void(QDialog&)> showModal = [](QDialog& d) { d.exec(); };
@@ -127,6 +129,11 @@ class TFrmMain : public QMainWindow {
     // override. False (with an error box) when the engine refuses the override.
     bool ApplyYongOverride(const chart::YongOverride& buffer);
 
+    // The hand-back of 反推八字: a Gregorian moment (Beijing time, astronomical year)
+    // and a sex into the input panel, then 排八字 in Beijing time whatever the time
+    // correction set, so that the chart has exactly the pillars searched for.
+    void HandBackBirth(const calendar::CalendarDate& moment, bool male);
+
   public slots:
     void BtnPaiClick();
     void TBtoSyongClick();  // 设定用神
@@ -140,6 +147,10 @@ class TFrmMain : public QMainWindow {
     void OmnusetcolorClick();  // 命稿设置 > 背景色设置
     void LstpindChange();      // 快速查看
     void CboExOtherClick();    // 更多信息
+    void TmfangtuiClick();     // 反推八字
+    void TnumhyClick();        // 测怀孕
+    void TmnuTnameClick();     // 巧猜姓氏
+    void TmnuwnlClick();       // 万年历
 
   protected:
     void closeEvent(QCloseEvent* event) override;
