@@ -133,8 +133,10 @@ TEST_F(ToolsTest, LookupFindsThe子HourOf1924AndNothingFrom1950) {
     EXPECT_TRUE(d->Btnpai->isEnabled());
     EXPECT_EQ(d->Found(), MakeCalendarDate(1924, 2, 15, 0, 0));  // the 子 hour at 00:00
     ASSERT_GE(d->LstAll->currentRow(), 0);
-    EXPECT_TRUE(d->LstAll->currentItem()->text().startsWith(QStringLiteral("1924年2月15日0时0分")))
-        << d->LstAll->currentItem()->text().toStdString();
+    // The 子 hour of the 15th: its minutes after midnight, which hold under either
+    // reading of the late 子 hour, and its span from 23:00 of the evening before.
+    EXPECT_EQ(d->LstAll->currentItem()->text(),
+              QStringLiteral("1924年2月15日0时0分  （2月14日23:00–00:59）"));
     EXPECT_EQ(static_cast<std::size_t>(d->LstAll->count()), d->Matches().size());
 
     // Picking another hour of the list chooses it.

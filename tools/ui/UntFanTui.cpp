@@ -35,13 +35,25 @@ QString Q(std::string_view utf8) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
-QString Minute(const CalendarDate& d) {
-    return QStringLiteral("%1-%2-%3 %4:%5")
-        .arg(calendar::AstronomicalToHistorical(d.year))
-        .arg(d.month, 2, 10, QLatin1Char('0'))
-        .arg(d.day, 2, 10, QLatin1Char('0'))
+QString Clock(const CalendarDate& d) {
+    return QStringLiteral("%1:%2")
         .arg(d.hour, 2, 10, QLatin1Char('0'))
         .arg(d.minute, 2, 10, QLatin1Char('0'));
+}
+
+bool SameDay(const CalendarDate& a, const CalendarDate& b) {
+    return a.year == b.year && a.month == b.month && a.day == b.day;
+}
+
+// One hour of the list: its day and first minute on that day, then the whole span,
+// with the date of its start when that is the evening before.
+QString ItemText(const chart::BirthMoment& m) {
+    const QString from =
+        SameDay(m.first, m.onDay)
+            ? Clock(m.first)
+            : QStringLiteral("%1月%2日%3").arg(m.first.month).arg(m.first.day).arg(Clock(m.first));
+    return HourText(m.onDay) +
+           QStringLiteral("%1分  （%2–%3）").arg(m.onDay.minute).arg(from, Clock(m.last));
 }
 
 }  // namespace
@@ -58,7 +70,7 @@ TFrmFanTui::TFrmFanTui(const std::array<std::uint8_t, 4>& pillars, bool male, bo
                        QWidget* parent)
     : QDialog(parent), zishi_(zishi), male_(male) {
     setWindowTitle(QStringLiteral("从八字反求出生日期"));
-    setFixedSize(520, 330);
+    setFixedSize(600, 330);
     const char* const labels[] = {"年柱", "月柱", "日柱", "时柱"};
     for (std::size_t i = 0; i < 4; ++i) {
         const int x = 16 + static_cast<int>(i) * 62;
@@ -119,9 +131,9 @@ TFrmFanTui::TFrmFanTui(const std::array<std::uint8_t, 4>& pillars, bool male, bo
     Memo1->setPalette(olive);
 
     auto* listLabel = new QLabel(QStringLiteral("全部符合的时辰（北京时间），点选一个："), this);
-    listLabel->setGeometry(224, 86, 290, 18);
+    listLabel->setGeometry(224, 86, 368, 18);
     LstAll = new QListWidget(this);
-    LstAll->setGeometry(224, 106, 290, 212);
+    LstAll->setGeometry(224, 106, 368, 212);
     connect(LstAll, &QListWidget::currentRowChanged, this, &TFrmFanTui::Pick);
     shell::ui::CentreOnScreen(*this);
 }
@@ -178,10 +190,7 @@ void TFrmFanTui::BtnchaClick() {
         const QSignalBlocker block(LstAll);
         for (std::size_t i = 0; i < matches_.size(); ++i) {
             const chart::BirthMoment& m = matches_[i];
-            LstAll->addItem(QStringLiteral("%1%2分（%3 至 %4）")
-                                .arg(HourText(m.onDay))
-                                .arg(m.onDay.minute)
-                                .arg(Minute(m.first), Minute(m.last)));
+            LstAll->addItem(ItemText(m));
             if (first < 0 && m.first.year >= start) first = static_cast<int>(i);
         }
     }

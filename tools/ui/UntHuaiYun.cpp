@@ -51,6 +51,7 @@ void TFrmHuaiYun::Button1Click() {
     if (!ok) age = 0;  // not a number counts as 0
     const auto boy = chart::PregnancyBoy(age, CboMonth->currentIndex() + 1);
     if (!boy) {
+        StxtOut->clear();  // no answer stays beside an age that is refused
         const QString text = QStringLiteral("母亲年龄在18-45岁");
         if (showMessage)
             showMessage(QMessageBox::Critical, QStringLiteral("岁数"), text, QMessageBox::Ok);
