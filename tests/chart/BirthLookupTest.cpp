@@ -2,6 +2,9 @@
 // span is exact, and every birth is found again from its own pillars.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -222,6 +225,83 @@ TEST(BirthLookup, EveryRandomBirthIsFoundFromItsOwnPillars) {
                           << " " << birth.hour << ":" << birth.minute << " zishi " << zishi;
         }
     }
+}
+
+}  // namespace
+}  // namespace bazi::chart
+
+namespace bazi::chart {
+namespace {
+
+// "1924-02-15 00:00" as a date.
+CalendarDate ParseMinute(const std::string& t) {
+    return MakeCalendarDate(std::stoi(t.substr(0, 4)), std::stoi(t.substr(5, 2)),
+                            std::stoi(t.substr(8, 2)), std::stoi(t.substr(11, 2)),
+                            std::stoi(t.substr(14, 2)));
+}
+
+// A sectional term falls on the day before, on or after `day`.
+bool NearSectionalTerm(const CalendarDate& day) {
+    const double jd = std::floor(Jd(day) + 0.5);
+    for (int y = day.year - 1; y <= day.year + 1; ++y) {
+        for (int n = 1; n <= 23; n += 2) {
+            const double t = std::floor(Jd(CYiDate::TermDate(y, n)) + 0.5);
+            if (std::fabs(t - jd) <= 1) return true;
+        }
+    }
+    return false;
+}
+
+TEST(BirthLookup, AgreesWithAnIndependentLibrary) {
+    // Every moment lunar-javascript finds lies in an hour of the lookup (or at most two
+    // minutes before it: the library takes the terms to the minute). Every hour of the
+    // lookup holds one of its moments, except hours on the day a month begins, which
+    // the library can miss.
+    std::ifstream in(std::string(BAZI_SOURCE_DIR) + "/tests/fixtures/lookup-moments.txt");
+    ASSERT_TRUE(in) << "fixture missing";
+    const double from = Jd(MakeCalendarDate(1900, 3, 1));
+    const double to = Jd(MakeCalendarDate(2026, 12, 1));
+    const double slack = 2.5 / 1440;
+    std::string line;
+    int charts = 0, theirs = 0, ours = 0, onlyOurs = 0;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        const std::size_t bar = line.find('|');
+        const auto wanted = Typed(line.substr(0, bar));
+        const auto found = FindBirthMoments(wanted, {1899, 2027, false});
+        std::vector<double> peer;
+        for (std::size_t at = bar + 1; at < line.size();) {
+            const std::size_t comma = std::min(line.find(',', at), line.size());
+            peer.push_back(Jd(ParseMinute(line.substr(at, comma - at))));
+            at = comma + 1;
+        }
+        ++charts;
+        SCOPED_TRACE(line);
+        for (const double t : peer) {
+            if (t < from || t >= to) continue;
+            ++theirs;
+            bool inside = false;
+            for (const BirthMoment& m : found)
+                inside = inside || (Jd(m.first) - slack <= t && t <= Jd(m.last) + 1e-9);
+            EXPECT_TRUE(inside) << "the library's moment is in no hour of the lookup";
+        }
+        for (const BirthMoment& m : found) {
+            if (Jd(m.first) < from || Jd(m.first) >= to) continue;
+            ++ours;
+            bool held = false;
+            for (const double t : peer)
+                held = held || (Jd(m.first) - slack <= t && t <= Jd(m.last) + 1e-9);
+            if (held) continue;
+            ++onlyOurs;
+            EXPECT_TRUE(NearSectionalTerm(m.day))
+                << "an hour the library does not list: " << m.first.year << "-" << m.first.month
+                << "-" << m.first.day << " " << m.first.hour << ":" << m.first.minute;
+        }
+    }
+    EXPECT_EQ(charts, 500);
+    EXPECT_GT(theirs, 500);
+    EXPECT_GE(ours, theirs);
+    RecordProperty("onlyOurs", onlyOurs);
 }
 
 }  // namespace
