@@ -21,6 +21,14 @@ std::string PairText(int cycle) {
            std::string(calendar::BranchName(calendar::CycleBranch(cycle)));
 }
 
+PerPillar<std::int16_t> EnginePillars(const CalendarDate& d) {
+    PillarInput in;
+    in.beijing = d;
+    in.beijingJd = CYiDate::JulianDayOf(d);
+    in.corrected = d;
+    return ComputeFourPillars(in);
+}
+
 TEST(MonthCalendar, February2000) {
     const auto m = CalendarMonthOf(2000, 2);
     ASSERT_TRUE(m);
@@ -108,11 +116,7 @@ TEST(MonthCalendar, WithTermsThePillarsAreTheChartEngines) {
         CalendarDate d =
             CYiDate::DateOfJulianDay(lo + static_cast<double>(minute(random)) / 1440.0);
         d.second = 0;
-        PillarInput in;
-        in.beijing = d;
-        in.beijingJd = CYiDate::JulianDayOf(d);
-        in.corrected = d;
-        const auto engine = ComputeFourPillars(in);
+        const auto engine = EnginePillars(d);
         const auto calendar = CalendarPillarsOf(d, true);
         for (const Pillar p : kPillars)
             ASSERT_EQ(calendar.pillars[p], engine[p])
@@ -124,12 +128,8 @@ TEST(MonthCalendar, WithTermsThePillarsAreTheChartEngines) {
         for (const int delta : {-1, 0, 1}) {
             CalendarDate d = CYiDate::DateOfJulianDay(CYiDate::JulianDayOf(term) + delta / 1440.0);
             d.second = 0;
-            PillarInput in;
-            in.beijing = d;
-            in.beijingJd = CYiDate::JulianDayOf(d);
-            in.corrected = d;
             EXPECT_EQ(CalendarPillarsOf(d, true).pillars[Pillar::Month],
-                      ComputeFourPillars(in)[Pillar::Month]);
+                      EnginePillars(d)[Pillar::Month]);
         }
     }
 }

@@ -135,14 +135,12 @@ TFrmFanTui::TFrmFanTui(const std::array<std::uint8_t, 4>& pillars, bool male, bo
     LstAll = new QListWidget(this);
     LstAll->setGeometry(224, 106, 368, 212);
     connect(LstAll, &QListWidget::currentRowChanged, this, &TFrmFanTui::Pick);
+    showMessage = shell::ui::MessageBoxesOver(this);
     shell::ui::CentreOnScreen(*this);
 }
 
 void TFrmFanTui::Say(const QString& title, const QString& text) {
-    if (showMessage)
-        showMessage(QMessageBox::Warning, title, text, QMessageBox::Ok);
-    else
-        shell::ui::ShowMessageBox(this, QMessageBox::Warning, title, text, QMessageBox::Ok);
+    showMessage(QMessageBox::Warning, title, text, QMessageBox::Ok);
 }
 
 void TFrmFanTui::Invalidate() {

@@ -42,6 +42,7 @@ TFrmHuaiYun::TFrmHuaiYun(QWidget* parent) : QDialog(parent) {
     Button1->setGeometry(128, 96, 75, 26);
     Button1->setDefault(true);
     connect(Button1, &QPushButton::clicked, this, &TFrmHuaiYun::Button1Click);
+    showMessage = shell::ui::MessageBoxesOver(this);
     shell::ui::CentreOnScreen(*this);
 }
 
@@ -53,11 +54,7 @@ void TFrmHuaiYun::Button1Click() {
     if (!boy) {
         StxtOut->clear();  // no answer stays beside an age that is refused
         const QString text = QStringLiteral("母亲年龄在18-45岁");
-        if (showMessage)
-            showMessage(QMessageBox::Critical, QStringLiteral("岁数"), text, QMessageBox::Ok);
-        else
-            shell::ui::ShowMessageBox(this, QMessageBox::Critical, QStringLiteral("岁数"), text,
-                                      QMessageBox::Ok);
+        showMessage(QMessageBox::Critical, QStringLiteral("岁数"), text, QMessageBox::Ok);
         LedtArg->setFocus();
         return;
     }

@@ -57,6 +57,7 @@ TFrmTestName::TFrmTestName(QWidget* parent) : QDialog(parent) {
     connect(Btnok, &QPushButton::clicked, this, &TFrmTestName::BtnokClick);
     connect(Btnno, &QPushButton::clicked, this, &TFrmTestName::BtnnoClick);
     connect(Btnres, &QPushButton::clicked, this, &TFrmTestName::BtnresClick);
+    showMessage = shell::ui::MessageBoxesOver(this);
     BtnresClick();
     shell::ui::CentreOnScreen(*this);
 }
@@ -100,10 +101,7 @@ void TFrmTestName::Step(int answer) {
     Btnok->setEnabled(false);
     Btnno->setEnabled(false);
     auto say = [this](const QString& title, const QString& text) {
-        if (showMessage)
-            showMessage(QMessageBox::Information, title, text, QMessageBox::Ok);
-        else
-            shell::ui::ShowMessageBox(this, QMessageBox::Information, title, text, QMessageBox::Ok);
+        showMessage(QMessageBox::Information, title, text, QMessageBox::Ok);
     };
     if (number_ != 0) {
         const QString text = QStringLiteral("你姓:") + Q(chart::SurnameOf(number_));

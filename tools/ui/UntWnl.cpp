@@ -134,15 +134,13 @@ TFrmWnl::TFrmWnl(QWidget* parent) : QDialog(parent, Qt::Tool) {
 
     QFont canvas(QStringLiteral("宋体"));
     setFont(canvas);
+    showMessage = shell::ui::MessageBoxesOver(this);
     Now();
     shell::ui::CentreOnScreen(*this);
 }
 
 void TFrmWnl::Say(const QString& title, const QString& text, QMessageBox::Icon icon) {
-    if (showMessage)
-        showMessage(icon, title, text, QMessageBox::Ok);
-    else
-        shell::ui::ShowMessageBox(this, icon, title, text, QMessageBox::Ok);
+    showMessage(icon, title, text, QMessageBox::Ok);
 }
 
 void TFrmWnl::SetMoment(const CalendarDate& moment) {
