@@ -26,12 +26,11 @@ std::vector<std::string> All(const std::string& text, const std::string& pattern
 }
 
 // The four pillars `bazi chart` gives a minute ("1924-02-14 23:00") in Beijing time.
-std::string ChartPillars(const std::string& minute, bool zishi,
-                         const std::filesystem::path& root) {
+std::string ChartPillars(const std::string& minute, bool zishi, const std::filesystem::path& root) {
     const Outcome r = cli::test::InvokeUnderRoot(
         cli::RunChart,
-        {minute.substr(0, minute.size() - 6), "--time", minute.substr(minute.size() - 5),
-         "--idate", "0", "--zishi", zishi ? "1" : "0", "--json"},
+        {minute.substr(0, minute.size() - 6), "--time", minute.substr(minute.size() - 5), "--idate",
+         "0", "--zishi", zishi ? "1" : "0", "--json"},
         root);
     EXPECT_EQ(r.status, 0) << r.err;
     const std::size_t at = r.out.find("\"pillars\":[");
@@ -143,9 +142,10 @@ TEST(CalendarCommand, Refusals) {
         int status;
         const char* message;
     };
-    const Case cases[] = {{"1899-12", 1, "年份在1900-2050之间"}, {"2051-01", 1, "年份在1900-2050之间"},
-                          {"2000-13", 2, "不是一个年月"},         {"2000", 2, "不是一个年月"},
-                          {"2000-02-01", 2, "不是一个年月"},      {"--gb", 2, "--gb"}};
+    const Case cases[] = {
+        {"1899-12", 1, "年份在1900-2050之间"}, {"2051-01", 1, "年份在1900-2050之间"},
+        {"2000-13", 2, "不是一个年月"},        {"2000", 2, "不是一个年月"},
+        {"2000-02-01", 2, "不是一个年月"},     {"--gb", 2, "--gb"}};
     for (const Case& c : cases) {
         const Outcome o = Invoke(cli::RunCalendar, {c.arg});
         EXPECT_EQ(o.status, c.status) << c.arg;
