@@ -224,6 +224,26 @@ TEST_F(ToolsTest, HandBackOfA子HourWithTheLateHourKeepingItsDay) {
     EXPECT_EQ(w.cbos->currentIndex(), 0);
 }
 
+TEST_F(ToolsTest, TheMainWindowPresetsTheLastChartsPillarsAndSex) {
+    ComputeSample();
+    ASSERT_TRUE(window_->ChartValid());
+    window_->Rdonv->setChecked(true);
+    const std::string chart = ChartPillars(*window_);
+    bool shown = false;
+    window_->showModal = [&](QDialog& dialog) {
+        auto& d = dynamic_cast<TFrmFanTui&>(dialog);
+        std::string preset;
+        for (std::size_t i = 0; i < 4; ++i)
+            preset += (i ? " " : "") +
+                      (d.cbotian[i]->currentText() + d.cbodi[i]->currentText()).toStdString();
+        EXPECT_EQ(preset, chart);
+        EXPECT_TRUE(d.Rdonv1->isChecked());
+        shown = true;
+    };
+    MenuItem(QStringLiteral("反推八字"))->trigger();
+    EXPECT_TRUE(shown);
+}
+
 TEST_F(ToolsTest, LookupCancelledChangesNothing) {
     TFrmMain& w = *window_;
     w.showModal = [](QDialog& d) { d.reject(); };

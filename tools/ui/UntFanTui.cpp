@@ -100,7 +100,7 @@ TFrmFanTui::TFrmFanTui(const std::array<std::uint8_t, 4>& pillars, bool male, bo
     yearLabel->setGeometry(320, 8, 60, 18);
     Edtyear = new QLineEdit(QStringLiteral("1950"), this);
     Edtyear->setGeometry(320, 28, 50, 22);
-    Edtyear->setMaxLength(5);  // "-850" and four digits
+    Edtyear->setMaxLength(4);  // "-850" .. "2100"
     Upyear = new QSpinBox(this);
     Upyear->setGeometry(370, 28, 17, 22);
     Upyear->setRange(kFirstYear + 1, kLastYear);
