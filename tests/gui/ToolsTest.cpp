@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -285,6 +286,25 @@ TEST_F(CalendarWindowTest, February2000) {
     EXPECT_TRUE(d->memjie2->text().startsWith(QStringLiteral("雨水")));
     EXPECT_TRUE(d->memgz->toPlainText().startsWith(QStringLiteral("庚辰年\n戊寅月\n")));
     EXPECT_EQ(d->labxiao->text(), QStringLiteral("龙年"));
+    // The marker sits on the chosen day's cell (the 5th: Saturday of the first week) and
+    // follows a click into another cell.
+    auto marked = [&](int column, int row) {
+        return d->Grid().pixelColor(column * cw + 3, row * ch + 3) != QColor(255, 255, 200);
+    };
+    EXPECT_TRUE(marked(5, 1));
+    EXPECT_FALSE(marked(4, 1));
+    QMouseEvent click(QEvent::MouseButtonPress, QPointF(2 * cw + 10, 3 * ch + 10),
+                      QPointF(2 * cw + 10, 3 * ch + 10), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(d->Img1, &click);
+    EXPECT_EQ(d->cbod->currentIndex(), 15);  // the 16th, Wednesday of the third week
+    EXPECT_TRUE(marked(2, 3));
+    EXPECT_FALSE(marked(5, 1));
+    // A click on the header or past the last day changes nothing.
+    QMouseEvent header(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton,
+                       Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(d->Img1, &header);
+    EXPECT_EQ(d->cbod->currentIndex(), 15);
 }
 
 TEST_F(CalendarWindowTest, JanuaryPillarsAroundTheTerms) {
