@@ -165,6 +165,13 @@ TEST_F(ToolsTest, LookupAccepts甲年丁丑月AndChangesDisable排八字) {
     d->cbodi[3]->setCurrentIndex(1);
     EXPECT_FALSE(d->Btnpai->isEnabled());
     EXPECT_EQ(d->LstAll->count(), 0);
+    // So does a change of the start year, typed or by the up-down (which skips year 0).
+    d->cbodi[3]->setCurrentIndex(0);
+    d->BtnchaClick();
+    ASSERT_TRUE(d->Btnpai->isEnabled());
+    d->Upyear->setValue(0);
+    EXPECT_EQ(d->Edtyear->text(), QStringLiteral("-1"));
+    EXPECT_FALSE(d->Btnpai->isEnabled());
 }
 
 TEST_F(ToolsTest, HandBackComputesTheSearchedPillarsAlsoWithTrueSolarTime) {

@@ -107,6 +107,7 @@ TFrmFanTui::TFrmFanTui(const std::array<std::uint8_t, 4>& pillars, bool male, bo
     Upyear->setValue(1950);
     connect(Upyear, &QSpinBox::valueChanged, this, [this](int position) {
         Edtyear->setText(QString::number(position > 0 ? position : position - 1));
+        Invalidate();
     });
     connect(Edtyear, &QLineEdit::textEdited, this, &TFrmFanTui::Invalidate);
 
