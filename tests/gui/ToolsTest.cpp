@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -300,17 +299,12 @@ TEST_F(CalendarWindowTest, February2000) {
     };
     EXPECT_TRUE(marked(5, 1));
     EXPECT_FALSE(marked(4, 1));
-    QMouseEvent click(QEvent::MouseButtonPress, QPointF(2 * cw + 10, 3 * ch + 10),
-                      QPointF(2 * cw + 10, 3 * ch + 10), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QCoreApplication::sendEvent(d->Img1, &click);
+    d->ClickAt({2 * cw + 10, 3 * ch + 10});
     EXPECT_EQ(d->cbod->currentIndex(), 15);  // the 16th, Wednesday of the third week
     EXPECT_TRUE(marked(2, 3));
     EXPECT_FALSE(marked(5, 1));
     // A click on the header or past the last day changes nothing.
-    QMouseEvent header(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton,
-                       Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(d->Img1, &header);
+    d->ClickAt({10, 10});
     EXPECT_EQ(d->cbod->currentIndex(), 15);
 }
 

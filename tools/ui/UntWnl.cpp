@@ -309,13 +309,15 @@ int TFrmWnl::DayAt(QPoint point) const {
     return day;
 }
 
+void TFrmWnl::ClickAt(QPoint point) {
+    const int day = DayAt(point);
+    if (day > 0) cbod->setCurrentIndex(day - 1);
+}
+
 bool TFrmWnl::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Img1 && event->type() == QEvent::MouseButtonPress) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton) {
-            const int day = DayAt(mouse->position().toPoint());
-            if (day > 0) cbod->setCurrentIndex(day - 1);
-        }
+        if (mouse->button() == Qt::LeftButton) ClickAt(mouse->position().toPoint());
         return true;
     }
     return QDialog::eventFilter(watched, event);

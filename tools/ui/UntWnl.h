@@ -52,6 +52,8 @@ class TFrmWnl : public QDialog {
     bool DrawMonth();
     // The day of the month in the grid cell at a point of the image, 0 for none.
     int DayAt(QPoint point) const;
+    // A left click at a point of the grid: chooses the day of its cell, if any.
+    void ClickAt(QPoint point);
     const QImage& Grid() const { return grid_; }
     int DrawCount() const { return draws_; }
 
