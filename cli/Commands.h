@@ -17,6 +17,8 @@ int RunScript(const Args& args, std::ostream& out, std::ostream& err);
 int RunChart(const Args& args, std::ostream& out, std::ostream& err);
 int RunCases(const Args& args, std::ostream& out, std::ostream& err);
 int RunView(const Args& args, std::ostream& out, std::ostream& err);
+int RunLookup(const Args& args, std::ostream& out, std::ostream& err);
+int RunCalendar(const Args& args, std::ostream& out, std::ostream& err);
 
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitRefused = 1;

@@ -54,7 +54,11 @@
 #include "text/GbText.h"
 #include "text/IniFile.h"
 #include "tools/ui/UntDateDuan.h"
+#include "tools/ui/UntFanTui.h"
+#include "tools/ui/UntHuaiYun.h"
 #include "tools/ui/UntPingYu.h"
+#include "tools/ui/UntTestName.h"
+#include "tools/ui/UntWnl.h"
 
 namespace bazi::shell::ui {
 
@@ -469,12 +473,16 @@ void TFrmMain::BuildMenus() {
             [this] { OpenHelpFile("解释语言.chm"); });
 
     QMenu* tools = bar->addMenu(QStringLiteral("辅助工具(&T)"));
-    item(tools, QStringLiteral("反推八字"));
-    item(tools, QStringLiteral("测怀孕"));
-    item(tools, QStringLiteral("巧猜姓氏"));
+    connect(tools->addAction(QStringLiteral("反推八字")), &QAction::triggered, this,
+            &TFrmMain::TmfangtuiClick);
+    connect(tools->addAction(QStringLiteral("测怀孕")), &QAction::triggered, this,
+            &TFrmMain::TnumhyClick);
+    connect(tools->addAction(QStringLiteral("巧猜姓氏")), &QAction::triggered, this,
+            &TFrmMain::TmnuTnameClick);
     connect(tools->addAction(QStringLiteral("经纬度设置")), &QAction::triggered, this,
             &TFrmMain::TmnuDiliClick);
-    item(tools, QStringLiteral("万年历"));
+    connect(tools->addAction(QStringLiteral("万年历")), &QAction::triggered, this,
+            &TFrmMain::TmnuwnlClick);
 
     QMenu* options = bar->addMenu(QStringLiteral("选项(&O)"));
     QMenu* pane = options->addMenu(QStringLiteral("命稿设置"));
@@ -995,6 +1003,56 @@ void TFrmMain::TmnuDiliClick() {
     TFrmDiLi dialog(programFolder_, this);
     dialog.showMessage = messages_;
     dialog.exec();
+}
+
+// ---- the tools ----------------------------------------------------------------------------
+
+void TFrmMain::TmfangtuiClick() {
+    const bool zishi = chart::LoadChartSettings(programFolder_).zishi;
+    tools::ui::TFrmFanTui dialog(pillars_, Rdona->isChecked(), zishi, this);
+    dialog.showMessage = messages_;
+    showModal(dialog);
+    if (dialog.result() != QDialog::Accepted) return;
+    HandBackBirth(dialog.Found(), dialog.Male());
+}
+
+void TFrmMain::HandBackBirth(const calendar::CalendarDate& moment, bool male) {
+    Rdogl->setChecked(true);
+    Chkrun->setChecked(false);
+    (male ? Rdona : Rdonv)->setChecked(true);
+    EdtYear->setText(QString::number(calendar::AstronomicalToHistorical(moment.year)));
+    cbom->setCurrentIndex(moment.month - 1);
+    cbod->setCurrentIndex(moment.day - 1);
+    cbos->setCurrentIndex(moment.hour);
+    cbomin->setCurrentIndex(moment.minute);
+    // The found minute is Beijing time: a true solar or local mean time correction
+    // would move it into another hour (or day) and so give other pillars.
+    engine_->SetSettingOverrides({{"idate", "0"}});
+    BtnPaiClick();
+    engine_->SetSettingOverrides({});
+}
+
+void TFrmMain::TnumhyClick() {
+    tools::ui::TFrmHuaiYun dialog(this);
+    dialog.showMessage = messages_;
+    showModal(dialog);
+}
+
+void TFrmMain::TmnuTnameClick() {
+    tools::ui::TFrmTestName dialog(this);
+    dialog.showMessage = messages_;
+    showModal(dialog);
+}
+
+void TFrmMain::TmnuwnlClick() {
+    if (!Wnl) {
+        Wnl = new tools::ui::TFrmWnl(this);
+        Wnl->setAttribute(Qt::WA_DeleteOnClose);
+        Wnl->showMessage = messages_;
+    }
+    Wnl->show();
+    Wnl->raise();
+    Wnl->activateWindow();
 }
 
 // ---- 设定用神 -----------------------------------------------------------------------------

@@ -43,6 +43,7 @@ class QWidget;
 namespace bazi::tools::ui {
 class TFrmJianPan;
 class TFrmPingYu;
+class TFrmWnl;
 }  // namespace bazi::tools::ui
 
 namespace bazi::shell::ui {
@@ -162,6 +163,7 @@ class TFrmMain : public QMainWindow {
     RichPane* ReportPane = nullptr;            // the report pane's popup menu and commands
     QPointer<tools::ui::TFrmJianPan> JianPan;  // the open brief-chart window, if any
     QPointer<tools::ui::TFrmPingYu> PingYu;    // the open verdict browser, if any
+    QPointer<tools::ui::TFrmWnl> Wnl;          // the open perpetual calendar, if any
 
     // Shows a modal window (the text windows of 更多信息); tests replace it.
     std::function<void(QDialog&)> showModal = [](QDialog& d) { d.exec(); };
@@ -198,6 +200,11 @@ class TFrmMain : public QMainWindow {
     // to save an edited case, shows the report page and rewrites the report with the
     // override. False (with an error box) when the engine refuses the override.
     bool ApplyYongOverride(const chart::YongOverride& buffer);
+
+    // The hand-back of 反推八字: a Gregorian moment (Beijing time, astronomical year)
+    // and a sex into the input panel, then 排八字 in Beijing time whatever the time
+    // correction set, so that the chart has exactly the pillars searched for.
+    void HandBackBirth(const calendar::CalendarDate& moment, bool male);
 
   public slots:
     void BtnPaiClick();
@@ -237,6 +244,10 @@ class TFrmMain : public QMainWindow {
     void mnuF_exportClick();  // 导出历史记录
     void mnuF_impotrClick();  // 导入历史记录
     void mnuF_deleteClick();  // 清除历史记录
+    void TmfangtuiClick();     // 反推八字
+    void TnumhyClick();        // 测怀孕
+    void TmnuTnameClick();     // 巧猜姓氏
+    void TmnuwnlClick();       // 万年历
 
   protected:
     void closeEvent(QCloseEvent* event) override;
