@@ -207,4 +207,18 @@ std::vector<BirthMoment> FindBirthMoments(const PerPillar<std::int16_t>& pillars
     return Search(pillars, range).Run();
 }
 
+calendar::CalendarDate HandBackMoment(const BirthMoment& moment) {
+    calendar::CalendarDate moment5 = moment.onDay;
+    // An hour begins on its own day at 00:00 (子) or at an odd hour (丑 01:00 .. 亥 21:00).
+    const bool hourStart = moment5.minute == 0 && (moment5.hour == 0 || moment5.hour % 2 == 1);
+    if (!hourStart) return moment.onDay;
+    moment5.minute = 5;
+    const auto order = [](const calendar::CalendarDate& d) {
+        return ((((static_cast<long long>(d.year) * 13 + d.month) * 32 + d.day) * 24 + d.hour) *
+                60) +
+               d.minute;
+    };
+    return order(moment5) <= order(moment.last) ? moment5 : moment.onDay;
+}
+
 }  // namespace bazi::chart

@@ -25,6 +25,12 @@ struct BirthMoment {
     calendar::CalendarDate onDay;
 };
 
+// The moment a found hour is handed to the chart: five minutes into the hour on its
+// own day (00:05 for the 子 hour), so that the typed minute stays inside the hour
+// even for a clock a few minutes off; the span's own first minute on that day when a
+// term starts the span later in the hour, and never past its last minute.
+calendar::CalendarDate HandBackMoment(const BirthMoment& moment);
+
 struct LookupRange {
     int fromYear = -849;  // astronomical years of the first minute, inclusive
     int toYear = 2100;

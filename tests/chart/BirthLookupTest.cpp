@@ -84,6 +84,11 @@ void ExpectExact(const PerPillar<std::int16_t>& wanted, const std::vector<BirthM
         EXPECT_NE(EnginePillars(Shift(m.last, 1), zishi).values, wanted.values);
         EXPECT_LE(Jd(m.first), Jd(m.onDay));
         EXPECT_LE(Jd(m.onDay), Jd(m.last));
+        // The moment handed to the chart: inside the span, at :05 of a whole hour.
+        const auto handed = HandBackMoment(m);
+        EXPECT_LE(Jd(m.onDay), Jd(handed));
+        EXPECT_LE(Jd(handed), Jd(m.last));
+        EXPECT_TRUE(handed.minute == 5 || handed == m.onDay);
         EXPECT_LT(Jd(m.last) - Jd(m.first), 2.0 / 24);
         EXPECT_GT(Jd(m.first), previous);
         previous = Jd(m.last);

@@ -131,17 +131,17 @@ TEST_F(ToolsTest, LookupFindsThe子HourOf1924AndNothingFrom1950) {
     EXPECT_TRUE(d->Memo1->toPlainText().contains(QStringLiteral("符合命例\n1924年2月15日0时")))
         << d->Memo1->toPlainText().toStdString();
     EXPECT_TRUE(d->Btnpai->isEnabled());
-    EXPECT_EQ(d->Found(), MakeCalendarDate(1924, 2, 15, 0, 0));  // the 子 hour at 00:00
+    EXPECT_EQ(d->Found(), MakeCalendarDate(1924, 2, 15, 0, 5));  // the 子 hour at 00:05
     ASSERT_GE(d->LstAll->currentRow(), 0);
     // The 子 hour of the 15th: its minutes after midnight, which hold under either
     // reading of the late 子 hour, and its span from 23:00 of the evening before.
     EXPECT_EQ(d->LstAll->currentItem()->text(),
-              QStringLiteral("1924年2月15日0时0分  （2月14日23:00–00:59）"));
+              QStringLiteral("1924年2月15日0时5分  （2月14日23:00–00:59）"));
     EXPECT_EQ(static_cast<std::size_t>(d->LstAll->count()), d->Matches().size());
 
     // Picking another hour of the list chooses it.
     d->LstAll->setCurrentRow(0);
-    EXPECT_EQ(d->Found(), d->Matches()[0].onDay);
+    EXPECT_EQ(d->Found(), chart::HandBackMoment(d->Matches()[0]));
 
     // From 1950 nothing is found up to 2100; the list still holds the earlier hours.
     d->Edtyear->setText(QStringLiteral("1950"));
@@ -199,7 +199,7 @@ TEST_F(ToolsTest, HandBackComputesTheSearchedPillarsAlsoWithTrueSolarTime) {
         EXPECT_EQ(w.cbom->currentIndex(), 1);
         EXPECT_EQ(w.cbod->currentIndex(), 14);
         EXPECT_EQ(w.cbos->currentIndex(), 3);
-        EXPECT_EQ(w.cbomin->currentIndex(), 0);
+        EXPECT_EQ(w.cbomin->currentIndex(), 5);  // the found minute, 03:05
         EXPECT_TRUE(w.Rdonv->isChecked());
         EXPECT_TRUE(w.Rdogl->isChecked());
         // 排八字 of the same minute afterwards corrects it again.

@@ -45,15 +45,16 @@ bool SameDay(const CalendarDate& a, const CalendarDate& b) {
     return a.year == b.year && a.month == b.month && a.day == b.day;
 }
 
-// One hour of the list: its day and first minute on that day, then the whole span,
+// One hour of the list: its day and the minute handed back, then the whole span,
 // with the date of its start when that is the evening before.
 QString ItemText(const chart::BirthMoment& m) {
     const QString from =
         SameDay(m.first, m.onDay)
             ? Clock(m.first)
             : QStringLiteral("%1月%2日%3").arg(m.first.month).arg(m.first.day).arg(Clock(m.first));
-    return HourText(m.onDay) +
-           QStringLiteral("%1分  （%2–%3）").arg(m.onDay.minute).arg(from, Clock(m.last));
+    return HourText(m.onDay) + QStringLiteral("%1分  （%2–%3）")
+                                   .arg(chart::HandBackMoment(m).minute)
+                                   .arg(from, Clock(m.last));
 }
 
 }  // namespace
@@ -197,7 +198,7 @@ void TFrmFanTui::BtnchaClick() {
         Memo1->setPlainText(QString::fromUtf8(kNoneMessage));
         return;
     }
-    found_ = matches_[static_cast<std::size_t>(first)].onDay;
+    found_ = chart::HandBackMoment(matches_[static_cast<std::size_t>(first)]);
     Memo1->moveCursor(QTextCursor::End);
     Memo1->insertPlainText(QStringLiteral("符合命例\n") + HourText(found_) +
                            QStringLiteral("\n\n"));
@@ -212,7 +213,7 @@ void TFrmFanTui::BtnchaClick() {
 
 void TFrmFanTui::Pick(int row) {
     if (row < 0 || static_cast<std::size_t>(row) >= matches_.size()) return;
-    found_ = matches_[static_cast<std::size_t>(row)].onDay;
+    found_ = chart::HandBackMoment(matches_[static_cast<std::size_t>(row)]);
     Btnpai->setEnabled(true);
 }
 
