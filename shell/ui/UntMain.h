@@ -244,10 +244,10 @@ class TFrmMain : public QMainWindow {
     void mnuF_exportClick();  // 导出历史记录
     void mnuF_impotrClick();  // 导入历史记录
     void mnuF_deleteClick();  // 清除历史记录
-    void TmfangtuiClick();     // 反推八字
-    void TnumhyClick();        // 测怀孕
-    void TmnuTnameClick();     // 巧猜姓氏
-    void TmnuwnlClick();       // 万年历
+    void TmfangtuiClick();    // 反推八字
+    void TnumhyClick();       // 测怀孕
+    void TmnuTnameClick();    // 巧猜姓氏
+    void TmnuwnlClick();      // 万年历
 
   protected:
     void closeEvent(QCloseEvent* event) override;
