@@ -45,7 +45,8 @@ TEST_F(CaseCli, ACaseThroughEveryCommand) {
     EXPECT_EQ(shown.out,
               "编号: 1\n姓名: 李四\n性别: 女\n日期: 公历 -120-03-01 00:00\n"
               "出生地: 未知（省序号 34，市序号 0）\n经纬度: 87.6000, 43.8000\n类别: 临时保存\n"
-              "附加信息:\n  备注:\n命稿: 无\n");
+              "附加信息:\n  备注:\n命稿: " +
+                  (tmp / "bazi_f" / "1.rtf").string() + "\n");
 
     const Outcome found = Run({"search", "--from", "-120", "--to", "-1", "--json"});
     EXPECT_EQ(found.status, 0) << found.err;

@@ -1,0 +1,654 @@
+#include "cases/CaseIndex.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <cstring>
+#include <ctime>
+#include <thread>
+#include <type_traits>
+
+#include "calendar/Names.h"
+#include "cases/CaseBook.h"
+#include "chart/CBaZiEx.h"
+#include "chart/ChartSettings.h"
+#include "chart/Spirits.h"
+#include "chart/Strength.h"
+#include "text/GbCodec.h"
+
+namespace bazi::cases {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Bumped whenever the facts an entry holds, or the rules that compute them, change:
+// an index of another version is rebuilt.
+constexpr std::uint32_t kFactsVersion = 1;
+
+constexpr std::array<char, 8> kMagic = {'B', 'Z', 'I', 'D', 'X', '0', '1', '\n'};
+constexpr std::uint32_t kFormatVersion = 1;
+constexpr std::size_t kFileHeaderBytes = 56;
+constexpr std::size_t kEntryBytes = 32;
+constexpr std::uint32_t kRacyFlag = 1;
+// Largest index file read: one entry for every slot a store can count.
+constexpr std::uintmax_t kMaxIndexBytes =
+    kFileHeaderBytes + static_cast<std::uintmax_t>(kMaxCount) * kEntryBytes;
+// Below this many charts a rebuild computes on the calling thread.
+constexpr std::size_t kChartsPerThread = 512;
+
+// ---- hashing -------------------------------------------------------------------------------
+
+// A 64-bit hash of bytes, eight at a time (for the checksums of a file of megabytes).
+class Hasher {
+  public:
+    void Add(const void* data, std::size_t size) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        while (size >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            Mix(word);
+            p += 8;
+            size -= 8;
+        }
+        std::uint64_t tail = 0;
+        std::memcpy(&tail, p, size);
+        Mix(tail ^ (static_cast<std::uint64_t>(size) << 56));
+    }
+    template <class T>
+    void AddValue(const T& value) {
+        Add(&value, sizeof value);
+    }
+    void AddText(std::string_view text) {
+        AddValue(text.size());
+        Add(text.data(), text.size());
+    }
+    std::uint64_t Value() const {
+        std::uint64_t h = state_;
+        h ^= h >> 33;
+        h *= 0xff51afd7ed558ccdULL;
+        h ^= h >> 33;
+        return h;
+    }
+
+  private:
+    void Mix(std::uint64_t word) {
+        word *= 0x9e3779b97f4a7c15ULL;
+        word ^= word >> 29;
+        state_ = (state_ ^ word) * 0xbf58476d1ce4e5b9ULL + 0x94d049bb133111ebULL;
+    }
+    std::uint64_t state_ = 0x6a09e667f3bcc908ULL;
+};
+
+std::uint64_t SettingsHash(const chart::ChartSettings& s) {
+    Hasher h;
+    h.AddValue(kFactsVersion);
+    for (const int v : {int{s.zishi}, int{s.biange}, s.mgong, int{s.endinfo}, s.pai, s.zhong,
+                        s.selgua, s.idate, s.yundate, int{s.save}, s.leftpos})
+        h.AddValue(v);
+    h.AddText(s.sectionFlags);
+    return h.Value();
+}
+
+// ---- little-endian fields ----------------------------------------------------------------
+
+template <class T>
+void Put(std::string& out, std::size_t at, T value) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    unsigned char bytes[sizeof(T)];
+    std::memcpy(bytes, &value, sizeof(T));
+    if constexpr (std::endian::native == std::endian::big) std::reverse(bytes, bytes + sizeof(T));
+    std::memcpy(out.data() + at, bytes, sizeof(T));
+}
+
+template <class T>
+T Get(std::string_view in, std::size_t at) {
+    unsigned char bytes[sizeof(T)];
+    std::memcpy(bytes, in.data() + at, sizeof(T));
+    if constexpr (std::endian::native == std::endian::big) std::reverse(bytes, bytes + sizeof(T));
+    T value;
+    std::memcpy(&value, bytes, sizeof(T));
+    return value;
+}
+
+void EncodeEntry(const IndexEntry& e, std::string& out, std::size_t at) {
+    const ChartFeatures& f = e.features;
+    Put<std::uint8_t>(out, at + 0, f.state);
+    for (std::size_t p = 0; p < 4; ++p) Put<std::uint8_t>(out, at + 1 + p, f.pillars[p]);
+    Put<std::int8_t>(out, at + 5, f.specialPattern);
+    Put<std::uint8_t>(out, at + 6, f.yongLevel);
+    Put<std::uint8_t>(out, at + 7, f.usefulElement);
+    Put<std::uint16_t>(out, at + 8, f.monthPatterns);
+    Put<std::uint32_t>(out, at + 10, f.spirits);
+    Put<std::int16_t>(out, at + 14, e.year);
+    Put<std::uint8_t>(out, at + 16, e.month);
+    Put<std::uint8_t>(out, at + 17, e.day);
+    Put<std::uint8_t>(out, at + 18, e.hour);
+    Put<std::uint8_t>(out, at + 19, e.minute);
+    Put<std::uint8_t>(out, at + 20, e.flags);
+    Put<float>(out, at + 21, e.longitude);
+    Put<float>(out, at + 25, e.latitude);
+    // bytes 29..31 stay zero
+}
+
+IndexEntry DecodeEntry(std::string_view in, std::size_t at) {
+    IndexEntry e;
+    ChartFeatures& f = e.features;
+    f.state = Get<std::uint8_t>(in, at + 0);
+    for (std::size_t p = 0; p < 4; ++p) f.pillars[p] = Get<std::uint8_t>(in, at + 1 + p);
+    f.specialPattern = Get<std::int8_t>(in, at + 5);
+    f.yongLevel = Get<std::uint8_t>(in, at + 6);
+    f.usefulElement = Get<std::uint8_t>(in, at + 7);
+    f.monthPatterns = Get<std::uint16_t>(in, at + 8);
+    f.spirits = Get<std::uint32_t>(in, at + 10);
+    e.year = Get<std::int16_t>(in, at + 14);
+    e.month = Get<std::uint8_t>(in, at + 16);
+    e.day = Get<std::uint8_t>(in, at + 17);
+    e.hour = Get<std::uint8_t>(in, at + 18);
+    e.minute = Get<std::uint8_t>(in, at + 19);
+    e.flags = Get<std::uint8_t>(in, at + 20);
+    e.longitude = Get<float>(in, at + 21);
+    e.latitude = Get<float>(in, at + 25);
+    return e;
+}
+
+// The entry's birth data from a record (features not yet known).
+IndexEntry KeyOf(const CaseRecord& r) {
+    IndexEntry e;
+    e.year = r.year;
+    e.month = static_cast<std::uint8_t>(r.month);
+    e.day = static_cast<std::uint8_t>(r.day);
+    e.hour = static_cast<std::uint8_t>(r.hour);
+    e.minute = static_cast<std::uint8_t>(r.minute);
+    e.flags = static_cast<std::uint8_t>((r.lunar ? 1 : 0) | (r.leap ? 2 : 0) | (r.male ? 4 : 0));
+    e.longitude = r.longitude;
+    e.latitude = r.latitude;
+    return e;
+}
+
+bool SameKey(const IndexEntry& a, const IndexEntry& b) {
+    return a.year == b.year && a.month == b.month && a.day == b.day && a.hour == b.hour &&
+           a.minute == b.minute && a.flags == b.flags &&
+           std::memcmp(&a.longitude, &b.longitude, sizeof(float)) == 0 &&
+           std::memcmp(&a.latitude, &b.latitude, sizeof(float)) == 0;
+}
+
+std::int64_t Nanoseconds(const timespec& t) {
+    return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+std::int64_t NowNs() {
+    timespec t{};
+    ::clock_gettime(CLOCK_REALTIME, &t);
+    return Nanoseconds(t);
+}
+
+// ---- names ---------------------------------------------------------------------------------
+
+// The CycleNumber of the k-th pillar of the sixty, 甲子 being the first.
+int CycleOfOrdinal(int k) {
+    return (k + 1) % 60;
+}
+// The StemIndex of the k-th stem, 甲 being the first.
+int StemOfOrdinal(int k) {
+    return (k + 1) % 10;
+}
+constexpr std::array<int, 5> kElementOrder = {1, 2, 3, 4, 0};  // 木 火 土 金 水
+
+std::string PillarName(int cycle) {
+    return std::string(calendar::StemName(calendar::CycleStem(cycle))) +
+           std::string(calendar::BranchName(calendar::CycleBranch(cycle)));
+}
+
+std::vector<std::string_view> SpiritNames() {
+    std::vector<std::string_view> names;
+    std::string_view text = chart::kSpiritNameText;
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find(' '), text.size());
+        names.push_back(text.substr(0, end));
+        text.remove_prefix(std::min(end + 1, text.size()));
+    }
+    return names;
+}
+
+std::string MonthPatternChoice(int code) {
+    return std::string(chart::MonthPatternName(code)) + "格";
+}
+
+}  // namespace
+
+// ---- features --------------------------------------------------------------------------------
+
+ChartFeatures FeaturesOf(const chart::ChartRecord& record) {
+    ChartFeatures f;
+    f.state = ChartFeatures::kCharted;
+    for (const chart::Pillar p : chart::kPillars)
+        f.pillars[chart::PillarIndex(p)] = static_cast<std::uint8_t>(record.pillars[p]);
+    f.specialPattern = static_cast<std::int8_t>(record.specialPattern);
+    f.yongLevel = record.yongLevel;
+    f.usefulElement = record.RoleElement(chart::Role::Yong);
+    for (const auto code : record.monthPatterns) {
+        if (code < 0) break;
+        if (code < 16) f.monthPatterns = static_cast<std::uint16_t>(f.monthPatterns | (1u << code));
+    }
+    auto addSpirits = [&](const chart::ChartRecord& r) {
+        for (const auto& row : r.spiritCount)
+            for (int s = 0; s < chart::kSpiritSlots; ++s)
+                if (row[static_cast<std::size_t>(s)] > 0) f.spirits |= 1u << s;
+    };
+    if (record.settings.SectionOn(1)) {
+        addSpirits(record);
+    } else {
+        chart::ChartRecord counted = record;
+        std::string scratch;
+        chart::AppendSpiritsBlock(counted, scratch);
+        addSpirits(counted);
+    }
+    return f;
+}
+
+bool ChartCriteria::Any() const {
+    return std::any_of(pillar.begin(), pillar.end(), [](auto v) { return v >= 0; }) ||
+           dayStem >= 0 || specialPattern >= 0 || monthPattern >= 0 || yongLevel >= 0 ||
+           usefulElement >= 0 || spirit >= 0;
+}
+
+bool ChartCriteria::Matches(const ChartFeatures& f) const {
+    if (f.state != ChartFeatures::kCharted || !Any()) return false;
+    for (std::size_t p = 0; p < 4; ++p)
+        if (pillar[p] >= 0 && f.pillars[p] != pillar[p]) return false;
+    if (dayStem >= 0 && calendar::CycleStem(f.pillars[2]) != dayStem) return false;
+    if (specialPattern >= 0 && f.specialPattern != specialPattern) return false;
+    if (monthPattern >= 0 && (f.monthPatterns >> monthPattern & 1u) == 0) return false;
+    if (yongLevel >= 0 && f.yongLevel != yongLevel) return false;
+    if (usefulElement >= 0 && f.usefulElement != usefulElement) return false;
+    if (spirit >= 0 && (f.spirits >> spirit & 1u) == 0) return false;
+    return true;
+}
+
+std::vector<std::string> FeatureChoices(Feature feature) {
+    std::vector<std::string> out;
+    switch (feature) {
+        case Feature::YearPillar:
+        case Feature::MonthPillar:
+        case Feature::DayPillar:
+        case Feature::HourPillar:
+            for (int k = 0; k < 60; ++k) out.push_back(PillarName(CycleOfOrdinal(k)));
+            break;
+        case Feature::DayStem:
+            for (int k = 0; k < 10; ++k) out.emplace_back(calendar::StemName(StemOfOrdinal(k)));
+            break;
+        case Feature::Pattern:
+            for (int p = 0; p < 17; ++p) out.emplace_back(chart::SpecialPatternName(p));
+            for (int c = 0; c < 10; ++c) out.push_back(MonthPatternChoice(c));
+            break;
+        case Feature::Level:
+            for (int l = 0; l < 7; ++l) out.emplace_back(chart::YongLevelName(l));
+            break;
+        case Feature::UsefulGod:
+            for (const int e : kElementOrder) out.emplace_back(calendar::ElementName(e));
+            break;
+        case Feature::Spirit:
+            for (const std::string_view name : SpiritNames())
+                if (name != "-") out.emplace_back(name);
+            break;
+    }
+    return out;
+}
+
+bool SetFeature(ChartCriteria& c, Feature feature, std::string_view name) {
+    switch (feature) {
+        case Feature::YearPillar:
+        case Feature::MonthPillar:
+        case Feature::DayPillar:
+        case Feature::HourPillar:
+            for (int cycle = 0; cycle < 60; ++cycle) {
+                if (PillarName(cycle) == name) {
+                    c.pillar[static_cast<std::size_t>(feature)] = static_cast<std::int16_t>(cycle);
+                    return true;
+                }
+            }
+            return false;
+        case Feature::DayStem:
+            for (int s = 0; s < 10; ++s) {
+                if (calendar::StemName(s) == name) {
+                    c.dayStem = static_cast<std::int16_t>(s);
+                    return true;
+                }
+            }
+            return false;
+        case Feature::Pattern:
+            for (int p = 0; p < 17; ++p) {
+                if (chart::SpecialPatternName(p) == name) {
+                    c.specialPattern = static_cast<std::int16_t>(p);
+                    c.monthPattern = -1;
+                    return true;
+                }
+            }
+            for (int code = 0; code < 10; ++code) {
+                if (MonthPatternChoice(code) == name || chart::MonthPatternName(code) == name) {
+                    c.monthPattern = static_cast<std::int16_t>(code);
+                    c.specialPattern = -1;
+                    return true;
+                }
+            }
+            return false;
+        case Feature::Level:
+            for (int l = 0; l < 7; ++l) {
+                if (chart::YongLevelName(l) == name) {
+                    c.yongLevel = static_cast<std::int16_t>(l);
+                    return true;
+                }
+            }
+            return false;
+        case Feature::UsefulGod:
+            for (int e = 0; e < 5; ++e) {
+                if (calendar::ElementName(e) == name) {
+                    c.usefulElement = static_cast<std::int16_t>(e);
+                    return true;
+                }
+            }
+            return false;
+        case Feature::Spirit: {
+            const std::vector<std::string_view> names = SpiritNames();
+            for (std::size_t s = 0; s < names.size(); ++s) {
+                if (names[s] != "-" && names[s] == name) {
+                    c.spirit = static_cast<std::int16_t>(s);
+                    return true;
+                }
+            }
+            return false;
+        }
+    }
+    return false;
+}
+
+void ClearFeature(ChartCriteria& c, Feature feature) {
+    switch (feature) {
+        case Feature::YearPillar:
+        case Feature::MonthPillar:
+        case Feature::DayPillar:
+        case Feature::HourPillar:
+            c.pillar[static_cast<std::size_t>(feature)] = -1;
+            break;
+        case Feature::DayStem:
+            c.dayStem = -1;
+            break;
+        case Feature::Pattern:
+            c.specialPattern = -1;
+            c.monthPattern = -1;
+            break;
+        case Feature::Level:
+            c.yongLevel = -1;
+            break;
+        case Feature::UsefulGod:
+            c.usefulElement = -1;
+            break;
+        case Feature::Spirit:
+            c.spirit = -1;
+            break;
+    }
+}
+
+std::string FeatureName(const ChartCriteria& c, Feature feature) {
+    switch (feature) {
+        case Feature::YearPillar:
+        case Feature::MonthPillar:
+        case Feature::DayPillar:
+        case Feature::HourPillar: {
+            const int cycle = c.pillar[static_cast<std::size_t>(feature)];
+            return cycle >= 0 && cycle < 60 ? PillarName(cycle) : std::string();
+        }
+        case Feature::DayStem:
+            return c.dayStem >= 0 && c.dayStem < 10 ? std::string(calendar::StemName(c.dayStem))
+                                                    : std::string();
+        case Feature::Pattern:
+            if (c.specialPattern >= 0 && c.specialPattern < 17)
+                return std::string(chart::SpecialPatternName(c.specialPattern));
+            return c.monthPattern >= 0 && c.monthPattern < 10 ? MonthPatternChoice(c.monthPattern)
+                                                              : std::string();
+        case Feature::Level:
+            return c.yongLevel >= 0 && c.yongLevel < 7
+                       ? std::string(chart::YongLevelName(c.yongLevel))
+                       : std::string();
+        case Feature::UsefulGod:
+            return c.usefulElement >= 0 && c.usefulElement < 5
+                       ? std::string(calendar::ElementName(c.usefulElement))
+                       : std::string();
+        case Feature::Spirit: {
+            const std::vector<std::string_view> names = SpiritNames();
+            return c.spirit >= 0 && static_cast<std::size_t>(c.spirit) < names.size()
+                       ? std::string(names[static_cast<std::size_t>(c.spirit)])
+                       : std::string();
+        }
+    }
+    return {};
+}
+
+// ---- the index -----------------------------------------------------------------------------
+
+fs::path CaseIndex::Path() const {
+    return store_.Root() / "dat" / std::string(kIndexFileName);
+}
+
+void CaseIndex::Forget() {
+    entries_.clear();
+    loaded_ = false;
+    racy_ = false;
+    stamp_ = Stamp{};
+}
+
+bool CaseIndex::TakeStamp(Stamp& stamp, std::string* error) {
+    stamp = Stamp{};
+    const std::optional<StoreHeader> header = store_.ReadHeader(error);
+    if (!header) return false;
+    Hasher h;
+    const HeaderImage image = EncodeHeader(*header);
+    h.Add(image.data(), image.size());
+    for (int f = 0; f < header->fileCount; ++f) {
+        struct stat st {};
+        if (::stat(store_.DataFilePath(f).c_str(), &st) != 0) {
+            h.AddValue(-1);
+            continue;
+        }
+        for (const std::int64_t v :
+             {static_cast<std::int64_t>(st.st_dev), static_cast<std::int64_t>(st.st_ino),
+              static_cast<std::int64_t>(st.st_size), Nanoseconds(st.st_mtim),
+              Nanoseconds(st.st_ctim)})
+            h.AddValue(v);
+        stamp.newestNs =
+            std::max({stamp.newestNs, Nanoseconds(st.st_mtim), Nanoseconds(st.st_ctim)});
+    }
+    stamp.store = h.Value();
+    stamp.settings = SettingsHash(chart::LoadChartSettings(store_.Root()));
+    stamp.ok = true;
+    return true;
+}
+
+bool CaseIndex::Refresh(std::string* error) {
+    Stamp now;
+    if (!TakeStamp(now, error)) return false;
+    if (loaded_ && !racy_ && now == stamp_) {
+        source_ = Source::Memory;
+        return true;
+    }
+    if (!loaded_) {
+        std::vector<IndexEntry> entries;
+        Stamp fileStamp;
+        bool racy = false;
+        if (LoadFile(entries, fileStamp, racy)) {
+            // A whole file is the base of a rebuild even when it is stale: its slots
+            // whose birth data did not change are carried over.
+            entries_ = std::move(entries);
+            stamp_ = fileStamp;
+            loaded_ = true;
+            racy_ = racy;
+            if (!racy && fileStamp.store == now.store && fileStamp.settings == now.settings) {
+                stamp_ = now;
+                source_ = Source::File;
+                return true;
+            }
+        }
+    }
+    return Build(now, error);
+}
+
+bool CaseIndex::LoadFile(std::vector<IndexEntry>& entries, Stamp& stamp, bool& racy) const {
+    std::string bytes;
+    std::string ignored;
+    if (!text::ReadFileBytes(Path(), kMaxIndexBytes, bytes, &ignored)) return false;
+    if (bytes.size() < kFileHeaderBytes ||
+        std::memcmp(bytes.data(), kMagic.data(), kMagic.size()) != 0)
+        return false;
+    const std::string_view in(bytes);
+    Hasher headerHash;
+    headerHash.Add(bytes.data(), 48);
+    if (Get<std::uint64_t>(in, 48) != headerHash.Value()) return false;
+    if (Get<std::uint32_t>(in, 8) != kFormatVersion || Get<std::uint32_t>(in, 12) != kEntryBytes)
+        return false;
+    const std::int32_t count = Get<std::int32_t>(in, 16);
+    if (count < 0 || count > kMaxCount ||
+        bytes.size() != kFileHeaderBytes + static_cast<std::size_t>(count) * kEntryBytes)
+        return false;
+    Hasher entriesHash;
+    entriesHash.Add(bytes.data() + kFileHeaderBytes, bytes.size() - kFileHeaderBytes);
+    if (Get<std::uint64_t>(in, 40) != entriesHash.Value()) return false;
+    racy = (Get<std::uint32_t>(in, 20) & kRacyFlag) != 0;
+    stamp = Stamp{};
+    stamp.store = Get<std::uint64_t>(in, 24);
+    stamp.settings = Get<std::uint64_t>(in, 32);
+    stamp.ok = true;
+    entries.resize(static_cast<std::size_t>(count));
+    for (std::size_t n = 0; n < entries.size(); ++n)
+        entries[n] = DecodeEntry(in, kFileHeaderBytes + n * kEntryBytes);
+    return true;
+}
+
+void CaseIndex::WriteFile() {
+    std::string bytes(kFileHeaderBytes + entries_.size() * kEntryBytes, '\0');
+    for (std::size_t n = 0; n < entries_.size(); ++n)
+        EncodeEntry(entries_[n], bytes, kFileHeaderBytes + n * kEntryBytes);
+    std::memcpy(bytes.data(), kMagic.data(), kMagic.size());
+    Put<std::uint32_t>(bytes, 8, kFormatVersion);
+    Put<std::uint32_t>(bytes, 12, kEntryBytes);
+    Put<std::int32_t>(bytes, 16, static_cast<std::int32_t>(entries_.size()));
+    Put<std::uint32_t>(bytes, 20, racy_ ? kRacyFlag : 0u);
+    Put<std::uint64_t>(bytes, 24, stamp_.store);
+    Put<std::uint64_t>(bytes, 32, stamp_.settings);
+    Hasher entriesHash;
+    entriesHash.Add(bytes.data() + kFileHeaderBytes, bytes.size() - kFileHeaderBytes);
+    Put<std::uint64_t>(bytes, 40, entriesHash.Value());
+    Hasher headerHash;
+    headerHash.Add(bytes.data(), 48);
+    Put<std::uint64_t>(bytes, 48, headerHash.Value());
+    writeWarning_.clear();
+    text::WriteFileAtomically(Path(), bytes, &writeWarning_);
+}
+
+bool CaseIndex::Build(const Stamp& first, std::string* error) {
+    // The records are read between two stamps; when the store changed meanwhile they
+    // are read again, a few times at most, after which the index is kept in memory
+    // only, marked to be rebuilt at its next use.
+    Stamp before = first;
+    std::vector<CaseRecord> records;
+    std::int32_t count = 0;
+    bool steady = false;
+    std::int64_t startNs = 0;
+    for (int attempt = 0; attempt < 3 && !steady; ++attempt) {
+        startNs = NowNs();
+        std::vector<std::int32_t> live;
+        std::vector<std::int32_t> damaged;
+        if (!store_.Search(SearchCriteria{}, live, error, &damaged)) return false;
+        if (!store_.ReadMany(live, records, error)) return false;
+        const std::optional<std::int32_t> counted = store_.Count(error);
+        if (!counted) return false;
+        count = *counted;
+        Stamp after;
+        if (!TakeStamp(after, error)) return false;
+        steady = after == before;
+        before = after;
+    }
+
+    // The entries of the old index whose birth data are unchanged are carried over
+    // when the settings are the same.
+    const bool reuse = loaded_ && stamp_.settings == before.settings;
+    std::vector<IndexEntry> entries(static_cast<std::size_t>(std::max(count, 0)));
+    std::vector<std::size_t> pending;  // indices into `records`
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const CaseRecord& r = records[i];
+        const auto n = static_cast<std::size_t>(r.recordNumber);
+        if (n >= entries.size()) continue;
+        IndexEntry key = KeyOf(r);
+        if (reuse && n < entries_.size() && entries_[n].features.state != ChartFeatures::kNoCase &&
+            SameKey(entries_[n], key)) {
+            entries[n] = entries_[n];
+            continue;
+        }
+        key.features.state = ChartFeatures::kNoChart;
+        entries[n] = key;
+        pending.push_back(i);
+    }
+
+    // The charts, in chunks taken by the threads in turn; each thread has its own engine.
+    const fs::path root = store_.Root();
+    std::atomic<std::size_t> next{0};
+    constexpr std::size_t kChunk = 256;
+    auto work = [&] {
+        chart::CBaZiEx engine(root);
+        for (;;) {
+            const std::size_t from = next.fetch_add(kChunk);
+            if (from >= pending.size()) return;
+            const std::size_t to = std::min(from + kChunk, pending.size());
+            for (std::size_t k = from; k < to; ++k) {
+                const CaseRecord& r = records[pending[k]];
+                chart::BirthInput input = InputFromRecord(r);
+                if (TrimText(input.name).empty()) input.name = "无名";
+                if (!engine.Compute(input)) continue;
+                const ChartFeatures features = FeaturesOf(engine.Record());
+                entries[static_cast<std::size_t>(r.recordNumber)].features = features;
+            }
+        }
+    };
+    unsigned threads = threads_ ? threads_ : std::max(1u, std::thread::hardware_concurrency());
+    threads = static_cast<unsigned>(
+        std::min<std::size_t>(threads, (pending.size() + kChartsPerThread - 1) / kChartsPerThread));
+    if (threads <= 1) {
+        work();
+    } else {
+        std::vector<std::thread> pool;
+        pool.reserve(threads);
+        for (unsigned t = 0; t < threads; ++t) pool.emplace_back(work);
+        for (std::thread& t : pool) t.join();
+    }
+
+    entries_ = std::move(entries);
+    stamp_ = before;
+    loaded_ = true;
+    computed_ = pending.size();
+    source_ = Source::Built;
+    // A data file changed so shortly before the build that a later change could keep
+    // its times: the index is trusted only once it is rebuilt later.
+    racy_ = !steady || before.newestNs + racyWindow_.count() > startNs;
+    writeWarning_.clear();
+    if (!racy_) WriteFile();
+    return true;
+}
+
+const ChartFeatures* CaseIndex::Features(std::int32_t n) const {
+    if (n < 0 || static_cast<std::size_t>(n) >= entries_.size()) return nullptr;
+    return &entries_[static_cast<std::size_t>(n)].features;
+}
+
+bool CaseIndex::Filter(const ChartCriteria& criteria, std::vector<std::int32_t>& numbers,
+                       std::string* error) {
+    if (!Refresh(error)) return false;
+    std::erase_if(numbers, [&](std::int32_t n) {
+        const ChartFeatures* f = Features(n);
+        return !f || !criteria.Matches(*f);
+    });
+    return true;
+}
+
+}  // namespace bazi::cases
