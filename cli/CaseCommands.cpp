@@ -359,8 +359,12 @@ bool ApplyBirthOptions(const CaseArgs& a, const fs::path& folder, CaseRecord& re
         record.year = birth.date->year;
         record.month = birth.date->month;
         record.day = birth.date->day;
-        record.hour = birth.date->hour;
-        record.minute = birth.date->minute;
+        // A date typed without its time changes the date only: an edited case keeps
+        // its hour and minute (a new case starts at 00:00).
+        if (a.Value("--date")->find(':') != std::string::npos) {
+            record.hour = birth.date->hour;
+            record.minute = birth.date->minute;
+        }
     }
     if (birth.time) {
         record.hour = birth.time->hour;

@@ -282,6 +282,21 @@ TEST_F(CaseCli, APlaceGivesTheIndicesAndCoordinatesOfThePlacesTable) {
         << added.out;
 }
 
+TEST_F(CaseCli, EditingTheDateAloneKeepsTheTime) {
+    ASSERT_EQ(Run({"add", "--name", "张三", "--date", "1984-05-06", "--time", "08:30"}).status, 0);
+    const auto shownDate = [&] {
+        const std::string out = Run({"show", "0"}).out;
+        const std::size_t at = out.find("日期: ");
+        return out.substr(at, out.find('\n', at) - at);
+    };
+    ASSERT_EQ(Run({"edit", "0", "--date", "1984-05-07"}).status, 0);
+    EXPECT_EQ(shownDate(), "日期: 公历 1984-05-07 08:30");
+    ASSERT_EQ(Run({"edit", "0", "--date", "1984-05-08T00:00"}).status, 0);
+    EXPECT_EQ(shownDate(), "日期: 公历 1984-05-08 00:00");
+    ASSERT_EQ(Run({"edit", "0", "--date", "1984-05-09", "--time", "21:05"}).status, 0);
+    EXPECT_EQ(shownDate(), "日期: 公历 1984-05-09 21:05");
+}
+
 TEST_F(CaseCli, OpenComputesTheStoredCaseAsChartDoes) {
     ASSERT_EQ(Run({"add", "--name", "张三", "--female", "--date", "1984-05-06", "--time", "08:30",
                    "--longitude", "116.4", "--latitude", "39.9"})
