@@ -11,7 +11,6 @@
 #include <type_traits>
 
 #include "calendar/Names.h"
-#include "cases/CaseBook.h"
 #include "chart/CBaZiEx.h"
 #include "chart/ChartSettings.h"
 #include "chart/Spirits.h"
@@ -166,6 +165,25 @@ IndexEntry KeyOf(const CaseRecord& r) {
     e.longitude = r.longitude;
     e.latitude = r.latitude;
     return e;
+}
+
+// The birth request of an entry's birth data (the name and place do not change the
+// chart's facts).
+chart::BirthInput InputOf(const IndexEntry& e) {
+    chart::BirthInput in;
+    in.name = "无名";
+    in.year = e.year;
+    in.month = e.month;
+    in.day = e.day;
+    in.hour = e.hour;
+    in.minute = e.minute;
+    in.lunar = e.flags & 1u ? 1 : 0;
+    in.leap = e.flags & 2u ? 1 : 0;
+    in.male = e.flags & 4u ? 1 : 0;
+    in.longitude = e.longitude;
+    in.latitude = e.latitude;
+    in.place = "未知";
+    return in;
 }
 
 bool SameKey(const IndexEntry& a, const IndexEntry& b) {
@@ -552,16 +570,33 @@ bool CaseIndex::Build(const Stamp& first, std::string* error) {
     // are read again, a few times at most, after which the index is kept in memory
     // only, marked to be rebuilt at its next use.
     Stamp before = first;
-    std::vector<CaseRecord> records;
+    // Of each case only its number and birth data are kept, read a chunk at a time.
+    struct Birth {
+        std::int32_t number = 0;
+        IndexEntry key;
+    };
+    std::vector<Birth> births;
     std::int32_t count = 0;
     bool steady = false;
     std::int64_t startNs = 0;
     for (int attempt = 0; attempt < 3 && !steady; ++attempt) {
         startNs = NowNs();
+        births.clear();
         std::vector<std::int32_t> live;
         std::vector<std::int32_t> damaged;
         if (!store_.Search(SearchCriteria{}, live, error, &damaged)) return false;
-        if (!store_.ReadMany(live, records, error)) return false;
+        births.reserve(live.size());
+        constexpr std::size_t kReadChunk = 4096;
+        std::vector<std::int32_t> chunk;
+        std::vector<CaseRecord> records;
+        for (std::size_t from = 0; from < live.size(); from += kReadChunk) {
+            chunk.assign(live.begin() + static_cast<std::ptrdiff_t>(from),
+                         live.begin() +
+                             static_cast<std::ptrdiff_t>(std::min(from + kReadChunk, live.size())));
+            if (!store_.ReadMany(chunk, records, error)) return false;
+            for (const CaseRecord& r : records)
+                births.push_back({static_cast<std::int32_t>(r.recordNumber), KeyOf(r)});
+        }
         const std::optional<std::int32_t> counted = store_.Count(error);
         if (!counted) return false;
         count = *counted;
@@ -575,12 +610,11 @@ bool CaseIndex::Build(const Stamp& first, std::string* error) {
     // when the settings are the same.
     const bool reuse = loaded_ && stamp_.settings == before.settings;
     std::vector<IndexEntry> entries(static_cast<std::size_t>(std::max(count, 0)));
-    std::vector<std::size_t> pending;  // indices into `records`
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        const CaseRecord& r = records[i];
-        const auto n = static_cast<std::size_t>(r.recordNumber);
+    std::vector<std::size_t> pending;  // indices into `births`
+    for (std::size_t i = 0; i < births.size(); ++i) {
+        const auto n = static_cast<std::size_t>(births[i].number);
         if (n >= entries.size()) continue;
-        IndexEntry key = KeyOf(r);
+        IndexEntry key = births[i].key;
         if (reuse && n < entries_.size() && entries_[n].features.state != ChartFeatures::kNoCase &&
             SameKey(entries_[n], key)) {
             entries[n] = entries_[n];
@@ -602,12 +636,9 @@ bool CaseIndex::Build(const Stamp& first, std::string* error) {
             if (from >= pending.size()) return;
             const std::size_t to = std::min(from + kChunk, pending.size());
             for (std::size_t k = from; k < to; ++k) {
-                const CaseRecord& r = records[pending[k]];
-                chart::BirthInput input = InputFromRecord(r);
-                if (TrimText(input.name).empty()) input.name = "无名";
-                if (!engine.Compute(input)) continue;
-                const ChartFeatures features = FeaturesOf(engine.Record());
-                entries[static_cast<std::size_t>(r.recordNumber)].features = features;
+                const Birth& b = births[pending[k]];
+                if (!engine.Compute(InputOf(b.key))) continue;
+                entries[static_cast<std::size_t>(b.number)].features = FeaturesOf(engine.Record());
             }
         }
     };

@@ -344,5 +344,42 @@ TEST_F(FeatureSearch, CasesWithoutAChartNeverMatch) {
     EXPECT_EQ(std::find(found.begin(), found.end(), 0), found.end());
 }
 
+TEST(CaseIndexBuild, ThreadsComputeWhatOneThreadComputes) {
+    TempFolder tmp;
+    constexpr std::int32_t kCount = 2500;
+    std::vector<RecordImage> images;
+    for (std::int32_t n = 0; n < kCount; ++n) {
+        CaseRecord r = SampleRecord(static_cast<std::uint32_t>(n) * 7919u);
+        r.recordNumber = static_cast<std::uint32_t>(n);
+        images.push_back(ImageOf(r));
+    }
+    LayStore(tmp.path(), HeaderFor(kCount), images);
+    MDataBase db;
+    ASSERT_TRUE(db.Open(tmp.path()));
+
+    CaseIndex one(db);
+    one.SetThreads(1);
+    one.SetRacyWindow(kNoRacyWindow);
+    ASSERT_TRUE(one.Refresh());
+    fs::remove(one.Path());
+    CaseIndex many(db);
+    many.SetThreads(4);
+    many.SetRacyWindow(kNoRacyWindow);
+    ASSERT_TRUE(many.Refresh());
+    ASSERT_EQ(many.LastSource(), CaseIndex::Source::Built);
+    ASSERT_EQ(many.LastComputed(), static_cast<std::size_t>(kCount));
+    for (std::int32_t n = 0; n < kCount; ++n) {
+        ASSERT_EQ(many.Features(n)->state, ChartFeatures::kCharted) << n;
+        ASSERT_EQ(*many.Features(n), *one.Features(n)) << n;
+    }
+    for (const std::int32_t n : {0, kCount / 2, kCount - 1}) {
+        CaseRecord r;
+        ASSERT_EQ(db.Read(n, r), ReadStatus::Ok);
+        chart::CBaZiEx engine(tmp.path());
+        ASSERT_TRUE(engine.Compute(InputFromRecord(r)));
+        EXPECT_EQ(*many.Features(n), FeaturesOf(engine.Record())) << n;
+    }
+}
+
 }  // namespace
 }  // namespace bazi::cases::test
