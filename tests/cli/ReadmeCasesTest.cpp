@@ -1,14 +1,16 @@
 // The examples of the README's case section run as written: each `bazi cases` line of its
-// first code block, in order, on a fresh program folder that has the build's places table,
+// first code block, in order, on a fresh program folder that has the shipped places table,
 // exits 0 and writes nothing on stderr. The home folder of `~/` is a temporary one.
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "cli/Commands.h"
 #include "tests/cli/CommandRun.h"
 #include "tests/text/TempFolder.h"
+#include "text/GbCodec.h"
 
 namespace bazi::cli::test {
 namespace {
@@ -60,7 +62,14 @@ TEST(ReadmeCases, EveryExampleOfTheCaseSectionRunsAsWritten) {
     text::test::TempFolder root;
     text::test::TempFolder home;
     fs::create_directories(root / "dat");
-    fs::copy_file(fs::path(BAZI_BINARY_DIR) / "dat" / "dili.ini", root / "dat" / "dili.ini");
+    // The places table the program ships, as the build writes it into its program folder.
+    std::ifstream places(fs::path(BAZI_SOURCE_DIR) / "resources" / "data" / "dat" / "dili.ini",
+                         std::ios::binary);
+    ASSERT_TRUE(places);
+    const std::optional<std::string> table =
+        text::Utf8ToGb(std::string((std::istreambuf_iterator<char>(places)), {}));
+    ASSERT_TRUE(table);
+    text::test::writeBytes(root / "dat" / "dili.ini", *table);
     for (const std::string& line : lines) {
         Args words = Words(line, home.path());
         ASSERT_GE(words.size(), 2u) << line;
