@@ -205,34 +205,88 @@ std::int64_t NowNs() {
 
 // ---- names ---------------------------------------------------------------------------------
 
-// The CycleNumber of the k-th pillar of the sixty, 甲子 being the first.
-int CycleOfOrdinal(int k) {
-    return (k + 1) % 60;
-}
-// The StemIndex of the k-th stem, 甲 being the first.
-int StemOfOrdinal(int k) {
-    return (k + 1) % 10;
-}
-constexpr std::array<int, 5> kElementOrder = {1, 2, 3, 4, 0};  // 木 火 土 金 水
+// A name a condition can be given by, and the value it sets.
+struct Choice {
+    std::string name;
+    std::int16_t value;
+};
 
 std::string PillarName(int cycle) {
     return std::string(calendar::StemName(calendar::CycleStem(cycle))) +
            std::string(calendar::BranchName(calendar::CycleBranch(cycle)));
 }
 
-std::vector<std::string_view> SpiritNames() {
-    std::vector<std::string_view> names;
-    std::string_view text = chart::kSpiritNameText;
-    while (!text.empty()) {
-        const std::size_t end = std::min(text.find(' '), text.size());
-        names.push_back(text.substr(0, end));
-        text.remove_prefix(std::min(end + 1, text.size()));
+std::vector<Choice> MakeChoices(Feature feature) {
+    std::vector<Choice> out;
+    auto add = [&](std::string_view name, int value) {
+        out.push_back({std::string(name), static_cast<std::int16_t>(value)});
+    };
+    switch (feature) {
+        case Feature::YearPillar:
+        case Feature::MonthPillar:
+        case Feature::DayPillar:
+        case Feature::HourPillar:
+            // 甲子 first: CycleNumber 1.
+            for (int k = 0; k < 60; ++k) add(PillarName((k + 1) % 60), (k + 1) % 60);
+            break;
+        case Feature::DayStem:
+            for (int k = 0; k < 10; ++k) add(calendar::StemName((k + 1) % 10), (k + 1) % 10);
+            break;
+        case Feature::Pattern:
+            for (int p = 0; p < 17; ++p) add(chart::SpecialPatternName(p), p);
+            for (int c = 0; c < 10; ++c)
+                add(std::string(chart::MonthPatternName(c)) + "格",
+                    ChartCriteria::kMonthPatternBase + c);
+            break;
+        case Feature::Level:
+            for (int l = 0; l < 7; ++l) add(chart::YongLevelName(l), l);
+            break;
+        case Feature::UsefulGod:
+            for (const int e : {1, 2, 3, 4, 0}) add(calendar::ElementName(e), e);  // 木 .. 水
+            break;
+        case Feature::Spirit: {
+            std::string_view text = chart::kSpiritNameText;
+            for (int slot = 0; !text.empty(); ++slot) {
+                const std::size_t end = std::min(text.find(' '), text.size());
+                if (text.substr(0, end) != "-") add(text.substr(0, end), slot);
+                text.remove_prefix(std::min(end + 1, text.size()));
+            }
+            break;
+        }
     }
-    return names;
+    return out;
 }
 
-std::string MonthPatternChoice(int code) {
-    return std::string(chart::MonthPatternName(code)) + "格";
+const std::vector<Choice>& ChoicesOf(Feature feature) {
+    static const std::array<std::vector<Choice>, kFeatureCount> choices = [] {
+        std::array<std::vector<Choice>, kFeatureCount> all;
+        for (int f = 0; f < kFeatureCount; ++f)
+            all[static_cast<std::size_t>(f)] = MakeChoices(static_cast<Feature>(f));
+        return all;
+    }();
+    return choices[static_cast<std::size_t>(feature)];
+}
+
+// The field of the criteria that a condition of `feature` sets.
+std::int16_t& Field(ChartCriteria& c, Feature feature) {
+    switch (feature) {
+        case Feature::YearPillar:
+        case Feature::MonthPillar:
+        case Feature::DayPillar:
+        case Feature::HourPillar:
+            return c.pillar[static_cast<std::size_t>(feature)];
+        case Feature::DayStem:
+            return c.dayStem;
+        case Feature::Pattern:
+            return c.pattern;
+        case Feature::Level:
+            return c.yongLevel;
+        case Feature::UsefulGod:
+            return c.usefulElement;
+        case Feature::Spirit:
+            break;
+    }
+    return c.spirit;
 }
 
 }  // namespace
@@ -269,8 +323,7 @@ ChartFeatures FeaturesOf(const chart::ChartRecord& record) {
 
 bool ChartCriteria::Any() const {
     return std::any_of(pillar.begin(), pillar.end(), [](auto v) { return v >= 0; }) ||
-           dayStem >= 0 || specialPattern >= 0 || monthPattern >= 0 || yongLevel >= 0 ||
-           usefulElement >= 0 || spirit >= 0;
+           dayStem >= 0 || pattern >= 0 || yongLevel >= 0 || usefulElement >= 0 || spirit >= 0;
 }
 
 bool ChartCriteria::Matches(const ChartFeatures& f) const {
@@ -278,8 +331,10 @@ bool ChartCriteria::Matches(const ChartFeatures& f) const {
     for (std::size_t p = 0; p < 4; ++p)
         if (pillar[p] >= 0 && f.pillars[p] != pillar[p]) return false;
     if (dayStem >= 0 && calendar::CycleStem(f.pillars[2]) != dayStem) return false;
-    if (specialPattern >= 0 && f.specialPattern != specialPattern) return false;
-    if (monthPattern >= 0 && (f.monthPatterns >> monthPattern & 1u) == 0) return false;
+    if (pattern >= 0 && pattern < kMonthPatternBase && f.specialPattern != pattern) return false;
+    if (pattern >= kMonthPatternBase &&
+        (f.monthPatterns >> (pattern - kMonthPatternBase) & 1u) == 0)
+        return false;
     if (yongLevel >= 0 && f.yongLevel != yongLevel) return false;
     if (usefulElement >= 0 && f.usefulElement != usefulElement) return false;
     if (spirit >= 0 && (f.spirits >> spirit & 1u) == 0) return false;
@@ -287,161 +342,34 @@ bool ChartCriteria::Matches(const ChartFeatures& f) const {
 }
 
 std::vector<std::string> FeatureChoices(Feature feature) {
-    std::vector<std::string> out;
-    switch (feature) {
-        case Feature::YearPillar:
-        case Feature::MonthPillar:
-        case Feature::DayPillar:
-        case Feature::HourPillar:
-            for (int k = 0; k < 60; ++k) out.push_back(PillarName(CycleOfOrdinal(k)));
-            break;
-        case Feature::DayStem:
-            for (int k = 0; k < 10; ++k) out.emplace_back(calendar::StemName(StemOfOrdinal(k)));
-            break;
-        case Feature::Pattern:
-            for (int p = 0; p < 17; ++p) out.emplace_back(chart::SpecialPatternName(p));
-            for (int c = 0; c < 10; ++c) out.push_back(MonthPatternChoice(c));
-            break;
-        case Feature::Level:
-            for (int l = 0; l < 7; ++l) out.emplace_back(chart::YongLevelName(l));
-            break;
-        case Feature::UsefulGod:
-            for (const int e : kElementOrder) out.emplace_back(calendar::ElementName(e));
-            break;
-        case Feature::Spirit:
-            for (const std::string_view name : SpiritNames())
-                if (name != "-") out.emplace_back(name);
-            break;
-    }
-    return out;
+    std::vector<std::string> names;
+    for (const Choice& choice : ChoicesOf(feature)) names.push_back(choice.name);
+    return names;
 }
 
 bool SetFeature(ChartCriteria& c, Feature feature, std::string_view name) {
-    switch (feature) {
-        case Feature::YearPillar:
-        case Feature::MonthPillar:
-        case Feature::DayPillar:
-        case Feature::HourPillar:
-            for (int cycle = 0; cycle < 60; ++cycle) {
-                if (PillarName(cycle) == name) {
-                    c.pillar[static_cast<std::size_t>(feature)] = static_cast<std::int16_t>(cycle);
-                    return true;
-                }
-            }
-            return false;
-        case Feature::DayStem:
-            for (int s = 0; s < 10; ++s) {
-                if (calendar::StemName(s) == name) {
-                    c.dayStem = static_cast<std::int16_t>(s);
-                    return true;
-                }
-            }
-            return false;
-        case Feature::Pattern:
-            for (int p = 0; p < 17; ++p) {
-                if (chart::SpecialPatternName(p) == name) {
-                    c.specialPattern = static_cast<std::int16_t>(p);
-                    c.monthPattern = -1;
-                    return true;
-                }
-            }
-            for (int code = 0; code < 10; ++code) {
-                if (MonthPatternChoice(code) == name || chart::MonthPatternName(code) == name) {
-                    c.monthPattern = static_cast<std::int16_t>(code);
-                    c.specialPattern = -1;
-                    return true;
-                }
-            }
-            return false;
-        case Feature::Level:
-            for (int l = 0; l < 7; ++l) {
-                if (chart::YongLevelName(l) == name) {
-                    c.yongLevel = static_cast<std::int16_t>(l);
-                    return true;
-                }
-            }
-            return false;
-        case Feature::UsefulGod:
-            for (int e = 0; e < 5; ++e) {
-                if (calendar::ElementName(e) == name) {
-                    c.usefulElement = static_cast<std::int16_t>(e);
-                    return true;
-                }
-            }
-            return false;
-        case Feature::Spirit: {
-            const std::vector<std::string_view> names = SpiritNames();
-            for (std::size_t s = 0; s < names.size(); ++s) {
-                if (names[s] != "-" && names[s] == name) {
-                    c.spirit = static_cast<std::int16_t>(s);
-                    return true;
-                }
-            }
-            return false;
+    for (const Choice& choice : ChoicesOf(feature)) {
+        // A month pattern may be named without its final 格.
+        const bool shortName =
+            choice.value >= ChartCriteria::kMonthPatternBase && feature == Feature::Pattern &&
+            std::string_view(choice.name).substr(0, choice.name.size() - 3) == name;
+        if (choice.name == name || shortName) {
+            Field(c, feature) = choice.value;
+            return true;
         }
     }
     return false;
 }
 
 void ClearFeature(ChartCriteria& c, Feature feature) {
-    switch (feature) {
-        case Feature::YearPillar:
-        case Feature::MonthPillar:
-        case Feature::DayPillar:
-        case Feature::HourPillar:
-            c.pillar[static_cast<std::size_t>(feature)] = -1;
-            break;
-        case Feature::DayStem:
-            c.dayStem = -1;
-            break;
-        case Feature::Pattern:
-            c.specialPattern = -1;
-            c.monthPattern = -1;
-            break;
-        case Feature::Level:
-            c.yongLevel = -1;
-            break;
-        case Feature::UsefulGod:
-            c.usefulElement = -1;
-            break;
-        case Feature::Spirit:
-            c.spirit = -1;
-            break;
-    }
+    Field(c, feature) = -1;
 }
 
 std::string FeatureName(const ChartCriteria& c, Feature feature) {
-    switch (feature) {
-        case Feature::YearPillar:
-        case Feature::MonthPillar:
-        case Feature::DayPillar:
-        case Feature::HourPillar: {
-            const int cycle = c.pillar[static_cast<std::size_t>(feature)];
-            return cycle >= 0 && cycle < 60 ? PillarName(cycle) : std::string();
-        }
-        case Feature::DayStem:
-            return c.dayStem >= 0 && c.dayStem < 10 ? std::string(calendar::StemName(c.dayStem))
-                                                    : std::string();
-        case Feature::Pattern:
-            if (c.specialPattern >= 0 && c.specialPattern < 17)
-                return std::string(chart::SpecialPatternName(c.specialPattern));
-            return c.monthPattern >= 0 && c.monthPattern < 10 ? MonthPatternChoice(c.monthPattern)
-                                                              : std::string();
-        case Feature::Level:
-            return c.yongLevel >= 0 && c.yongLevel < 7
-                       ? std::string(chart::YongLevelName(c.yongLevel))
-                       : std::string();
-        case Feature::UsefulGod:
-            return c.usefulElement >= 0 && c.usefulElement < 5
-                       ? std::string(calendar::ElementName(c.usefulElement))
-                       : std::string();
-        case Feature::Spirit: {
-            const std::vector<std::string_view> names = SpiritNames();
-            return c.spirit >= 0 && static_cast<std::size_t>(c.spirit) < names.size()
-                       ? std::string(names[static_cast<std::size_t>(c.spirit)])
-                       : std::string();
-        }
-    }
+    ChartCriteria copy = c;
+    const std::int16_t value = Field(copy, feature);
+    for (const Choice& choice : ChoicesOf(feature))
+        if (choice.value == value) return choice.name;
     return {};
 }
 

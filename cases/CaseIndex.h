@@ -81,11 +81,14 @@ ChartFeatures FeaturesOf(const chart::ChartRecord& record);
 struct ChartCriteria {
     std::array<std::int16_t, 4> pillar{-1, -1, -1, -1};  // CycleNumber by position year .. hour
     std::int16_t dayStem = -1;                           // StemIndex (癸 0, 甲 1 .. 壬 9)
-    std::int16_t specialPattern = -1;                    // [0, 16]
-    std::int16_t monthPattern = -1;   // month pattern code [0, 9], among those the chart has
+    // [0, 16] the special pattern; kMonthPatternBase + c: the month pattern c [0, 9] is
+    // among the chart's month patterns.
+    std::int16_t pattern = -1;
     std::int16_t yongLevel = -1;      // [0, 6]
     std::int16_t usefulElement = -1;  // ElementIndex
     std::int16_t spirit = -1;         // spirit slot [0, 30]
+
+    static constexpr std::int16_t kMonthPatternBase = 17;
 
     bool Any() const;
     // Only charted slots match, and only when some condition is set.

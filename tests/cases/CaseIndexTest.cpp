@@ -61,7 +61,6 @@ TEST(ChartFeatureNames, NamesAreMatchedExactlyAndAFailedNameChangesNothing) {
     }
     // A special pattern replaces a month pattern and the other way round.
     ASSERT_TRUE(SetFeature(c, Feature::Pattern, "从旺格"));
-    EXPECT_EQ(c.monthPattern, -1);
     EXPECT_EQ(FeatureName(c, Feature::Pattern), "从旺格");
 }
 
@@ -176,10 +175,11 @@ TEST_F(FeatureSearch, TheIndexHoldsWhatTheEngineComputesForEveryCase) {
         std::vector<ChartCriteria> asked(3);
         asked[0].yongLevel = f.yongLevel;
         asked[1].usefulElement = f.usefulElement;
-        asked[2].specialPattern = f.specialPattern;
+        asked[2].pattern = f.specialPattern;
         for (int code = 0; code < 10; ++code)
             if (f.monthPatterns >> code & 1u)
-                asked.emplace_back().monthPattern = static_cast<std::int16_t>(code);
+                asked.emplace_back().pattern =
+                    static_cast<std::int16_t>(ChartCriteria::kMonthPatternBase + code);
         for (int s = 0; s < chart::kSpiritSlots; ++s)
             if (f.spirits >> s & 1u) asked.emplace_back().spirit = static_cast<std::int16_t>(s);
         for (const ChartCriteria& c : asked) {
