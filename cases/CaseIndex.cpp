@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstring>
 #include <ctime>
+#include <system_error>
 #include <thread>
 #include <type_traits>
 
@@ -33,8 +34,10 @@ constexpr std::size_t kFileHeaderBytes = 56;
 constexpr std::size_t kEntryBytes = 32;
 constexpr std::uint32_t kRacyFlag = 1;
 // Largest index file read: one entry for every slot a store can count.
-constexpr std::uintmax_t kMaxIndexBytes =
-    kFileHeaderBytes + static_cast<std::uintmax_t>(kMaxCount) * kEntryBytes;
+// The bytes of an index of `count` slots.
+constexpr std::uintmax_t IndexBytes(std::int32_t count) {
+    return kFileHeaderBytes + static_cast<std::uintmax_t>(std::max(count, 0)) * kEntryBytes;
+}
 // Below this many charts a rebuild computes on the calling thread.
 constexpr std::size_t kChartsPerThread = 512;
 
@@ -408,6 +411,7 @@ bool CaseIndex::TakeStamp(Stamp& stamp, std::string* error) {
             std::max({stamp.newestNs, Nanoseconds(st.st_mtim), Nanoseconds(st.st_ctim)});
     }
     stamp.store = h.Value();
+    stamp.count = header->count;
     stamp.settings = SettingsHash(chart::LoadChartSettings(store_.Root()));
     stamp.ok = true;
     return true;
@@ -424,7 +428,7 @@ bool CaseIndex::Refresh(std::string* error) {
         std::vector<IndexEntry> entries;
         Stamp fileStamp;
         bool racy = false;
-        if (LoadFile(entries, fileStamp, racy)) {
+        if (LoadFile(now.count, entries, fileStamp, racy)) {
             // A whole file is the base of a rebuild even when it is stale: its slots
             // whose birth data did not change are carried over.
             entries_ = std::move(entries);
@@ -441,10 +445,13 @@ bool CaseIndex::Refresh(std::string* error) {
     return Build(now, error);
 }
 
-bool CaseIndex::LoadFile(std::vector<IndexEntry>& entries, Stamp& stamp, bool& racy) const {
+bool CaseIndex::LoadFile(std::int32_t storeCount, std::vector<IndexEntry>& entries, Stamp& stamp,
+                         bool& racy) const {
+    // An index of more slots than the store has is of another store (cleared or
+    // replaced since) and is not read.
     std::string bytes;
     std::string ignored;
-    if (!text::ReadFileBytes(Path(), kMaxIndexBytes, bytes, &ignored)) return false;
+    if (!text::ReadFileBytes(Path(), IndexBytes(storeCount), bytes, &ignored)) return false;
     if (bytes.size() < kFileHeaderBytes ||
         std::memcmp(bytes.data(), kMagic.data(), kMagic.size()) != 0)
         return false;
@@ -573,14 +580,19 @@ bool CaseIndex::Build(const Stamp& first, std::string* error) {
     unsigned threads = threads_ ? threads_ : std::max(1u, std::thread::hardware_concurrency());
     threads = static_cast<unsigned>(
         std::min<std::size_t>(threads, (pending.size() + kChartsPerThread - 1) / kChartsPerThread));
-    if (threads <= 1) {
-        work();
-    } else {
-        std::vector<std::thread> pool;
-        pool.reserve(threads);
-        for (unsigned t = 0; t < threads; ++t) pool.emplace_back(work);
-        for (std::thread& t : pool) t.join();
+    // The calling thread computes too; a thread that cannot be started leaves its
+    // share to the others.
+    std::vector<std::thread> pool;
+    pool.reserve(threads > 0 ? threads - 1 : 0);
+    for (unsigned t = 1; t < threads; ++t) {
+        try {
+            pool.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;
+        }
     }
+    work();
+    for (std::thread& t : pool) t.join();
 
     entries_ = std::move(entries);
     stamp_ = before;

@@ -125,6 +125,7 @@ struct IndexEntry {
     friend bool operator==(const IndexEntry&, const IndexEntry&) = default;
 };
 
+// One object is used from one thread at a time (it computes on threads of its own).
 class CaseIndex {
   public:
     // Where the features of the last Refresh came from.
@@ -166,12 +167,14 @@ class CaseIndex {
     struct Stamp {
         std::uint64_t store = 0;     // hash of the header and the data files' identities
         std::int64_t newestNs = 0;   // the latest modification or change time of a data file
+        std::int32_t count = 0;      // the slots the header counts
         std::uint64_t settings = 0;  // hash of the prediction settings
         bool ok = false;
         friend bool operator==(const Stamp&, const Stamp&) = default;
     };
     bool TakeStamp(Stamp& stamp, std::string* error);
-    bool LoadFile(std::vector<IndexEntry>& entries, Stamp& stamp, bool& racy) const;
+    bool LoadFile(std::int32_t storeCount, std::vector<IndexEntry>& entries, Stamp& stamp,
+                  bool& racy) const;
     bool Build(const Stamp& before, std::string* error);
     void WriteFile();
 
