@@ -378,6 +378,64 @@ std::string FeatureName(const ChartCriteria& c, Feature feature) {
 
 // ---- the index -----------------------------------------------------------------------------
 
+namespace {
+
+// Births whose charts stand for the rules: leap and ordinary lunar months, the late 子
+// hour, far east and west, both sexes, BC and the last accepted years.
+struct ReferenceBirth {
+    std::int16_t year, month, day, hour, minute;
+    std::uint8_t lunar, leap, male;
+    float longitude, latitude;
+};
+constexpr std::array<ReferenceBirth, 12> kReferenceBirths = {{
+    {1984, 2, 5, 10, 30, 0, 0, 1, 116.4f, 39.9f},
+    {1990, 8, 27, 15, 20, 1, 0, 0, 120.0f, 30.0f},
+    {2020, 4, 15, 6, 0, 1, 1, 1, 121.5f, 31.2f},
+    {2000, 1, 1, 23, 30, 0, 0, 0, 120.0f, 30.0f},
+    {1975, 11, 30, 23, 40, 0, 0, 1, 87.6f, 43.8f},
+    {1949, 10, 1, 15, 0, 0, 0, 1, 126.6f, 45.8f},
+    {-119, 3, 1, 12, 0, 0, 0, 1, 108.9f, 34.3f},
+    {2099, 12, 31, 1, 5, 0, 0, 0, 75.9f, 39.5f},
+    {1966, 6, 6, 6, 6, 0, 0, 0, 113.3f, 23.1f},
+    {1900, 1, 1, 0, 0, 1, 0, 1, 120.0f, 30.0f},
+    {2008, 8, 8, 20, 8, 0, 0, 0, 116.4f, 39.9f},
+    {1937, 7, 7, 4, 44, 0, 0, 1, -74.0f, 40.7f},
+}};
+
+}  // namespace
+
+// The settings and the rules the index was computed with: the prediction settings of
+// the folder, and the facts of the reference charts under them, so that a program
+// whose chart rules changed does not take an index computed by another as current.
+std::uint64_t CaseIndex::RulesHash(const fs::path& root) {
+    Hasher h;
+    h.AddValue(SettingsHash(chart::LoadChartSettings(root)));
+    chart::CBaZiEx engine(root);
+    for (const ReferenceBirth& b : kReferenceBirths) {
+        IndexEntry key;
+        key.year = b.year;
+        key.month = static_cast<std::uint8_t>(b.month);
+        key.day = static_cast<std::uint8_t>(b.day);
+        key.hour = static_cast<std::uint8_t>(b.hour);
+        key.minute = static_cast<std::uint8_t>(b.minute);
+        key.flags = static_cast<std::uint8_t>(b.lunar | b.leap << 1 | b.male << 2);
+        key.longitude = b.longitude;
+        key.latitude = b.latitude;
+        if (!engine.Compute(InputOf(key))) {
+            h.AddValue(-1);
+            continue;
+        }
+        std::string bytes(kEntryBytes, '\0');
+        key.features = FeaturesOf(engine.Record());
+        EncodeEntry(key, bytes, 0);
+        h.AddText(bytes);
+        // Facts the index does not keep but that the kept ones follow from.
+        h.AddValue(engine.Record().dayScore);
+        h.AddValue(engine.Record().elementStrength);
+    }
+    return h.Value();
+}
+
 fs::path CaseIndex::Path() const {
     return store_.Root() / "dat" / std::string(kIndexFileName);
 }
@@ -412,7 +470,7 @@ bool CaseIndex::TakeStamp(Stamp& stamp, std::string* error) {
     }
     stamp.store = h.Value();
     stamp.count = header->count;
-    stamp.settings = SettingsHash(chart::LoadChartSettings(store_.Root()));
+    stamp.settings = RulesHash(store_.Root());
     stamp.ok = true;
     return true;
 }

@@ -8,7 +8,8 @@
 // prediction settings of dat/bzinit.ini, kept in memory by the CaseIndex object and
 // in the file R/dat/bazi.idx so that the next program finds it. Whenever it is used
 // it is checked against the store (the header and each data file's identity, size,
-// modification and change times) and against the settings read afresh; a file that
+// modification and change times), against the settings read afresh and against the
+// chart rules of this program (the facts of a dozen reference charts); a file that
 // is missing, stale, cut short or damaged (wrong size, checksum) is rebuilt from the
 // store. The file is written whole to a temporary file and renamed over the old one,
 // so a crash while it is written leaves the old file or the new one, and losing it
@@ -168,10 +169,11 @@ class CaseIndex {
         std::uint64_t store = 0;     // hash of the header and the data files' identities
         std::int64_t newestNs = 0;   // the latest modification or change time of a data file
         std::int32_t count = 0;      // the slots the header counts
-        std::uint64_t settings = 0;  // hash of the prediction settings
+        std::uint64_t settings = 0;  // hash of the prediction settings and the chart rules
         bool ok = false;
         friend bool operator==(const Stamp&, const Stamp&) = default;
     };
+    static std::uint64_t RulesHash(const std::filesystem::path& root);
     bool TakeStamp(Stamp& stamp, std::string* error);
     bool LoadFile(std::int32_t storeCount, std::vector<IndexEntry>& entries, Stamp& stamp,
                   bool& racy) const;
