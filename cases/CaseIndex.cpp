@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <system_error>
 #include <thread>
 #include <type_traits>
@@ -17,6 +18,7 @@
 #include "chart/Spirits.h"
 #include "chart/Strength.h"
 #include "text/GbCodec.h"
+#include "text/IniFile.h"
 
 namespace bazi::cases {
 
@@ -29,9 +31,9 @@ namespace fs = std::filesystem;
 constexpr std::uint32_t kFactsVersion = 1;
 
 constexpr std::array<char, 8> kMagic = {'B', 'Z', 'I', 'D', 'X', '0', '1', '\n'};
-constexpr std::uint32_t kFormatVersion = 1;
+constexpr std::uint32_t kFormatVersion = 2;
 constexpr std::size_t kFileHeaderBytes = 56;
-constexpr std::size_t kEntryBytes = 32;
+constexpr std::size_t kEntryBytes = 36;
 constexpr std::uint32_t kRacyFlag = 1;
 // Largest index file read: one entry for every slot a store can count.
 // The bytes of an index of `count` slots.
@@ -132,7 +134,9 @@ void EncodeEntry(const IndexEntry& e, std::string& out, std::size_t at) {
     Put<std::uint8_t>(out, at + 20, e.flags);
     Put<float>(out, at + 21, e.longitude);
     Put<float>(out, at + 25, e.latitude);
-    // bytes 29..31 stay zero
+    Put<std::int16_t>(out, at + 29, e.province);
+    Put<std::int16_t>(out, at + 31, e.city);
+    // bytes 33..35 stay zero
 }
 
 IndexEntry DecodeEntry(std::string_view in, std::size_t at) {
@@ -153,6 +157,8 @@ IndexEntry DecodeEntry(std::string_view in, std::size_t at) {
     e.flags = Get<std::uint8_t>(in, at + 20);
     e.longitude = Get<float>(in, at + 21);
     e.latitude = Get<float>(in, at + 25);
+    e.province = Get<std::int16_t>(in, at + 29);
+    e.city = Get<std::int16_t>(in, at + 31);
     return e;
 }
 
@@ -167,12 +173,14 @@ IndexEntry KeyOf(const CaseRecord& r) {
     e.flags = static_cast<std::uint8_t>((r.lunar ? 1 : 0) | (r.leap ? 2 : 0) | (r.male ? 4 : 0));
     e.longitude = r.longitude;
     e.latitude = r.latitude;
+    e.province = r.province;
+    e.city = r.city;
     return e;
 }
 
-// The birth request of an entry's birth data (the name and place do not change the
-// chart's facts).
-chart::BirthInput InputOf(const IndexEntry& e) {
+// The birth request of an entry's birth data with its place text (the name does not
+// change the chart's facts).
+chart::BirthInput InputOf(const IndexEntry& e, std::string place) {
     chart::BirthInput in;
     in.name = "无名";
     in.year = e.year;
@@ -185,7 +193,9 @@ chart::BirthInput InputOf(const IndexEntry& e) {
     in.male = e.flags & 4u ? 1 : 0;
     in.longitude = e.longitude;
     in.latitude = e.latitude;
-    in.place = "未知";
+    in.province = e.province;
+    in.city = e.city;
+    in.place = std::move(place);
     return in;
 }
 
@@ -193,7 +203,8 @@ bool SameKey(const IndexEntry& a, const IndexEntry& b) {
     return a.year == b.year && a.month == b.month && a.day == b.day && a.hour == b.hour &&
            a.minute == b.minute && a.flags == b.flags &&
            std::memcmp(&a.longitude, &b.longitude, sizeof(float)) == 0 &&
-           std::memcmp(&a.latitude, &b.latitude, sizeof(float)) == 0;
+           std::memcmp(&a.latitude, &b.latitude, sizeof(float)) == 0 && a.province == b.province &&
+           a.city == b.city;
 }
 
 std::int64_t Nanoseconds(const timespec& t) {
@@ -410,6 +421,17 @@ constexpr std::array<ReferenceBirth, 12> kReferenceBirths = {{
 std::uint64_t CaseIndex::RulesHash(const fs::path& root) {
     Hasher h;
     h.AddValue(SettingsHash(chart::LoadChartSettings(root)));
+    // Every key of the settings section as written, so that a setting this index does
+    // not know of by name still makes it stale when it changes.
+    if (const auto ini = text::IniFile::Open(chart::SettingsFilePath(root))) {
+        for (const auto& [key, value] : ini->ReadSectionValues(chart::kSettingsSection)) {
+            std::string lower = key;
+            for (char& c : lower)
+                if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+            h.AddText(lower);
+            h.AddText(value);
+        }
+    }
     chart::CBaZiEx engine(root);
     for (const ReferenceBirth& b : kReferenceBirths) {
         IndexEntry key;
@@ -421,7 +443,7 @@ std::uint64_t CaseIndex::RulesHash(const fs::path& root) {
         key.flags = static_cast<std::uint8_t>(b.lunar | b.leap << 1 | b.male << 2);
         key.longitude = b.longitude;
         key.latitude = b.latitude;
-        if (!engine.Compute(InputOf(key))) {
+        if (!engine.Compute(InputOf(key, {}))) {
             h.AddValue(-1);
             continue;
         }
@@ -618,6 +640,20 @@ bool CaseIndex::Build(const Stamp& first, std::string* error) {
         pending.push_back(i);
     }
 
+    // The place texts, each asked of the namer once, on this thread.
+    std::map<std::pair<std::int16_t, std::int16_t>, std::string> places;
+    if (namer_) {
+        for (const std::size_t i : pending) {
+            const IndexEntry& key = births[i].key;
+            const auto [it, added] = places.try_emplace({key.province, key.city});
+            if (added) it->second = namer_(key.province, key.city);
+        }
+    }
+    const auto placeOf = [&](const IndexEntry& key) {
+        const auto it = places.find({key.province, key.city});
+        return it == places.end() ? std::string() : it->second;
+    };
+
     // The charts, in chunks taken by the threads in turn; each thread has its own engine.
     const fs::path root = store_.Root();
     std::atomic<std::size_t> next{0};
@@ -630,7 +666,7 @@ bool CaseIndex::Build(const Stamp& first, std::string* error) {
             const std::size_t to = std::min(from + kChunk, pending.size());
             for (std::size_t k = from; k < to; ++k) {
                 const Birth& b = births[pending[k]];
-                if (!engine.Compute(InputOf(b.key))) continue;
+                if (!engine.Compute(InputOf(b.key, placeOf(b.key)))) continue;
                 entries[static_cast<std::size_t>(b.number)].features = FeaturesOf(engine.Record());
             }
         }

@@ -21,12 +21,13 @@
 // File layout (little-endian): a 56-byte header (magic "BZIDX01\n", format version,
 // entry size, slot count, flags, the store's stamp hash, the settings hash, the
 // checksum of the entries, the checksum of the header's first 48 bytes), then one
-// 32-byte entry per slot.
+// 36-byte entry per slot.
 #include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -122,6 +123,7 @@ struct IndexEntry {
     std::uint8_t month = 0, day = 0, hour = 0, minute = 0;
     std::uint8_t flags = 0;  // bit 0 lunar, bit 1 leap, bit 2 male
     float longitude = 0, latitude = 0;
+    std::int16_t province = 0, city = 0;
 
     friend bool operator==(const IndexEntry&, const IndexEntry&) = default;
 };
@@ -132,8 +134,16 @@ class CaseIndex {
     // Where the features of the last Refresh came from.
     enum class Source { None, Memory, File, Built };
 
+    // The place text of a case's province and city indices, as the birth panel shows
+    // it ("省-市"); the charts are computed with it, as opening the case computes its
+    // chart. Without one the place text is left empty.
+    using PlaceNamer = std::function<std::string(std::int16_t province, std::int16_t city)>;
+
     // The index of `store`, which must be open and outlive the index.
     explicit CaseIndex(MDataBase& store) : store_(store) {}
+    // Set before the first Refresh (the names are not part of the index's checks). A
+    // rebuild asks it once for each place, on the thread that called Refresh.
+    void SetPlaceNamer(PlaceNamer namer) { namer_ = std::move(namer); }
 
     // Brings the index up to date with the store and the settings: the copy in memory
     // when it is still current, else the file when it is current and whole, else a
@@ -181,6 +191,7 @@ class CaseIndex {
     void WriteFile();
 
     MDataBase& store_;
+    PlaceNamer namer_;
     std::vector<IndexEntry> entries_;
     Stamp stamp_;
     bool loaded_ = false;

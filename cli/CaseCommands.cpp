@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -201,11 +202,12 @@ std::optional<std::pair<std::int16_t, std::int16_t>> PlaceIndices(const fs::path
     return std::nullopt;
 }
 
-// "省-市" of stored indices, or nothing when the table does not have them.
-std::optional<std::string> PlaceText(const fs::path& folder, int province, int city) {
+// "省-市" of stored indices in the places table `ini`, or nothing when the table does
+// not have them.
+std::optional<std::string> PlaceTextIn(const std::optional<text::IniFile>& ini, int province,
+                                       int city) {
     if (province < 0 || province >= kProvinceCount) return std::nullopt;
     if (province == kUnknownProvince) return std::string(shell::kUnknownPlace);
-    const auto ini = text::IniFile::Open(folder / "dat" / "dili.ini");
     if (!ini) return std::nullopt;
     const std::string name(kProvinces[province]);
     const std::vector<std::string> cities = ini->ReadSection(name);
@@ -213,13 +215,25 @@ std::optional<std::string> PlaceText(const fs::path& folder, int province, int c
     return name + "-" + cities[static_cast<std::size_t>(city)];
 }
 
+// "省-市" of stored indices in the places table of `folder`.
+std::optional<std::string> PlaceText(const fs::path& folder, int province, int city) {
+    return PlaceTextIn(text::IniFile::Open(folder / "dat" / "dili.ini"), province, city);
+}
+
+// The place text of a chart of stored indices, as the window's place boxes show it;
+// 未知 for indices the table does not have.
+std::string ChartPlaceText(const std::optional<text::IniFile>& ini, int province, int city) {
+    return text::truncGb(
+        PlaceTextIn(ini, province, city).value_or(std::string(shell::kUnknownPlace)),
+        kMaxPlaceBytes);
+}
+
 // The birth request of a case record, with the place text of its stored indices as
 // the window's place boxes would show them.
 chart::BirthInput CaseInput(const fs::path& folder, const CaseRecord& record) {
     chart::BirthInput input = cases::InputFromRecord(record);
-    input.place = text::truncGb(
-        PlaceText(folder, record.province, record.city).value_or(std::string(shell::kUnknownPlace)),
-        kMaxPlaceBytes);
+    input.place = ChartPlaceText(text::IniFile::Open(folder / "dat" / "dili.ini"), record.province,
+                                 record.city);
     return input;
 }
 
@@ -764,7 +778,15 @@ int RunCases(const Args& args, std::ostream& out, std::ostream& err) {
         if (result.ok) out << "已删除第" << *number << "号命例。\n";
         return Report(result, out, err);
     }
-    if (command == "search") return RunSearch(a, book, folder, out, err);
+    if (command == "search") {
+        // The index computes the charts with the place texts that opening a case gives.
+        auto places = std::make_shared<const std::optional<text::IniFile>>(
+            text::IniFile::Open(folder / "dat" / "dili.ini"));
+        book.Index().SetPlaceNamer([places](std::int16_t province, std::int16_t city) {
+            return ChartPlaceText(*places, province, city);
+        });
+        return RunSearch(a, book, folder, out, err);
+    }
     if (command == "classes") return RunClasses(a, book, out, err);
     if (command == "export") return Report(book.ExportHistory(a.operands[0]), out, err);
     if (command == "import") {

@@ -271,18 +271,38 @@ TEST_F(FeatureSearch, AChangedStoreRecomputesOnlyTheChangedCases) {
     EXPECT_EQ(Find(With(Feature::DayPillar, "戊午")), (std::vector<std::int32_t>{5}));
 }
 
+TEST_F(FeatureSearch, ThePlaceNamerIsAskedOncePerPlaceAndAMovedCaseIsRecomputed) {
+    std::vector<std::pair<int, int>> asked;
+    book.Index().SetPlaceNamer([&](std::int16_t province, std::int16_t city) {
+        asked.emplace_back(province, city);
+        return std::string("未知");
+    });
+    ASSERT_TRUE(book.Index().Refresh());
+    EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{34, 0}}));  // four cases, one place
+
+    CaseRecord moved;
+    ASSERT_EQ(book.Store().Read(1, moved), ReadStatus::Ok);
+    moved.province = 1;
+    moved.city = 2;
+    ASSERT_TRUE(book.Store().Write(1, moved));
+    ASSERT_TRUE(book.Index().Refresh());
+    EXPECT_EQ(book.Index().LastComputed(), 1u);
+    EXPECT_EQ(asked.back(), std::make_pair(1, 2));
+    EXPECT_EQ(*book.Index().Features(1), Computed(1));
+}
+
 TEST_F(FeatureSearch, ADamagedOrTruncatedIndexFileIsRebuiltWhole) {
     ASSERT_TRUE(book.Index().Refresh());
     const fs::path path = book.Index().Path();
     const std::string good = FileBytes(path);
-    ASSERT_EQ(good.size(), 56u + 5u * 32u);
+    ASSERT_EQ(good.size(), 56u + 5u * 36u);
 
     struct Damage {
         const char* what;
         std::string bytes;
     };
     std::string flipped = good;
-    flipped[56 + 32 + 3] ^= 0x01;  // a pillar of case 1
+    flipped[56 + 36 + 3] ^= 0x01;  // a pillar of case 1
     std::string header = good;
     header[16] ^= 0x01;  // the slot count
     const std::vector<Damage> damages = {
