@@ -88,6 +88,24 @@ void BM_CaseIndexLoadFile(benchmark::State& state) {
 }
 BENCHMARK(BM_CaseIndexLoadFile)->Unit(benchmark::kMillisecond);
 
+// The freshness check alone, with the index in memory: the store's header, the data
+// files' times, the settings and the reference charts.
+void BM_CaseIndexCheckWarm(benchmark::State& state) {
+    MDataBase db;
+    if (!db.Open(Store()) || !EnsureIndexFile(db)) {
+        state.SkipWithError("no index file");
+        return;
+    }
+    CaseIndex index(db);
+    index.SetRacyWindow(kNoRacyWindow);
+    index.Refresh();
+    for (auto _ : state) {
+        if (!index.Refresh() || index.LastSource() != CaseIndex::Source::Memory)
+            state.SkipWithError("the index was not warm");
+    }
+}
+BENCHMARK(BM_CaseIndexCheckWarm)->Unit(benchmark::kMicrosecond);
+
 // A search of the case book with the index in memory (checked against the store's
 // files and the settings at every search, as always).
 void RunFeatureSearch(benchmark::State& state, const SearchCriteria& criteria,

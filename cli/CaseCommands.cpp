@@ -779,11 +779,12 @@ int RunCases(const Args& args, std::ostream& out, std::ostream& err) {
         return Report(result, out, err);
     }
     if (command == "search") {
-        // The index computes the charts with the place texts that opening a case gives.
-        auto places = std::make_shared<const std::optional<text::IniFile>>(
-            text::IniFile::Open(folder / "dat" / "dili.ini"));
-        book.Index().SetPlaceNamer([places](std::int16_t province, std::int16_t city) {
-            return ChartPlaceText(*places, province, city);
+        // The index computes the charts with the place texts that opening a case gives;
+        // the places table is read when a chart is first computed.
+        auto places = std::make_shared<std::optional<std::optional<text::IniFile>>>();
+        book.Index().SetPlaceNamer([places, folder](std::int16_t province, std::int16_t city) {
+            if (!*places) *places = text::IniFile::Open(folder / "dat" / "dili.ini");
+            return ChartPlaceText(**places, province, city);
         });
         return RunSearch(a, book, folder, out, err);
     }
