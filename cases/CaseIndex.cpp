@@ -391,26 +391,37 @@ std::string FeatureName(const ChartCriteria& c, Feature feature) {
 
 namespace {
 
+// The birth data of a reference chart (flags: bit 0 lunar, bit 1 leap, bit 2 male).
+constexpr IndexEntry Reference(std::int16_t year, std::uint8_t month, std::uint8_t day,
+                               std::uint8_t hour, std::uint8_t minute, std::uint8_t flags,
+                               float longitude, float latitude) {
+    IndexEntry e;
+    e.year = year;
+    e.month = month;
+    e.day = day;
+    e.hour = hour;
+    e.minute = minute;
+    e.flags = flags;
+    e.longitude = longitude;
+    e.latitude = latitude;
+    return e;
+}
+
 // Births whose charts stand for the rules: leap and ordinary lunar months, the late 子
 // hour, far east and west, both sexes, BC and the last accepted years.
-struct ReferenceBirth {
-    std::int16_t year, month, day, hour, minute;
-    std::uint8_t lunar, leap, male;
-    float longitude, latitude;
-};
-constexpr std::array<ReferenceBirth, 12> kReferenceBirths = {{
-    {1984, 2, 5, 10, 30, 0, 0, 1, 116.4f, 39.9f},
-    {1990, 8, 27, 15, 20, 1, 0, 0, 120.0f, 30.0f},
-    {2020, 4, 15, 6, 0, 1, 1, 1, 121.5f, 31.2f},
-    {2000, 1, 1, 23, 30, 0, 0, 0, 120.0f, 30.0f},
-    {1975, 11, 30, 23, 40, 0, 0, 1, 87.6f, 43.8f},
-    {1949, 10, 1, 15, 0, 0, 0, 1, 126.6f, 45.8f},
-    {-119, 3, 1, 12, 0, 0, 0, 1, 108.9f, 34.3f},
-    {2099, 12, 31, 1, 5, 0, 0, 0, 75.9f, 39.5f},
-    {1966, 6, 6, 6, 6, 0, 0, 0, 113.3f, 23.1f},
-    {1900, 1, 1, 0, 0, 1, 0, 1, 120.0f, 30.0f},
-    {2008, 8, 8, 20, 8, 0, 0, 0, 116.4f, 39.9f},
-    {1937, 7, 7, 4, 44, 0, 0, 1, -74.0f, 40.7f},
+constexpr std::array<IndexEntry, 12> kReferenceBirths = {{
+    Reference(1984, 2, 5, 10, 30, 4, 116.4f, 39.9f),
+    Reference(1990, 8, 27, 15, 20, 1, 120.0f, 30.0f),
+    Reference(2020, 4, 15, 6, 0, 7, 121.5f, 31.2f),
+    Reference(2000, 1, 1, 23, 30, 0, 120.0f, 30.0f),
+    Reference(1975, 11, 30, 23, 40, 4, 87.6f, 43.8f),
+    Reference(1949, 10, 1, 15, 0, 4, 126.6f, 45.8f),
+    Reference(-119, 3, 1, 12, 0, 4, 108.9f, 34.3f),
+    Reference(2099, 12, 31, 1, 5, 0, 75.9f, 39.5f),
+    Reference(1966, 6, 6, 6, 6, 0, 113.3f, 23.1f),
+    Reference(1900, 1, 1, 0, 0, 5, 120.0f, 30.0f),
+    Reference(2008, 8, 8, 20, 8, 0, 116.4f, 39.9f),
+    Reference(1937, 7, 7, 4, 44, 4, -74.0f, 40.7f),
 }};
 
 }  // namespace
@@ -433,16 +444,7 @@ std::uint64_t CaseIndex::RulesHash(const fs::path& root) {
         }
     }
     chart::CBaZiEx engine(root);
-    for (const ReferenceBirth& b : kReferenceBirths) {
-        IndexEntry key;
-        key.year = b.year;
-        key.month = static_cast<std::uint8_t>(b.month);
-        key.day = static_cast<std::uint8_t>(b.day);
-        key.hour = static_cast<std::uint8_t>(b.hour);
-        key.minute = static_cast<std::uint8_t>(b.minute);
-        key.flags = static_cast<std::uint8_t>(b.lunar | b.leap << 1 | b.male << 2);
-        key.longitude = b.longitude;
-        key.latitude = b.latitude;
+    for (IndexEntry key : kReferenceBirths) {
         if (!engine.Compute(InputOf(key, {}))) {
             h.AddValue(-1);
             continue;
