@@ -256,7 +256,9 @@ class CaseBook {
                     std::vector<std::int32_t>& found, std::vector<std::int32_t>* damaged = nullptr);
     // 显示全部命例
     BookResult FindAll(std::vector<std::int32_t>& found);
-    // The chart-feature index of the open store (made at first use).
+    // The chart-feature index of the open store (made at first use). A caller that
+    // knows the places table gives it a place namer, so that the index computes each
+    // chart with the place text the case opens with.
     CaseIndex& Index();
 
     // ---- the history ---------------------------------------------------------------------
