@@ -212,9 +212,16 @@ std::unique_ptr<chart::CBaZiEx> ComputeRequestedChart(BirthOptions& options, std
         err << error << "\n";
         return nullptr;
     }
+    return ComputeChart(folder, options.input, options.settings, err);
+}
+
+std::unique_ptr<chart::CBaZiEx> ComputeChart(const std::filesystem::path& folder,
+                                             const chart::BirthInput& input,
+                                             const chart::SettingOverrides& overrides,
+                                             std::ostream& err) {
     auto engine = std::make_unique<chart::CBaZiEx>(folder);
-    engine->SetSettingOverrides(options.settings);
-    const bool computed = engine->Compute(options.input);
+    engine->SetSettingOverrides(overrides);
+    const bool computed = engine->Compute(input);
     if (!engine->SettingsWarning().empty()) {
         err << "设置文件dat/bzinit.ini无法读取（" << engine->SettingsWarning()
             << "），本次使用默认设置。\n";
