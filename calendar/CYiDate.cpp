@@ -308,6 +308,18 @@ CalendarDate DateOfCentis(long long c, long long unit) {
     return CYiDate::DateOfJulianDay(JdOfCentis(rounded));
 }
 
+// Hundredths of a second of the first midnight of a month (day number arithmetic of the
+// Julian calendar before 1582-10-15 and the Gregorian one from then on).
+long long MonthStartCentis(int year, int month) {
+    const int a = (14 - month) / 12;
+    const long long y = year + 4800LL - a;  // positive for every served year
+    const long long m = month + 12LL * a - 3;
+    long long day = 1 + (153 * m + 2) / 5 + 365 * y + y / 4;
+    const bool gregorian = year > 1582 || (year == 1582 && month >= 11);
+    day += gregorian ? -y / 100 + y / 400 - 32045 : -32083;
+    return day * tb::kCentisPerDay - tb::kCentisPerDay / 2;
+}
+
 }  // namespace
 
 double CYiDate::TermMoment(int year, int n, bool corrected) {
@@ -354,29 +366,31 @@ int CYiDate::MonthTerm(int year, int month, int kind, CalendarDate& out) {
         out = MakeCalendarDate(year, month, 0, 0, 0);
         return 0;
     }
-    const double start = JulianDayOf(MakeCalendarDate(year, month, 1));
-    const double end = month == 12 ? JulianDayOf(MakeCalendarDate(year + 1, 1, 1))
-                                   : JulianDayOf(MakeCalendarDate(year, month + 1, 1));
-    // The first term of the kind at or after the month's first moment.
-    int y = 0;
-    int n = 0;
-    if (LastTermAtOrBefore(start, kind, y, n) == 0.0) {
-        y = tb::kFirstTermYear;
-        n = kind == 1 ? -1 : 0;  // the first entry of the kind is 2 steps on
-    }
-    if (n <= 0 || TermJulianDay(y, n) < start) {
-        n += 2;
-        if (n > 24) {
-            n -= 24;
-            ++y;
-        }
-    }
-    if (TermJulianDay(y, n) >= end) {
+    // The month as a span of hundredths of a second; October 1582 has 21 days.
+    const long long start = MonthStartCentis(year, month);
+    const int days = year == 1582 && month == 10 ? 21 : MonthLength(year, month);
+    const long long end = start + days * tb::kCentisPerDay;
+    // The first entry of the kind at or after the start, searched from the term of the
+    // kind that usually falls in the month (sectional 2m - 1, middle 2m); where the Julian
+    // calendar has drifted it lies one entry of the kind before or after.
+    long long i = TermIndex(year, kind == 1 ? 2 * month - 1 : 2 * month);
+    while (i >= 2 && TermCentis(i - 2) >= start) i -= 2;
+    while (i < 0 || (i < tb::kTermEntries && TermCentis(i) < start)) i += 2;
+    if (i >= tb::kTermEntries || TermCentis(i) >= end) {
         out = MakeCalendarDate(year, month, 0, 0, 0);
         return 0;
     }
-    out = TermDate(y, n);
-    return kind == 1 ? (n + 1) / 2 : n / 2;
+    // Whole seconds from the month's first midnight (a whole second) to the nearest second
+    // of the term.
+    const long long second = (TermCentis(i) - start + 50) / 100;
+    if (second >= days * 86400LL || (year == 1582 && month == 10)) {
+        out = DateOfCentis(TermCentis(i), 100);  // across the gap or into the next month
+    } else {
+        const auto s = static_cast<int>(second);
+        out = MakeCalendarDate(year, month, 1 + s / 86400, s / 3600 % 24, s / 60 % 60, s % 60);
+    }
+    // Term month number: entries 2k and 2k + 1 of a year (terms 2k + 1, 2k + 2) are month k + 1.
+    return static_cast<int>(i % 24) / 2 + 1;
 }
 
 namespace {
