@@ -13,6 +13,7 @@
 
 #include "gen/almanac/Almanac.h"
 #include "gen/almanac/DeltaT.h"
+#include "gen/almanac/Ephemeris.h"
 #include "gen/almanac/EquationOfTime.h"
 #include "gen/almanac/IncFiles.h"
 #include "gen/almanac/TermSeconds.h"
@@ -39,6 +40,8 @@ const char* const kUsage =
     "                    the files word for word (writes nothing)\n"
     "  --term-years A..B compute only the exact terms of A..B (within -850..2101) and\n"
     "                    compare them with TermSeconds.inc (writes nothing)\n"
+    "  --dump-terms-tt A..B  print 'year n jdTT' of every term of A..B and nothing else\n"
+    "                    (for the accuracy measurement in gen/measure/)\n"
     "  --check           compute everything and compare with the files instead of writing\n"
     "  --report          also print the close calls and the reckoning differences\n"
     "  --help            this text\n";
@@ -51,6 +54,7 @@ struct Options {
     int lastYear = kLastTableYear;
     bool sample = false;
     bool termSample = false;
+    bool dumpTermsTT = false;
     int firstTermYear = kFirstTermYear;
     int lastTermYear = kLastTermYear;
     bool check = false;
@@ -87,9 +91,10 @@ int parseOptions(int argc, char** argv, Options& o) {
         if (a == "--help") {
             std::fputs(kUsage, stdout);
             std::exit(0);
-        } else if (a == "--term-years") {
+        } else if (a == "--term-years" || a == "--dump-terms-tt") {
             const char* v = value(a.c_str());
             if (v == nullptr) return 2;
+            if (a == "--dump-terms-tt") o.dumpTermsTT = true;
             if (!parseRange(v, o.firstTermYear, o.lastTermYear) ||
                 o.firstTermYear < kFirstTermYear || o.lastTermYear > kLastTermYear) {
                 std::fprintf(stderr, "bazi-almanac-gen: --term-years wants A..B within %d..%d\n",
@@ -361,7 +366,16 @@ int runTermSeconds(const Options& o, const AlmanacData* minutes, bool write) {
     return 0;
 }
 
+// The TT moments of the terms of a span, one line each, for an outside comparison.
+int dumpTermsTT(const Options& o) {
+    for (int y = o.firstTermYear; y <= o.lastTermYear; ++y) {
+        for (int n = 1; n <= 24; ++n) std::printf("%d %d %.9f\n", y, n, solarTermTT(y, n));
+    }
+    return 0;
+}
+
 int run(const Options& o) {
+    if (o.dumpTermsTT) return dumpTermsTT(o);
     if (o.termSample) {
         // Only the exact terms; the minutes of the table years in the span prove them.
         const int a = std::max(o.firstTermYear, kFirstTableYear);
