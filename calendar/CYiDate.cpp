@@ -311,13 +311,20 @@ CalendarDate DateOfCentis(long long c, long long unit) {
 // Hundredths of a second of the first midnight of a month (day number arithmetic of the
 // Julian calendar before 1582-10-15 and the Gregorian one from then on).
 long long MonthStartCentis(int year, int month) {
-    const int a = (14 - month) / 12;
-    const long long y = year + 4800LL - a;  // positive for every served year
-    const long long m = month + 12LL * a - 3;
-    long long day = 1 + (153 * m + 2) / 5 + 365 * y + y / 4;
+    const unsigned a = month <= 2 ? 1u : 0u;
+    const auto y = static_cast<unsigned>(year + 4800 - static_cast<int>(a));  // positive here
+    const unsigned m = static_cast<unsigned>(month) + 12 * a - 3;
+    auto day = static_cast<long long>(1 + (153 * m + 2) / 5 + 365 * y + y / 4);
     const bool gregorian = year > 1582 || (year == 1582 && month >= 11);
-    day += gregorian ? -y / 100 + y / 400 - 32045 : -32083;
+    day += gregorian ? static_cast<long long>(y / 400) - y / 100 - 32045 : -32083;
     return day * tb::kCentisPerDay - tb::kCentisPerDay / 2;
+}
+
+// Days of a month as MonthTerm spans it: October 1582 has 21.
+int MonthSpanDays(int year, int month) {
+    if (month == 2) return (year > 1582 ? GregorianLeap(year) : JulianLeap(year)) ? 29 : 28;
+    if (year == 1582 && month == 10) return 21;
+    return kMonthLengths[static_cast<std::size_t>(month)];
 }
 
 }  // namespace
@@ -368,7 +375,7 @@ int CYiDate::MonthTerm(int year, int month, int kind, CalendarDate& out) {
     }
     // The month as a span of hundredths of a second; October 1582 has 21 days.
     const long long start = MonthStartCentis(year, month);
-    const int days = year == 1582 && month == 10 ? 21 : MonthLength(year, month);
+    const int days = MonthSpanDays(year, month);
     const long long end = start + days * tb::kCentisPerDay;
     // The first entry of the kind at or after the start, searched from the term of the
     // kind that usually falls in the month (sectional 2m - 1, middle 2m); where the Julian
@@ -382,12 +389,14 @@ int CYiDate::MonthTerm(int year, int month, int kind, CalendarDate& out) {
     }
     // Whole seconds from the month's first midnight (a whole second) to the nearest second
     // of the term.
-    const long long second = (TermCentis(i) - start + 50) / 100;
-    if (second >= days * 86400LL || (year == 1582 && month == 10)) {
+    const auto second = static_cast<unsigned long long>(TermCentis(i) - start + 50) / 100;
+    if (second >= static_cast<unsigned long long>(days) * 86400 || (year == 1582 && month == 10)) {
         out = DateOfCentis(TermCentis(i), 100);  // across the gap or into the next month
     } else {
-        const auto s = static_cast<int>(second);
-        out = MakeCalendarDate(year, month, 1 + s / 86400, s / 3600 % 24, s / 60 % 60, s % 60);
+        const auto s = static_cast<unsigned>(second);
+        out = MakeCalendarDate(year, month, static_cast<int>(1 + s / 86400),
+                               static_cast<int>(s / 3600 % 24), static_cast<int>(s / 60 % 60),
+                               static_cast<int>(s % 60));
     }
     // Term month number: entries 2k and 2k + 1 of a year (terms 2k + 1, 2k + 2) are month k + 1.
     return static_cast<int>(i % 24) / 2 + 1;
