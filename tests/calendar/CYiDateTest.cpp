@@ -265,6 +265,44 @@ TEST(MonthTerm, FormulaYearsStayInTheirMonth) {
     EXPECT_EQ(out, MakeCalendarDate(1582, 10, 24, 2, 56, 50));
 }
 
+TEST(MonthTerm, EveryMonthOfEveryYearHoldsTheFirstTermOfItsKind) {
+    // Against the exact moments: the first term of the kind from the month's first midnight
+    // to the next month's, or none.
+    int none = 0;
+    for (int y = CYiDate::kMinYear; y <= CYiDate::kMaxYear; ++y) {
+        for (int m = 1; m <= 12; ++m) {
+            const double start = CYiDate::JulianDayOf(MakeCalendarDate(y, m, 1));
+            const double end = CYiDate::JulianDayOf(m == 12 ? MakeCalendarDate(y + 1, 1, 1)
+                                                            : MakeCalendarDate(y, m + 1, 1));
+            for (int kind : {1, 0}) {
+                int wantYear = 0;
+                int wantN = 0;
+                for (int ty = y - 1; ty <= y + 1 && wantN == 0; ++ty) {
+                    for (int n = kind == 1 ? 1 : 2; n <= 24; n += 2) {
+                        const double t = CYiDate::TermJulianDay(ty, n);
+                        if (t >= start && t < end) {
+                            wantYear = ty;
+                            wantN = n;
+                            break;
+                        }
+                    }
+                }
+                CalendarDate out;
+                const int got = CYiDate::MonthTerm(y, m, kind, out);
+                if (wantN == 0) {
+                    ASSERT_EQ(got, 0) << y << "-" << m << " kind " << kind;
+                    ASSERT_EQ(out.day, 0);
+                    ++none;
+                    continue;
+                }
+                ASSERT_EQ(got, (wantN + 1) / 2) << y << "-" << m << " kind " << kind;
+                ASSERT_EQ(out, CYiDate::TermDate(wantYear, wantN)) << y << "-" << m;
+            }
+        }
+    }
+    EXPECT_GT(none, 0);  // drifted Julian months without a term of a kind
+}
+
 TEST(TermDate, EveryTermOfAYearInOrder) {
     for (int y : {-849, 800, 1582, 1899, 1900, 2000, 2050, 2051, 2100}) {
         double previous = -1e9;
