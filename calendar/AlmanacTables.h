@@ -30,11 +30,10 @@ inline constexpr long long kTermStepCentis = 131487192;
 inline constexpr long long kTermReferenceCentis = 12187668067200;
 extern const std::int32_t kTermSeconds[kTermEntries];
 
-// Solar terms to the nearest minute, one word per Gregorian month, index (year - 1900) * 12 + (month - 1).
-// Low half: the sectional term in that month, high half: the middle term.
-// Each half from the low bit: day (5 bits), hour (5 bits), minute (6 bits), UTC+8. The engine
-// answers from kTermSeconds; this table is what the almanac prints, and the exact moments
-// round to it.
+// Solar terms to the nearest minute, one word per Gregorian month, index (year - 1900) * 12 +
+// (month - 1). Low half: the sectional term in that month, high half: the middle term. Each half
+// from the low bit: day (5 bits), hour (5 bits), minute (6 bits), UTC+8. The engine answers from
+// kTermSeconds; this table is what the almanac prints, and the exact moments round to it.
 extern const std::uint32_t kTermTable[kTableWords];
 
 // Gregorian -> lunar, one word per Gregorian month, index (year - 1900) * 12 + (month - 1).

@@ -293,8 +293,8 @@ long long TermCentis(long long i) {
 
 double JdOfCentis(long long c) {
     const long long day = FloorDivLong(c, tb::kCentisPerDay);
-    return static_cast<double>(day) +
-           static_cast<double>(c - day * tb::kCentisPerDay) / static_cast<double>(tb::kCentisPerDay);
+    return static_cast<double>(day) + static_cast<double>(c - day * tb::kCentisPerDay) /
+                                          static_cast<double>(tb::kCentisPerDay);
 }
 
 long long CentisOfJd(double jd) {

@@ -31,8 +31,7 @@ std::vector<double> termMomentsUtc8(int firstYear, int lastYear, int threads) {
     return moments;
 }
 
-std::vector<std::int32_t> encodeTermSeconds(const std::vector<double>& momentsUtc8,
-                                            int firstYear) {
+std::vector<std::int32_t> encodeTermSeconds(const std::vector<double>& momentsUtc8, int firstYear) {
     std::vector<std::int32_t> entries;
     entries.reserve(momentsUtc8.size());
     for (std::size_t i = 0; i < momentsUtc8.size(); ++i) {

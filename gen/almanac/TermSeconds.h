@@ -29,8 +29,7 @@ std::vector<double> termMomentsUtc8(int firstYear, int lastYear, int threads);
 
 // The table entries of firstYear..lastYear from their moments: hundredths of a second from
 // the mean moment, nearest; throws if one does not fit in 32 bits.
-std::vector<std::int32_t> encodeTermSeconds(const std::vector<double>& momentsUtc8,
-                                            int firstYear);
+std::vector<std::int32_t> encodeTermSeconds(const std::vector<double>& momentsUtc8, int firstYear);
 
 // Hundredths of a second of the UTC+8 Julian date of an entry, as the engine decodes it.
 inline long long decodeTermCentis(std::int32_t entry, int year, int n) {

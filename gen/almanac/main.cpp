@@ -304,7 +304,8 @@ int compareWords(const char* name, const std::vector<std::uint32_t>& want,
 int runTermSeconds(const Options& o, const AlmanacData* minutes, bool write) {
     const int first = o.termSample ? o.firstTermYear : kFirstTermYear;
     const int last = o.termSample ? o.lastTermYear : kLastTermYear;
-    const unsigned threads = std::max(1u, std::min(kMaxThreads, std::thread::hardware_concurrency()));
+    const unsigned threads =
+        std::max(1u, std::min(kMaxThreads, std::thread::hardware_concurrency()));
     std::fprintf(stderr, "computing the exact solar terms of %d..%d on %u threads\n", first, last,
                  threads);
     const std::vector<double> moments = termMomentsUtc8(first, last, static_cast<int>(threads));
@@ -323,12 +324,13 @@ int runTermSeconds(const Options& o, const AlmanacData* minutes, bool write) {
         const int b = std::min({last, minutes->lastYear, kLastTableYear});
         for (int y = a; y <= b; ++y) {
             for (int n = 1; n <= 24; ++n) {
-                const long long c =
-                    decodeTermCentis(entries[static_cast<std::size_t>((y - first) * 24 + n - 1)], y, n);
+                const long long c = decodeTermCentis(
+                    entries[static_cast<std::size_t>((y - first) * 24 + n - 1)], y, n);
                 const long long fromEntry = (c + 3000) / 6000 + 720;  // minutes from civil day 0
                 const CivilMinute m = termMinute(minutes->terms, y, n);
                 const long long fromTable =
-                    static_cast<long long>(dayNumberOf(m.date.year, m.date.month, m.date.day)) * 1440 +
+                    static_cast<long long>(dayNumberOf(m.date.year, m.date.month, m.date.day)) *
+                        1440 +
                     m.hour * 60 + m.minute;
                 if (fromEntry != fromTable) {
                     std::fprintf(stderr, "check: term %d of %d rounds to another minute\n", n, y);

@@ -176,10 +176,10 @@ TEST(TermMoment, ExactMomentAndClosedFormula) {
     EXPECT_NEAR(CYiDate::TermMoment(2000, 0), CYiDate::TermMoment(1999, 24) - 365.0, 1e-9);
     EXPECT_NEAR(CYiDate::TermMoment(2000, 1, true), CYiDate::TermMoment(2000, 1, false), 1.0);
     // The moment and the Julian day name the same instant.
-    EXPECT_NEAR(CYiDate::TermJulianDay(2000, 1),
-                CYiDate::JulianDayOf(MakeCalendarDate(2000, 1, 1)) - 1.0 +
-                    CYiDate::TermMoment(2000, 1),
-                1e-9);
+    EXPECT_NEAR(
+        CYiDate::TermJulianDay(2000, 1),
+        CYiDate::JulianDayOf(MakeCalendarDate(2000, 1, 1)) - 1.0 + CYiDate::TermMoment(2000, 1),
+        1e-9);
     EXPECT_EQ(CYiDate::TermJulianDay(2000, 25), CYiDate::TermJulianDay(2001, 1));
 }
 

@@ -69,8 +69,8 @@ TEST(ChartCrossCheckTest, PillarsDirectionAndSpanAgreeWithAPeer) {
         if (r.direction == direction) ++directionAgree;
 
         // The library's term against ours.
-        const double peerTerm = calendar::CYiDate::JulianDayOf(
-            calendar::MakeCalendarDate(ty, tm, td, th, tmi, ts));
+        const double peerTerm =
+            calendar::CYiDate::JulianDayOf(calendar::MakeCalendarDate(ty, tm, td, th, tmi, ts));
         const double ownTerm = r.direction > 0 ? r.nextTermJd : r.previousTermJd;
         const double delta = (ownTerm - peerTerm) * 86400.0;
         worstTerm = std::max(worstTerm, std::fabs(delta));
@@ -86,9 +86,9 @@ TEST(ChartCrossCheckTest, PillarsDirectionAndSpanAgreeWithAPeer) {
         // differ, by one day unit, the later term giving the longer forward span.
         const long long n = std::llround(std::fabs(peerTerm - p.beijingJd) * 86400.0);
         const auto intoUnit = static_cast<double>(n % kDayUnitSeconds);
-        const bool nearBoundary = intoUnit < std::fabs(delta) + 1.0 ||
-                                  static_cast<double>(kDayUnitSeconds) - intoUnit <
-                                      std::fabs(delta) + 1.0;
+        const bool nearBoundary =
+            intoUnit < std::fabs(delta) + 1.0 ||
+            static_cast<double>(kDayUnitSeconds) - intoUnit < std::fabs(delta) + 1.0;
         EXPECT_TRUE(nearBoundary) << line << " span " << a << " days, " << delta << " s";
         EXPECT_EQ(std::abs(a - b), 1) << line;
         const bool longer = r.direction > 0 ? delta > 0 : delta < 0;
@@ -99,9 +99,10 @@ TEST(ChartCrossCheckTest, PillarsDirectionAndSpanAgreeWithAPeer) {
     EXPECT_EQ(pillarsAgree, births);
     EXPECT_EQ(directionAgree, births);
     EXPECT_EQ(spanAgree + straddles, births);
-    std::printf("cross-check: %d births, pillars %d, direction %d, span %d equal, %d straddle a "
-                "boundary between the two term moments; terms within %.2f s\n",
-                births, pillarsAgree, directionAgree, spanAgree, straddles, worstTerm);
+    std::printf(
+        "cross-check: %d births, pillars %d, direction %d, span %d equal, %d straddle a "
+        "boundary between the two term moments; terms within %.2f s\n",
+        births, pillarsAgree, directionAgree, spanAgree, straddles, worstTerm);
 }
 
 }  // namespace

@@ -126,8 +126,8 @@ static_assert(ga::kTermStepCentis == tb::kTermStepCentis &&
 
 TEST(AlmanacTermSeconds, SampleYearsOfEveryEraMatchTheCommittedTable) {
     // The ends of the table, the eras of the Delta T model and the calendar change.
-    for (const int year : {-850, -501, -500, 0, 499, 500, 1582, 1599, 1600, 1899, 1900, 1984,
-                           2025, 2026, 2050, 2051, 2101}) {
+    for (const int year : {-850, -501, -500, 0, 499, 500, 1582, 1599, 1600, 1899, 1900, 1984, 2025,
+                           2026, 2050, 2051, 2101}) {
         const std::vector<double> moments = ga::termMomentsUtc8(year, year, 2);
         const std::vector<std::int32_t> entries = ga::encodeTermSeconds(moments, year);
         for (int n = 1; n <= 24; ++n) {
@@ -159,7 +159,7 @@ TEST(AlmanacDeltaT, ErasOfTheModel) {
         double year, seconds, tolerance;
     } cases[] = {{-1000.0, 25428.0, 1.0}, {-500.0, 17203.7, 0.1}, {0.0, 10583.6, 0.1},
                  {500.0, 5710.0, 1.0},    {1000.0, 1574.2, 0.1},  {1600.0, 120.0, 0.1},
-                 {1899.0, -3.98, 0.01},     {1900.0, -2.72, 0.01},  {2025.0, 69.13, 0.01}};
+                 {1899.0, -3.98, 0.01},   {1900.0, -2.72, 0.01},  {2025.0, 69.13, 0.01}};
     for (const Case& c : cases) {
         EXPECT_NEAR(ga::deltaTSeconds(c.year), c.seconds, c.tolerance) << c.year;
     }
@@ -371,8 +371,8 @@ TEST(AlmanacProgram, SampleCheckAgainstTheCommittedFilesSucceeds) {
     const std::string command = "\"" + program.string() +
                                 "\" --root \"" BAZI_SOURCE_DIR "\" --years 2020..2020 2>/dev/null";
     EXPECT_EQ(std::system(command.c_str()), 0);
-    const std::string terms = "\"" + program.string() + "\" --root \"" BAZI_SOURCE_DIR
-                              "\" --term-years -10..-9 2>/dev/null";
+    const std::string terms = "\"" + program.string() +
+                              "\" --root \"" BAZI_SOURCE_DIR "\" --term-years -10..-9 2>/dev/null";
     EXPECT_EQ(std::system(terms.c_str()), 0);
     EXPECT_NE(std::system(("\"" + program.string() + "\" --years 1800..1801 2>/dev/null").c_str()),
               0);
