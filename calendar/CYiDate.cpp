@@ -373,6 +373,22 @@ int CYiDate::MonthTerm(int year, int month, int kind, CalendarDate& out) {
         out = MakeCalendarDate(year, month, 0, 0, 0);
         return 0;
     }
+    if (year < tb::kFirstTermYear || year > tb::kLastTermYear) {
+        // Outside the term table: the first term of the kind by the formula's moments.
+        const double from = JulianDayOf(MakeCalendarDate(year, month, 1));
+        const double to = from + MonthSpanDays(year, month);
+        for (int y = year - 1; y <= year + 1; ++y) {
+            for (int n = kind == 1 ? 1 : 2; n <= 24; n += 2) {
+                const double t = TermJulianDay(y, n);
+                if (t >= from && t < to) {
+                    out = TermDate(y, n);
+                    return (n + 1) / 2;
+                }
+            }
+        }
+        out = MakeCalendarDate(year, month, 0, 0, 0);
+        return 0;
+    }
     // The month as a span of hundredths of a second; October 1582 has 21 days.
     const long long start = MonthStartCentis(year, month);
     const int days = MonthSpanDays(year, month);

@@ -301,6 +301,12 @@ TEST(MonthTerm, EveryMonthOfEveryYearHoldsTheFirstTermOfItsKind) {
         }
     }
     EXPECT_GT(none, 0);  // drifted Julian months without a term of a kind
+    // Years beyond the table answer from the closed formula.
+    CalendarDate out;
+    EXPECT_EQ(CYiDate::MonthTerm(3000, 6, 0, out), 6);
+    EXPECT_EQ(out.month, 6);
+    const int early = CYiDate::MonthTerm(-3000, 6, 1, out);
+    EXPECT_TRUE(early == 0 ? out.day == 0 : out.month == 6) << early;
 }
 
 TEST(TermDate, EveryTermOfAYearInOrder) {
