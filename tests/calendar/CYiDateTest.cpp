@@ -258,8 +258,8 @@ TEST(MonthTerm, FormulaYearsStayInTheirMonth) {
     // In 800 立春 falls on 31 January: February holds no sectional term, January two.
     EXPECT_EQ(CYiDate::MonthTerm(800, 2, 1, out), 0);
     EXPECT_EQ(CYiDate::MonthTerm(800, 1, 1, out), 1);
-    EXPECT_EQ(out, MakeCalendarDate(800, 1, 1, 23, 18, 11));
-    EXPECT_EQ(CYiDate::TermDate(800, 3), MakeCalendarDate(800, 1, 31, 14, 9, 7));
+    EXPECT_EQ(out, MakeCalendarDate(800, 1, 1, 23, 18, 30));
+    EXPECT_EQ(CYiDate::TermDate(800, 3), MakeCalendarDate(800, 1, 31, 14, 9, 23));
     // October 1582 runs across the gap.
     EXPECT_EQ(CYiDate::MonthTerm(1582, 10, 0, out), 10);
     EXPECT_EQ(out, MakeCalendarDate(1582, 10, 24, 2, 56, 50));

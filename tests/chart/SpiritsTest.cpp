@@ -375,11 +375,11 @@ TEST(SpiritsClosing, WesternSignAndZodiac) {
          "☆星座：摩羯座。 生肖：鼠。"},
         {"癸亥 乙丑 甲子 甲子", MakeCalendarDate(1984, 1, 10, 12), 9, "☆星座：摩羯座。 生肖：猪。"},
         {"甲子 庚午 甲子 甲子", MakeCalendarDate(1984, 7, 1, 12), 3, "☆星座：巨蟹座。 生肖：鼠。"},
-        // June of 849 BC holds no middle term: 小满 falls on 31 May at 08:30, 夏至 on 1 July.
+        // June of 849 BC holds no middle term: 小满 falls on 31 May at 08:25, 夏至 on 1 July.
         {"庚辰 己卯 甲子 甲子", MakeCalendarDate(-848, 6, 15, 12), 2, "☆星座：双子座。 生肖：龙。"},
-        {"庚辰 己卯 甲子 甲子", MakeCalendarDate(-848, 5, 31, 8, 29), 1,
+        {"庚辰 己卯 甲子 甲子", MakeCalendarDate(-848, 5, 31, 8, 24), 1,
          "☆星座：金牛座。 生肖：龙。"},
-        {"庚辰 己卯 甲子 甲子", MakeCalendarDate(-848, 5, 31, 8, 31), 2,
+        {"庚辰 己卯 甲子 甲子", MakeCalendarDate(-848, 5, 31, 8, 26), 2,
          "☆星座：双子座。 生肖：龙。"},
     };
     for (const Case& c : cases) {
