@@ -2,6 +2,10 @@
 
 namespace bazi::calendar::tables {
 
+const std::int32_t kTermSeconds[kTermEntries] = {
+#include "calendar/tables/TermSeconds.inc"
+};
+
 const std::uint32_t kTermTable[kTableWords] = {
 #include "calendar/tables/TermTable.inc"
 };

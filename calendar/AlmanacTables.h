@@ -14,9 +14,26 @@ inline constexpr int kFirstLeapYear = -849;  // astronomical; first entry of kLe
 inline constexpr int kLastLeapYear = 2100;   // astronomical; last entry
 inline constexpr int kLeapEntries = kLastLeapYear - kFirstLeapYear + 1;  // 2950
 
-// Solar terms, one word per Gregorian month, index (year - 1900) * 12 + (month - 1).
-// Low half: the sectional term in that month, high half: the middle term.
-// Each half from the low bit: day (5 bits), hour (5 bits), minute (6 bits), UTC+8.
+inline constexpr int kFirstTermYear = -850;  // astronomical; first year of kTermSeconds
+inline constexpr int kLastTermYear = 2101;   // astronomical; last year
+inline constexpr int kTermEntries = (kLastTermYear - kFirstTermYear + 1) * 24;  // 70848
+
+// The exact solar terms of every year -850..2101, 24 per year from 小寒 (term 1) to 冬至
+// (term 24), index (year + 850) * 24 + n - 1. An entry is the term's moment in hundredths
+// of a second on the UTC+8 Julian-date scale (the scale of CYiDate::JulianDayOf, times
+// 8640000) less a mean moment that advances by a fixed step from term to term:
+//   moment(i) = kTermReferenceCentis + i * kTermStepCentis + kTermSeconds[i].
+// The step is 365.2422 / 24 days; the reference is the mean moment of term 1 of -850,
+// chosen so that term 1 of 2000 has the mean moment JD 2451550.0 (6 January 2000, noon).
+inline constexpr long long kCentisPerDay = 8640000;
+inline constexpr long long kTermStepCentis = 131487192;
+inline constexpr long long kTermReferenceCentis = 12187668067200;
+extern const std::int32_t kTermSeconds[kTermEntries];
+
+// Solar terms to the nearest minute, one word per Gregorian month, index (year - 1900) * 12 +
+// (month - 1). Low half: the sectional term in that month, high half: the middle term. Each half
+// from the low bit: day (5 bits), hour (5 bits), minute (6 bits), UTC+8. The engine answers from
+// kTermSeconds; this table is what the almanac prints, and the exact moments round to it.
 extern const std::uint32_t kTermTable[kTableWords];
 
 // Gregorian -> lunar, one word per Gregorian month, index (year - 1900) * 12 + (month - 1).

@@ -1,5 +1,6 @@
 #include "calendar/CYiDate.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -21,6 +22,11 @@ constexpr std::array<int, 13> kMonthLengths = {0, 31, 28, 31, 30, 31, 30, 31, 31
 constexpr int FloorMod(int a, int m) {
     const int r = a % m;
     return r < 0 ? r + m : r;
+}
+
+constexpr long long FloorDivLong(long long a, long long b) {
+    const long long q = a / b;
+    return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
 }
 
 constexpr int FloorDiv(int a, int b) {
@@ -75,23 +81,6 @@ long CycleDays(const CalendarDate& date) {
 int FloorModLong(long a, int m) {
     const long r = a % m;
     return static_cast<int>(r < 0 ? r + m : r);
-}
-
-// Month, day, hour and minute of a formula term moment.
-struct TermClock {
-    int month;
-    int day;
-    int hour;
-    int minute;
-};
-
-TermClock ClockOfMoment(int year, double r) {
-    const double whole = std::floor(r);
-    const int md = CYiDate::MonthDayOf(year, static_cast<int>(whole));
-    const double frac = r - whole;
-    const int h = static_cast<int>(frac * 24.0);
-    const int mi = static_cast<int>((frac * 24.0 - h) * 60.0);
-    return {md / 100, md % 100, h, mi};
 }
 
 // The angle function of the new-moon series, in single precision.
@@ -266,7 +255,11 @@ int CYiDate::MansionOf(const CalendarDate& date) {
 
 // ---- solar terms and new moons ---------------------------------------------------
 
-double CYiDate::TermMoment(int year, int n, bool corrected) {
+namespace {
+
+// The mean moment of term n of a year by the closed formula, as TermMoment counts it; with
+// `corrected` the formula's periodic terms are added.
+double FormulaTermMoment(int year, int n, bool corrected) {
     const double y = year;
     const double t = y - 100.0;
     const double j =
@@ -275,77 +268,155 @@ double CYiDate::TermMoment(int year, int n, bool corrected) {
     const double yc =
         (1.945 * std::sin(theta) - 0.01206 * std::sin(2.0 * theta)) * (1.048994 - 0.00002583 * y);
     const double s = -0.0018 * std::sin(2.313908653 * y - 0.439822951 - 3.0443 * n);
-    const double base = static_cast<double>(DayCount(year, 1, 0)) + 1721425.0;
+    const double base = static_cast<double>(CYiDate::DayCount(year, 1, 0)) + 1721425.0;
     return corrected ? (j + yc + s) - base : j - base;
 }
 
-CalendarDate CYiDate::TermDate(int year, int n) {
-    if (IsTableYear(year) && n >= 1 && n <= 24) {
-        CalendarDate out;
-        MonthTerm(year, (n + 1) / 2, n % 2, out);
-        return out;
+// Julian day of 0 January 00:00 of a year: TermMoment counts days from it.
+double YearBase(int year) {
+    return CYiDate::JulianDayOf(MakeCalendarDate(year, 1, 1)) - 1.0;
+}
+
+// Index of term n (1..24) of a year in the term table; may lie outside it.
+long long TermIndex(int year, int n) {
+    return static_cast<long long>(year - tb::kFirstTermYear) * 24 + (n - 1);
+}
+
+bool InTermTable(long long i) {
+    return i >= 0 && i < tb::kTermEntries;
+}
+
+// Hundredths of a second of the moment of table entry i.
+long long TermCentis(long long i) {
+    return tb::kTermReferenceCentis + i * tb::kTermStepCentis +
+           tb::kTermSeconds[static_cast<std::size_t>(i)];
+}
+
+double JdOfCentis(long long c) {
+    const long long day = FloorDivLong(c, tb::kCentisPerDay);
+    return static_cast<double>(day) + static_cast<double>(c - day * tb::kCentisPerDay) /
+                                          static_cast<double>(tb::kCentisPerDay);
+}
+
+long long CentisOfJd(double jd) {
+    return std::llround(jd * static_cast<double>(tb::kCentisPerDay));
+}
+
+// The date of a moment given in hundredths of a second, rounded to a multiple of `unit`
+// hundredths (half a unit rounds up).
+CalendarDate DateOfCentis(long long c, long long unit) {
+    const long long rounded = FloorDivLong(c + unit / 2, unit) * unit;
+    return CYiDate::DateOfJulianDay(JdOfCentis(rounded));
+}
+
+// Hundredths of a second of the first midnight of a month (day number arithmetic of the
+// Julian calendar before 1582-10-15 and the Gregorian one from then on).
+long long MonthStartCentis(int year, int month) {
+    const unsigned a = month <= 2 ? 1u : 0u;
+    const auto y = static_cast<unsigned>(year + 4800 - static_cast<int>(a));  // positive here
+    const unsigned m = static_cast<unsigned>(month) + 12 * a - 3;
+    auto day = static_cast<long long>(1 + (153 * m + 2) / 5 + 365 * y + y / 4);
+    const bool gregorian = year > 1582 || (year == 1582 && month >= 11);
+    day += gregorian ? static_cast<long long>(y / 400) - y / 100 - 32045 : -32083;
+    return day * tb::kCentisPerDay - tb::kCentisPerDay / 2;
+}
+
+// Days of a month as MonthTerm spans it: October 1582 has 21.
+int MonthSpanDays(int year, int month) {
+    if (month == 2) return (year > 1582 ? GregorianLeap(year) : JulianLeap(year)) ? 29 : 28;
+    if (year == 1582 && month == 10) return 21;
+    return kMonthLengths[static_cast<std::size_t>(month)];
+}
+
+}  // namespace
+
+double CYiDate::TermMoment(int year, int n, bool corrected) {
+    if (!corrected) return FormulaTermMoment(year, n, false);
+    return TermJulianDay(year, n) - YearBase(year);
+}
+
+double CYiDate::TermJulianDay(int year, int n) {
+    const long long i = TermIndex(year, n);
+    if (InTermTable(i)) return JdOfCentis(TermCentis(i));
+    return FormulaTermMoment(year, n, true) + YearBase(year);
+}
+
+double CYiDate::LastTermAtOrBefore(double jd, int kind, int& year, int& n) {
+    const long long c = CentisOfJd(jd);
+    // The entries lie well within a step of their mean moments; start two steps later.
+    long long i = FloorDivLong(c - tb::kTermReferenceCentis, tb::kTermStepCentis) + 2;
+    i = std::min<long long>(i, tb::kTermEntries - 1);
+    while (i >= 0) {
+        const int number = static_cast<int>(i % 24) + 1;
+        const bool kindFits = kind < 0 || (number % 2 == 1) == (kind == 1);
+        if (kindFits && TermCentis(i) <= c) {
+            year = tb::kFirstTermYear + static_cast<int>(i / 24);
+            n = number;
+            return JdOfCentis(TermCentis(i));
+        }
+        --i;
     }
-    // The moment counts days from 1 January of `year`; where the Julian calendar has
-    // drifted, 小寒 can fall in the December before.
-    double r = TermMoment(year, n, true);
-    int y = year;
-    while (r < 1.0) r += DayOfYear(--y, 12, 31);
-    while (r >= DayOfYear(y, 12, 31) + 1.0) r -= DayOfYear(y++, 12, 31);
-    const TermClock c = ClockOfMoment(y, r);
-    return MakeCalendarDate(y, c.month, c.day, c.hour, c.minute);
+    return 0.0;
+}
+
+CalendarDate CYiDate::NearestMinute(double jd) {
+    return DateOfCentis(CentisOfJd(jd), 6000);
+}
+
+CalendarDate CYiDate::TermDate(int year, int n) {
+    const long long i = TermIndex(year, n);
+    if (InTermTable(i)) return DateOfCentis(TermCentis(i), 100);
+    return DateOfCentis(CentisOfJd(TermJulianDay(year, n)), 100);
 }
 
 int CYiDate::MonthTerm(int year, int month, int kind, CalendarDate& out) {
-    if (IsTableYear(year) && month >= 1 && month <= 12) {
-        const std::uint32_t word = tb::kTermTable[TableIndex(year, month)];
-        const std::uint32_t half = kind == 1 ? (word & 0xFFFFu) : (word >> 16);
-        out = MakeCalendarDate(year, month, static_cast<int>(half & 31u),
-                               static_cast<int>((half >> 5) & 31u),
-                               static_cast<int>((half >> 10) & 63u));
-        return month;
-    }
-
-    // Days of the month as its day numbers run (October 1582 runs to 31 across the gap).
-    const int length = MonthLength(year, month);
-    struct Candidate {
-        int term;  // [0, 25] before normalising
-        double moment;
-        TermClock clock;
-    };
-    auto candidate = [year](int n) {
-        if (n > 24) n -= 24;
-        const double r = TermMoment(year, n, true);
-        return Candidate{n, r, ClockOfMoment(year, r)};
-    };
-    const Candidate a = candidate(2 * month - 2);
-    const Candidate b = candidate(2 * month - 1);
-    const Candidate c = candidate(2 * month);
-    const Candidate d = candidate(2 * month + 1);
-
-    Candidate first = b;
-    Candidate second = c;
-    if (a.clock.month == month) {
-        first = a;
-        second = b;
-    }
-    if (d.clock.month == month) {
-        first = second;
-        second = d;
-    }
-    first.term = FloorMod(first.term - 1, 24) + 1;
-    second.term = FloorMod(second.term - 1, 24) + 1;
-    if (second.clock.day > length) second.clock.day -= length;
-
-    const bool wantOdd = kind == 1;
-    const Candidate& pick = ((first.term % 2 == 1) == wantOdd) ? first : second;
-    if (pick.clock.month != month) {
-        // Where the Julian calendar has drifted, a month can hold only one term; the
-        // other kind then falls in a neighbouring month and this month has none.
+    if (month < 1 || month > 12) {
         out = MakeCalendarDate(year, month, 0, 0, 0);
         return 0;
     }
-    out = MakeCalendarDate(year, month, pick.clock.day, pick.clock.hour, pick.clock.minute);
-    return kind == 1 ? (pick.term + 1) / 2 : pick.term / 2;
+    if (year < tb::kFirstTermYear || year > tb::kLastTermYear) {
+        // Outside the term table: the first term of the kind by the formula's moments.
+        const double from = JulianDayOf(MakeCalendarDate(year, month, 1));
+        const double to = from + MonthSpanDays(year, month);
+        for (int y = year - 1; y <= year + 1; ++y) {
+            for (int n = kind == 1 ? 1 : 2; n <= 24; n += 2) {
+                const double t = TermJulianDay(y, n);
+                if (t >= from && t < to) {
+                    out = TermDate(y, n);
+                    return (n + 1) / 2;
+                }
+            }
+        }
+        out = MakeCalendarDate(year, month, 0, 0, 0);
+        return 0;
+    }
+    // The month as a span of hundredths of a second; October 1582 has 21 days.
+    const long long start = MonthStartCentis(year, month);
+    const int days = MonthSpanDays(year, month);
+    const long long end = start + days * tb::kCentisPerDay;
+    // The first entry of the kind at or after the start, searched from the term of the
+    // kind that usually falls in the month (sectional 2m - 1, middle 2m); where the Julian
+    // calendar has drifted it lies one entry of the kind before or after.
+    long long i = TermIndex(year, kind == 1 ? 2 * month - 1 : 2 * month);
+    while (i >= 2 && TermCentis(i - 2) >= start) i -= 2;
+    while (i < 0 || (i < tb::kTermEntries && TermCentis(i) < start)) i += 2;
+    if (i >= tb::kTermEntries || TermCentis(i) >= end) {
+        out = MakeCalendarDate(year, month, 0, 0, 0);
+        return 0;
+    }
+    // Whole seconds from the month's first midnight (a whole second) to the nearest second
+    // of the term.
+    const auto second = static_cast<unsigned long long>(TermCentis(i) - start + 50) / 100;
+    if (second >= static_cast<unsigned long long>(days) * 86400 || (year == 1582 && month == 10)) {
+        out = DateOfCentis(TermCentis(i), 100);  // across the gap or into the next month
+    } else {
+        const auto s = static_cast<unsigned>(second);
+        out = MakeCalendarDate(year, month, static_cast<int>(1 + s / 86400),
+                               static_cast<int>(s / 3600 % 24), static_cast<int>(s / 60 % 60),
+                               static_cast<int>(s % 60));
+    }
+    // Term month number: entries 2k and 2k + 1 of a year (terms 2k + 1, 2k + 2) are month k + 1.
+    return static_cast<int>(i % 24) / 2 + 1;
 }
 
 namespace {

@@ -1,8 +1,9 @@
 #pragma once
 // The calendar engine: day numbers, the sixty cycle, solar terms, new moons,
 // lunar conversion and birth-time corrections. Stateless: every operation is a
-// pure function of its arguments and of the compiled-in almanac tables. Years
-// 1900..2050 are served from the packed tables, all others from closed formulas.
+// pure function of its arguments and of the compiled-in almanac tables. Solar terms
+// come from the exact term table in every year; the lunar calendar of 1900..2050 from
+// the packed tables, of other years from closed formulas.
 #include <string>
 
 #include "calendar/CalendarDate.h"
@@ -50,17 +51,28 @@ class CYiDate {
 
     // ---- solar terms and new moons -------------------------------------------
     // Day of year (integer part) and time of day (fraction) of term n of year y
-    // (1 = 小寒 .. 24 = 冬至, 0 = the previous 冬至). The engine asks for corrected values.
+    // (1 = 小寒 .. 24 = 冬至, 0 = the previous 冬至), UTC+8: the exact moment from the
+    // term table; `corrected = false` gives the mean moment of the closed formula.
     static double TermMoment(int year, int n, bool corrected = true);
-    // Fills `out` with the moment of the sectional (kind 1) or middle (kind 0) term
-    // falling in Gregorian month m of year y and returns its term month number; 0 (and
-    // day 0) when no term of that kind falls in the month, which happens in formula
-    // years where the Julian calendar has drifted.
+    // The exact moment of term n of year y (n as for TermMoment; 25 = 小寒 of y + 1) on
+    // the scale of JulianDayOf, to a hundredth of a second. Years -850..2101 come from the
+    // term table, others from the closed formula.
+    static double TermJulianDay(int year, int n);
+    // The last sectional (kind 1), middle (kind 0) or any (kind -1) term at or before the
+    // moment `jd`: fills its year and number (1..24) and returns its exact moment; 0 when
+    // the moment lies before the term table.
+    static double LastTermAtOrBefore(double jd, int kind, int& year, int& n);
+    // The nearest whole minute of a moment (half a minute rounds up), as the almanac
+    // prints term moments.
+    static CalendarDate NearestMinute(double jd);
+    // Fills `out` with the moment (nearest second) of the first sectional (kind 1) or
+    // middle (kind 0) term falling in Gregorian month m of year y and returns its term
+    // month number; 0 (and day 0) when no term of that kind falls in the month, which
+    // happens where the Julian calendar has drifted.
     static int MonthTerm(int year, int month, int kind, CalendarDate& out);
-    // The moment of term n (1 = 小寒 .. 24 = 冬至) of year y: from the tables in
-    // 1900..2050, else from TermMoment. Unlike MonthTerm it finds every term of the
-    // year, also where a drifted month holds three (小寒 can then fall in the
-    // December before, and the answer carries that year).
+    // The moment (nearest second) of term n (1 = 小寒 .. 24 = 冬至) of year y. Unlike
+    // MonthTerm it finds every term of the year, also where a drifted month holds three
+    // (小寒 can then fall in the December before, and the answer carries that year).
     static CalendarDate TermDate(int year, int n);
     // Lunar day 1..30 of a Gregorian date by the new-moon series (-1 if none found).
     static int LunarDayOf(int year, int month, int day);

@@ -123,12 +123,14 @@ int LifePalaceOf(const ChartRecord& r) {
     const int hourBranch = nm::CycleBranch(r.pillars[Pillar::Hour]);
     int p = monthBranch;
     if (r.settings.mgong == 1) {
+        // The month of the middle term last passed at the exact birth moment; a drifted
+        // month without a middle term keeps the month branch.
         CalendarDate term;
-        const int t = CYiDate::MonthTerm(r.beijingDate.year, r.beijingDate.month, 0, term);
-        if (t != 0) {
-            p = t + 2;
-            if (r.birthMoment < CYiDate::JulianDayOf(term)) p -= 1;
-            if (p < 0) p += 12;
+        if (CYiDate::MonthTerm(r.beijingDate.year, r.beijingDate.month, 0, term) != 0) {
+            int termYear = 0;
+            int n = 0;
+            CYiDate::LastTermAtOrBefore(r.birthMoment, 0, termYear, n);
+            p = n / 2 + 2;
         }
     }
     int n = p - 2;

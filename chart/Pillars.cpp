@@ -13,7 +13,6 @@ namespace {
 
 using calendar::CalendarDate;
 using calendar::CYiDate;
-using calendar::MakeCalendarDate;
 
 constexpr int kSectional = 1;
 // A start age stays in [1, kMaxStartAge]: a solar month is at most 32 days, which
@@ -29,38 +28,10 @@ std::int16_t I16(int v) {
     return static_cast<std::int16_t>(v);
 }
 
-// The sectional term of a Gregorian month; when the calendar has drifted so far
-// that the month holds none, the last sectional term before the month's end.
-int SectionalTermOf(int year, int month, CalendarDate& out) {
-    const int t = CYiDate::MonthTerm(year, month, kSectional, out);
-    if (t != 0) return t;
-    const double end =
-        CYiDate::JulianDayOf(MakeCalendarDate(year, month, 1)) + CYiDate::MonthLength(year, month);
-    for (int y = year + 1; y >= year - 1; --y) {
-        for (int n = 23; n >= 1; n -= 2) {
-            const CalendarDate d = CYiDate::TermDate(y, n);
-            if (CYiDate::JulianDayOf(d) < end) {
-                out = d;
-                return (n + 1) / 2;
-            }
-        }
-    }
-    out = MakeCalendarDate(year, month, 1);
-    return month;
-}
-
-// 立春 of a year: the sectional term of February, else of March, else of January.
-double SpringStartJd(int year) {
-    CalendarDate d;
-    for (const int month : {2, 3, 1}) {
-        if (CYiDate::MonthTerm(year, month, kSectional, d) == 2) return CYiDate::JulianDayOf(d);
-    }
-    return CYiDate::JulianDayOf(CYiDate::TermDate(year, 3));
-}
-
-// Whole minutes between two moments that both fall on whole minutes.
-long long MinutesBetween(double from, double to) {
-    return std::llround((to - from) * 1440.0);
+// Milliseconds between two moments; the term moments are whole hundredths of a second and
+// the birth moments whole seconds, so the rounding recovers the exact difference.
+long long MillisecondsBetween(double from, double to) {
+    return std::llround((to - from) * 86400000.0);
 }
 
 void AddYearsMonths(CalendarDate& d, int years, int months) {
@@ -95,32 +66,21 @@ int HourPillar(int dayPillar, int hour, bool zishi) {
 struct MonthFacts {
     int pillar = 0;
     int t = 2;
-    CalendarDate previous, next;
+    double previousJd = 0;  // exact moments of the sectional terms around the birth
+    double nextJd = 0;
 };
 
-MonthFacts MonthPillar(const CalendarDate& b, double jb, int yearPillar) {
+// The month pillar from the last sectional term at or before the birth moment: its term
+// month number (小寒 = 1, 立春 = 2, ..) counts the months from the 寅 month, 小寒 and
+// the terms before 立春 closing the year as months 12 and 13.
+MonthFacts MonthPillar(double jb, int yearPillar) {
     MonthFacts f;
-    int m = b.month;
-    const int y = b.year;
-    if (y == 1582 && m == 10) m = 9;
-    CalendarDate p;
-    int t = SectionalTermOf(y, m, p);
-    if (jb >= CYiDate::JulianDayOf(p)) {
-        f.previous = p;
-        if (m == 12) {
-            SectionalTermOf(y + 1, 1, f.next);
-        } else {
-            SectionalTermOf(y, m + 1, f.next);
-        }
-    } else {
-        t -= 1;
-        f.next = p;
-        if (m == 1) {
-            SectionalTermOf(y - 1, 12, f.previous);
-        } else {
-            SectionalTermOf(y, m - 1, f.previous);
-        }
-    }
+    int year = 0;
+    int n = 0;
+    f.previousJd = CYiDate::LastTermAtOrBefore(jb, kSectional, year, n);
+    f.nextJd = n + 2 > 24 ? CYiDate::TermJulianDay(year + 1, n + 2 - 24)
+                          : CYiDate::TermJulianDay(year, n + 2);
+    int t = (n + 1) / 2;
     if (t <= 1) t += 12;
     f.t = t;
     const int stem = Mod(2 * calendar::CycleStem(yearPillar) + t - 1, 10);
@@ -138,10 +98,11 @@ struct FourPillars {
 // pillars from the corrected solar date.
 FourPillars PillarsAndMonth(const PillarInput& in) {
     FourPillars f;
+    // The year changes at the exact moment of 立春 (term 3) of the Gregorian year.
     int year = in.beijing.year;
-    if (in.beijingJd < SpringStartJd(year)) --year;
+    if (in.beijingJd < CYiDate::TermJulianDay(year, 3)) --year;
     const int yearPillar = YearPillarOf(year);
-    f.month = MonthPillar(in.beijing, in.beijingJd, yearPillar);
+    f.month = MonthPillar(in.beijingJd, yearPillar);
     const int day = DayPillar(in.corrected, in.zishi);
     const int hour = HourPillar(day, in.corrected.hour, in.zishi);
     f.pillars = {{I16(yearPillar), I16(f.month.pillar), I16(day), I16(hour)}};
@@ -166,20 +127,23 @@ PillarResult ComputePillars(const PillarInput& in) {
     const int yearPillar = four.pillars[Pillar::Year];
     r.pillars = four.pillars;
     r.solarMonth = month.t;
-    r.previousTerm = month.previous;
-    r.nextTerm = month.next;
-    r.previousTermJd = CYiDate::JulianDayOf(month.previous);
-    r.nextTermJd = CYiDate::JulianDayOf(month.next);
+    r.previousTerm = CYiDate::NearestMinute(month.previousJd);
+    r.nextTerm = CYiDate::NearestMinute(month.nextJd);
+    r.previousTermJd = month.previousJd;
+    r.nextTermJd = month.nextJd;
 
-    // Luck direction and span: three days of distance make a year, one day four
-    // months, two hours ten days.
+    // Luck direction and span, from the exact distance between the birth and the term:
+    // three days make a year, six hours a month, twelve minutes a day (whole units only).
     r.direction = LuckDirection(yearPillar, in.male);
-    long long n = r.direction > 0 ? MinutesBetween(in.beijingJd, r.nextTermJd)
-                                  : MinutesBetween(r.previousTermJd, in.beijingJd);
-    n = std::clamp<long long>(n, 0, 60LL * 1440);
-    r.span.years = static_cast<int>(n / 4320);
-    r.span.months = static_cast<int>((n % 4320) / 360);
-    r.span.days = static_cast<int>((n % 360) / 12);
+    constexpr long long kYearMs = 3LL * 86400000;
+    constexpr long long kMonthMs = 6LL * 3600000;
+    constexpr long long kDayMs = 12LL * 60000;
+    long long ms = r.direction > 0 ? MillisecondsBetween(in.beijingJd, r.nextTermJd)
+                                   : MillisecondsBetween(r.previousTermJd, in.beijingJd);
+    ms = std::clamp<long long>(ms, 0, 60LL * 86400000);
+    r.span.years = static_cast<int>(ms / kYearMs);
+    r.span.months = static_cast<int>((ms % kYearMs) / kMonthMs);
+    r.span.days = static_cast<int>((ms % kMonthMs) / kDayMs);
 
     // Luck-start date.
     bool lunarDone = false;

@@ -29,9 +29,9 @@ struct PillarResult {
     PerPillar<std::int16_t> pillars{};    // CycleNumber of each pillar
     int direction = 1;                    // +1 forward, -1 backward
     int solarMonth = 2;                   // t, [2, 13]: 2 the 寅 month .. 13 the 丑 month
-    calendar::CalendarDate previousTerm;  // the sectional terms around the birth moment
-    calendar::CalendarDate nextTerm;
-    double previousTermJd = 0;
+    calendar::CalendarDate previousTerm;  // the sectional terms around the birth moment,
+    calendar::CalendarDate nextTerm;      // to the nearest minute as the report prints them
+    double previousTermJd = 0;            // their exact moments
     double nextTermJd = 0;
     LuckSpan span;
     std::int16_t startAge = 1;                    // nominal age of the first luck pillar

@@ -503,13 +503,13 @@ bool HasGongLu(const Chart& c) {
     return false;
 }
 
-// Western sign of the birth moment: the month of the middle term last passed.
+// Western sign of the birth moment, from the middle term last passed at or before it:
+// 春分 (term 6) opens 白羊 (sign 0), each middle term the next sign.
 int WesternSignOf(double birthMoment) {
-    const cal::CalendarDate date = cal::CYiDate::DateOfJulianDay(birthMoment);
-    cal::CalendarDate term;
-    int r = cal::CYiDate::MonthTerm(date.year, date.month, 0, term);
-    if (birthMoment >= cal::CYiDate::JulianDayOf(term)) ++r;
-    return (r + 8) % 12;
+    int year = 0;
+    int n = 0;
+    cal::CYiDate::LastTermAtOrBefore(birthMoment, 0, year, n);
+    return (n / 2 + 9) % 12;
 }
 
 // Birth palace (命主福元), a nine-palace index [0, 8].

@@ -119,4 +119,12 @@ std::string FormatDate(const calendar::CalendarDate& date, bool withTime) {
     return buf;
 }
 
+std::string FormatMoment(const calendar::CalendarDate& date) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%d-%02d-%02d %02d:%02d:%02d",
+                  calendar::AstronomicalToHistorical(date.year), date.month, date.day, date.hour,
+                  date.minute, date.second);
+    return buf;
+}
+
 }  // namespace bazi::cli

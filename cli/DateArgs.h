@@ -27,5 +27,7 @@ bool LooksLikeDate(std::string_view text);
 std::string TypedYearError(std::string_view text);
 // "2000-01-01 00:00" in historical numbering.
 std::string FormatDate(const calendar::CalendarDate& date, bool withTime);
+// "Y-MM-DD HH:MM:SS", the year as typed (negative BC, no year 0).
+std::string FormatMoment(const calendar::CalendarDate& date);
 
 }  // namespace bazi::cli

@@ -59,13 +59,10 @@ std::string LunarText(const CalendarDate& lunar, int leap) {
            CYiDate::LunarDayText(lunar.day);
 }
 
-// Year pair of a chart: the year changes at 立春, not on 1 January.
+// Year pair of a chart: the year changes at the exact moment of 立春, not on 1 January.
 int ChartYearPair(const CalendarDate& date) {
-    const CalendarDate start = CYiDate::TermDate(date.year, 3);
-    const auto key = [](const CalendarDate& d) {
-        return ((d.month * 32 + d.day) * 24 + d.hour) * 60 + d.minute;
-    };
-    return CYiDate::YearPairOf(key(date) < key(start) ? date.year - 1 : date.year);
+    const bool beforeSpring = CYiDate::JulianDayOf(date) < CYiDate::TermJulianDay(date.year, 3);
+    return CYiDate::YearPairOf(beforeSpring ? date.year - 1 : date.year);
 }
 
 int Usage(std::ostream& err, const char* text) {
@@ -85,7 +82,7 @@ constexpr const char* kDateHelp =
     "  公元前的年份用负数，如 -120-03-01 表示公元前120年，没有公元0年。\n";
 constexpr const char* kTermsHelp =
     "用法: bazi terms YEAR [--json]\n"
-    "  打印一年二十四节气的时刻（北京时间，精确到分）。\n";
+    "  打印一年二十四节气的时刻（北京时间，精确到秒）。\n";
 constexpr const char* kLunarHelp =
     "用法: bazi lunar YYYY-MM-DD[THH:MM] [--leap] [--json]\n"
     "  把农历日期换算成公历；--leap 表示闰月。\n";
@@ -183,7 +180,7 @@ int RunTerms(const Args& args, std::ostream& out, std::ostream& err) {
     for (int n = 1; n <= 24; ++n) {
         const CalendarDate moment = CYiDate::TermDate(*year, n);
         const std::string name(calendar::SolarTermName(n - 1));
-        const std::string when = FormatDate(moment, true);
+        const std::string when = FormatMoment(moment);
         if (o.json) {
             JsonObject t;
             t.Add("index", n - 1).Add("name", name).Add("moment", when);

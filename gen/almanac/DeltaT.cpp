@@ -31,8 +31,25 @@ constexpr double kLastObservedYear = kFirstObservedYear + kObserved.size() - 1.0
 constexpr double kPredictedRate = (69.13 - 67.64) / 10.0;  // s per year
 constexpr double kTidalCurvature = 32.0 / 10000.0;         // s per year squared
 
-// Before 1900: the polynomial representations of Espenak & Meeus (2006).
+// Before 1900: the polynomial representations of Espenak & Meeus (2006); before -500 and
+// after their polynomials the long-term parabola of Morrison & Stephenson (2004) they give.
 double historicalDeltaT(double y) {
+    if (y < -500.0) {
+        const double u = (y - 1820.0) / 100.0;
+        return -20.0 + 32.0 * u * u;
+    }
+    if (y < 500.0) {
+        const double u = y / 100.0;
+        const double u2 = u * u, u3 = u2 * u, u4 = u3 * u, u5 = u4 * u, u6 = u5 * u;
+        return 10583.6 - 1014.41 * u + 33.78311 * u2 - 5.952053 * u3 - 0.1798452 * u4 +
+               0.022174192 * u5 + 0.0090316521 * u6;
+    }
+    if (y < 1600.0) {
+        const double u = (y - 1000.0) / 100.0;
+        const double u2 = u * u, u3 = u2 * u, u4 = u3 * u, u5 = u4 * u, u6 = u5 * u;
+        return 1574.2 - 556.01 * u + 71.23472 * u2 + 0.319781 * u3 - 0.8503463 * u4 -
+               0.005050998 * u5 + 0.0083572073 * u6;
+    }
     if (y < 1700.0) {
         const double t = y - 1600.0;
         return 120.0 - 0.9808 * t - 0.01532 * t * t + t * t * t / 7129.0;

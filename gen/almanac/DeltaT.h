@@ -1,5 +1,5 @@
 #pragma once
-// TT - UT (Delta T) for the almanac computations, 1600..2150.
+// TT - UT (Delta T) for the almanac computations, -1000..2150.
 namespace bazi::almanac {
 
 // Delta T in seconds at a decimal Gregorian year (2000.0 = 2000-01-01 00:00).

@@ -2,9 +2,11 @@
 
 #include <erfa.h>
 #include <erfam.h>
+#include <libnova/earth.h>
 #include <libnova/lunar.h>
 
 #include <cmath>
+#include <mutex>
 #include <numbers>
 
 namespace bazi::almanac {
@@ -69,18 +71,51 @@ constexpr double kSunRate = kTwoPi / 365.2422;
 constexpr double kSynodicMonth = 29.530588853;  // days
 constexpr double kElongationRate = kTwoPi / kSynodicMonth;
 
+// Before this TT Julian date (1300-01-01) the Earth's heliocentric position comes from
+// libnova's VSOP87 series instead of eraEpv00: eraEpv00 is a fit made for 1900..2100 and
+// drifts outside it (0.8 arcsec in 1000, 5 in year 0, 14 in -800 against an independent
+// long-term ephemeris), VSOP87 stays within about 0.6 arcsec over the whole span. Around
+// 1300 the two agree within 0.02 arcsec, so the change moves no term by more than 0.5 s.
+constexpr double kVsopBeforeJd = 2195882.5;
+
+// Heliocentric position of the Earth in AU on GCRS axes (the J2000 ecliptic of VSOP87
+// turned by the J2000 obliquity) from VSOP87.
+void earthHeliocentricVsop87(double jdTT, double p[3]) {
+    // libnova keeps the last answer in static storage; the generator computes on threads.
+    static std::mutex guard;
+    ln_helio_posn h{};
+    {
+        const std::lock_guard<std::mutex> lock(guard);
+        ln_get_earth_helio_coords(jdTT, &h);
+    }
+    const double l = h.L * std::numbers::pi / 180.0, b = h.B * std::numbers::pi / 180.0;
+    const double x = h.R * std::cos(b) * std::cos(l), y = h.R * std::cos(b) * std::sin(l),
+                 z = h.R * std::sin(b);
+    const double c = std::cos(kObliquityJ2000), s = std::sin(kObliquityJ2000);
+    p[0] = x;
+    p[1] = y * c - z * s;
+    p[2] = y * s + z * c;
+}
+
 // Apparent GCRS direction of the Sun (light time and aberration applied).
 void sunApparentDirection(double jdTT, double apparent[3]) {
     double pvh[2][3], pvb[2][3];
     eraEpv00(kJ2000, jdTT - kJ2000, pvh, pvb);
-    // The Sun is seen where it was one light time ago; its barycentric position is the
-    // Earth's barycentric minus its heliocentric position.
-    double tau = norm(pvh[0]) * kLightDaysPerAu;
+    const bool early = jdTT < kVsopBeforeJd;
+    double earth[3] = {pvh[0][0], pvh[0][1], pvh[0][2]};
+    if (early) earthHeliocentricVsop87(jdTT, earth);
+    // The Sun is seen where it was one light time ago: its barycentric position then, less
+    // the Earth's barycentric position now, which is the Sun's barycentric position now
+    // plus the Earth's heliocentric one.
+    double tau = norm(earth) * kLightDaysPerAu;
     double p[3] = {0, 0, 0};
     for (int pass = 0; pass < 2; ++pass) {
         double h[2][3], b[2][3];
         eraEpv00(kJ2000, jdTT - tau - kJ2000, h, b);
-        for (int i = 0; i < 3; ++i) p[i] = (b[0][i] - h[0][i]) - pvb[0][i];
+        for (int i = 0; i < 3; ++i) {
+            const double sunThen = b[0][i] - h[0][i];
+            p[i] = early ? sunThen - (pvb[0][i] - pvh[0][i]) - earth[i] : sunThen - pvb[0][i];
+        }
         tau = norm(p) * kLightDaysPerAu;
     }
     const double distance = norm(p);

@@ -1,17 +1,21 @@
 // bazi-almanac-gen: computes the almanac tables of the calendar engine (solar terms, the two
 // lunar conversion tables, the equation of time) and the list of modern leap months, proves
 // the packed words against the engine's reading rules, and writes or compares the files.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "gen/almanac/Almanac.h"
 #include "gen/almanac/DeltaT.h"
+#include "gen/almanac/Ephemeris.h"
 #include "gen/almanac/IncFiles.h"
+#include "gen/almanac/TermSeconds.h"
 
 namespace fs = std::filesystem;
 using namespace bazi::almanac;
@@ -21,6 +25,7 @@ namespace {
 constexpr int kFirstLeapListYear = 1645;     // first year of the modern leap-month list
 constexpr int kLastLeapListYear = 2100;      // last year of the modern leap-month list
 constexpr double kCloseCallSeconds = 120.0;  // report moments this near a civil midnight
+constexpr unsigned kMaxThreads = 5;          // the exact terms are computed on this many threads
 
 const char* const kUsage =
     "Usage: bazi-almanac-gen [options]\n"
@@ -32,6 +37,10 @@ const char* const kUsage =
     "  --leap-out FILE   leap-month list (default: ROOT/gen/data/ModernLeapMonths.txt)\n"
     "  --years A..B      compute only the years A..B of 1900..2050 and compare them with\n"
     "                    the files word for word (writes nothing)\n"
+    "  --term-years A..B compute only the exact terms of A..B (within -850..2101) and\n"
+    "                    compare them with TermSeconds.inc (writes nothing)\n"
+    "  --dump-terms-tt A..B  print 'year n jdTT' of every term of A..B and nothing else\n"
+    "                    (for the accuracy measurement in gen/measure/)\n"
     "  --check           compute everything and compare with the files instead of writing\n"
     "  --report          also print the close calls and the reckoning differences\n"
     "  --help            this text\n";
@@ -43,12 +52,16 @@ struct Options {
     int firstYear = kFirstTableYear;
     int lastYear = kLastTableYear;
     bool sample = false;
+    bool termSample = false;
+    bool dumpTermsTT = false;
+    int firstTermYear = kFirstTermYear;
+    int lastTermYear = kLastTermYear;
     bool check = false;
     bool report = false;
 };
 
-bool parseYears(const std::string& text, int& first, int& last) {
-    const auto dots = text.find("..");
+bool parseRange(const std::string& text, int& first, int& last) {
+    const auto dots = text.find("..", 1);
     if (dots == std::string::npos) return false;
     try {
         first = std::stoi(text.substr(0, dots));
@@ -56,7 +69,11 @@ bool parseYears(const std::string& text, int& first, int& last) {
     } catch (const std::exception&) {
         return false;
     }
-    return first >= kFirstTableYear && last <= kLastTableYear && first <= last;
+    return first <= last;
+}
+
+bool parseYears(const std::string& text, int& first, int& last) {
+    return parseRange(text, first, last) && first >= kFirstTableYear && last <= kLastTableYear;
 }
 
 // 0 on success, 2 on a usage error (message printed).
@@ -73,6 +90,17 @@ int parseOptions(int argc, char** argv, Options& o) {
         if (a == "--help") {
             std::fputs(kUsage, stdout);
             std::exit(0);
+        } else if (a == "--term-years" || a == "--dump-terms-tt") {
+            const char* v = value(a.c_str());
+            if (v == nullptr) return 2;
+            if (a == "--dump-terms-tt") o.dumpTermsTT = true;
+            if (!parseRange(v, o.firstTermYear, o.lastTermYear) ||
+                o.firstTermYear < kFirstTermYear || o.lastTermYear > kLastTermYear) {
+                std::fprintf(stderr, "bazi-almanac-gen: --term-years wants A..B within %d..%d\n",
+                             kFirstTermYear, kLastTermYear);
+                return 2;
+            }
+            o.termSample = true;
         } else if (a == "--root" || a == "--out" || a == "--leap-out" || a == "--years") {
             const char* v = value(a.c_str());
             if (v == nullptr) return 2;
@@ -254,7 +282,93 @@ int compareWords(const char* name, const std::vector<std::uint32_t>& want,
     return differences;
 }
 
+// The exact terms of a span of years: computed, proved against the term minutes where those
+// are known, and written or compared with TermSeconds.inc. 0 when all is well.
+int runTermSeconds(const Options& o, const AlmanacData* minutes, bool write) {
+    const int first = o.termSample ? o.firstTermYear : kFirstTermYear;
+    const int last = o.termSample ? o.lastTermYear : kLastTermYear;
+    const unsigned threads =
+        std::max(1u, std::min(kMaxThreads, std::thread::hardware_concurrency()));
+    std::fprintf(stderr, "computing the exact solar terms of %d..%d on %u threads\n", first, last,
+                 threads);
+    const std::vector<double> moments = termMomentsUtc8(first, last, static_cast<int>(threads));
+    const std::vector<std::int32_t> entries = encodeTermSeconds(moments, first);
+    int problems = 0;
+    for (std::size_t i = 1; i < entries.size(); ++i) {
+        if (moments[i] <= moments[i - 1]) {
+            std::fprintf(stderr, "check: term %zu of the span is not after the one before\n", i);
+            ++problems;
+        }
+    }
+    // The minute table keeps the nearest minute; the exact entries must round to it, in the
+    // engine's way (half a minute up, in whole hundredths of a second).
+    if (minutes != nullptr) {
+        const int a = std::max({first, minutes->firstYear, kFirstTableYear});
+        const int b = std::min({last, minutes->lastYear, kLastTableYear});
+        for (int y = a; y <= b; ++y) {
+            for (int n = 1; n <= 24; ++n) {
+                const long long c = decodeTermCentis(
+                    entries[static_cast<std::size_t>((y - first) * 24 + n - 1)], y, n);
+                const long long fromEntry = (c + 3000) / 6000 + 720;  // minutes from civil day 0
+                const CivilMinute m = termMinute(minutes->terms, y, n);
+                const long long fromTable =
+                    static_cast<long long>(dayNumberOf(m.date.year, m.date.month, m.date.day)) *
+                        1440 +
+                    m.hour * 60 + m.minute;
+                if (fromEntry != fromTable) {
+                    std::fprintf(stderr, "check: term %d of %d rounds to another minute\n", n, y);
+                    ++problems;
+                }
+            }
+        }
+    }
+    if (problems != 0) return 1;
+    const fs::path file = o.out / "TermSeconds.inc";
+    if (write) {
+        fs::create_directories(o.out);
+        writeTextFile(file, formatTermSeconds(entries, first));
+        std::fprintf(stderr, "wrote %s\n", file.string().c_str());
+        return 0;
+    }
+    const std::vector<double> committed = parseNumbers(readTextFile(file));
+    const auto offset = static_cast<std::size_t>((first - kFirstTermYear) * 24);
+    if (committed.size() != static_cast<std::size_t>(kTermYears) * 24) {
+        std::fprintf(stderr, "TermSeconds.inc: %zu entries, want %d\n", committed.size(),
+                     kTermYears * 24);
+        return 1;
+    }
+    int differences = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (committed[offset + i] != static_cast<double>(entries[i])) {
+            std::fprintf(stderr, "TermSeconds.inc: term %zu of %d is %.0f, computed %d\n",
+                         i % 24 + 1, first + static_cast<int>(i / 24), committed[offset + i],
+                         entries[i]);
+            ++differences;
+        }
+    }
+    if (differences != 0) return 1;
+    std::fprintf(stderr, "the exact terms agree for %d..%d\n", first, last);
+    return 0;
+}
+
+// The TT moments of the terms of a span, one line each, for an outside comparison.
+int dumpTermsTT(const Options& o) {
+    for (int y = o.firstTermYear; y <= o.lastTermYear; ++y) {
+        for (int n = 1; n <= 24; ++n) std::printf("%d %d %.9f\n", y, n, solarTermTT(y, n));
+    }
+    return 0;
+}
+
 int run(const Options& o) {
+    if (o.dumpTermsTT) return dumpTermsTT(o);
+    if (o.termSample) {
+        // Only the exact terms; the minutes of the table years in the span prove them.
+        const int a = std::max(o.firstTermYear, kFirstTableYear);
+        const int b = std::min(o.lastTermYear, kLastTableYear);
+        if (a > b) return runTermSeconds(o, nullptr, false);
+        const AlmanacData data = computeAlmanac(a, b);
+        return runTermSeconds(o, &data, false);
+    }
     const int first = o.sample ? o.firstYear : kFirstLeapListYear;
     const int last = o.sample ? o.lastYear : kLastLeapListYear;
     std::fprintf(stderr, "computing solar terms and new moons for %d..%d\n", first, last);
@@ -302,7 +416,7 @@ int run(const Options& o) {
         writeTextFile(o.leapOut, leapText);
         std::fprintf(stderr, "wrote %s and %s\n", o.out.string().c_str(),
                      o.leapOut.string().c_str());
-        return 0;
+        return runTermSeconds(o, &data, true);
     }
 
     // Compare with the committed files.
@@ -335,7 +449,7 @@ int run(const Options& o) {
         return 1;
     }
     std::fprintf(stderr, "the files agree for %d..%d\n", first, last);
-    return 0;
+    return o.sample ? 0 : runTermSeconds(o, &data, false);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ void PrintTo(const CalendarDate& c, std::ostream* os) {
 namespace bc = bazi::calendar;
 using bc::CalendarDate;
 using bc::CYiDate;
+using bc::MakeCalendarDate;
 
 namespace {
 
@@ -170,11 +171,54 @@ TEST(NextDay, KeepsTheClockAcrossGaps) {
     EXPECT_EQ(d, D(1, 1, 1, 12, 0));
 }
 
-TEST(TermMoment, ClosedFormula) {
-    EXPECT_NEAR(CYiDate::TermMoment(2000, 1), 6.37, 0.01);
-    EXPECT_NEAR(CYiDate::TermMoment(2000, 2), 21.10, 0.01);
+TEST(TermMoment, ExactMomentAndClosedFormula) {
+    // 小寒 2000 at 09:00:41 and 大寒 at 02:23:02 UTC+8; the formula gives mean moments.
+    EXPECT_NEAR(CYiDate::TermMoment(2000, 1), 6.0 + (9 * 3600 + 41) / 86400.0, 1.0 / 86400.0);
+    EXPECT_NEAR(CYiDate::TermMoment(2000, 2), 21.0 + (2 * 3600 + 23 * 60 + 2) / 86400.0,
+                1.0 / 86400.0);
     EXPECT_LT(CYiDate::TermMoment(2000, 0), 0.0);  // the previous 冬至
-    EXPECT_GT(CYiDate::TermMoment(2000, 1, true), CYiDate::TermMoment(2000, 1, false) - 1.0);
+    EXPECT_NEAR(CYiDate::TermMoment(2000, 0), CYiDate::TermMoment(1999, 24) - 365.0, 1e-9);
+    EXPECT_NEAR(CYiDate::TermMoment(2000, 1, true), CYiDate::TermMoment(2000, 1, false), 1.0);
+    // The moment and the Julian day name the same instant.
+    EXPECT_NEAR(
+        CYiDate::TermJulianDay(2000, 1),
+        CYiDate::JulianDayOf(MakeCalendarDate(2000, 1, 1)) - 1.0 + CYiDate::TermMoment(2000, 1),
+        1e-9);
+    EXPECT_EQ(CYiDate::TermJulianDay(2000, 25), CYiDate::TermJulianDay(2001, 1));
+}
+
+TEST(TermMoment, LastTermAtOrBefore) {
+    int y = 0;
+    int n = 0;
+    const double lichun = CYiDate::TermJulianDay(2000, 3);
+    EXPECT_EQ(CYiDate::LastTermAtOrBefore(lichun, 1, y, n), lichun);
+    EXPECT_EQ(y, 2000);
+    EXPECT_EQ(n, 3);
+    EXPECT_EQ(CYiDate::LastTermAtOrBefore(lichun - 1e-6, 1, y, n), CYiDate::TermJulianDay(2000, 1));
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(CYiDate::LastTermAtOrBefore(lichun - 1e-6, 0, y, n), CYiDate::TermJulianDay(2000, 2));
+    EXPECT_EQ(n, 2);
+    // The first entries of the table and the moments before them.
+    const double first = CYiDate::TermJulianDay(-850, 1);
+    EXPECT_EQ(CYiDate::LastTermAtOrBefore(first, -1, y, n), first);
+    EXPECT_EQ(y, -850);
+    EXPECT_EQ(CYiDate::LastTermAtOrBefore(first - 1.0, -1, y, n), 0.0);
+    EXPECT_EQ(CYiDate::LastTermAtOrBefore(CYiDate::TermJulianDay(2101, 24) + 100.0, 0, y, n),
+              CYiDate::TermJulianDay(2101, 24));
+    // Every term of a few years in every era is found from its own moment and a second before.
+    for (int year : {-849, -500, 800, 1582, 1899, 2000, 2100}) {
+        for (int k = 1; k <= 24; ++k) {
+            const double t = CYiDate::TermJulianDay(year, k);
+            ASSERT_EQ(CYiDate::LastTermAtOrBefore(t, -1, y, n), t);
+            ASSERT_EQ(y * 100 + n, year * 100 + k);
+            CYiDate::LastTermAtOrBefore(t - 1.0 / 86400.0, -1, y, n);
+            ASSERT_EQ(y * 24 + n, year * 24 + k - 1) << year << " " << k;
+        }
+    }
+    EXPECT_EQ(CYiDate::NearestMinute(CYiDate::TermJulianDay(2000, 1)),
+              MakeCalendarDate(2000, 1, 6, 9, 1));
+    EXPECT_EQ(CYiDate::NearestMinute(CYiDate::TermJulianDay(2000, 2)),
+              MakeCalendarDate(2000, 1, 21, 2, 23));
 }
 
 TEST(MonthTerm, FormulaYearsStayInTheirMonth) {
@@ -193,9 +237,14 @@ TEST(MonthTerm, FormulaYearsStayInTheirMonth) {
                 ASSERT_LE(out.day, CYiDate::MonthLength(y, m)) << y << "/" << m << "/" << kind;
                 ASSERT_GE(termMonth, 1);
                 ASSERT_LE(termMonth, 12);
-                // December never takes January's 小寒.
-                if (m == 12) {
-                    ASSERT_EQ(termMonth, 12) << y;
+                // The answer is the first term of the kind in the month.
+                const int n = kind == 1 ? 2 * termMonth - 1 : 2 * termMonth;
+                const bool nextYear = m == 12 && termMonth == 1;
+                ASSERT_EQ(CYiDate::TermDate(nextYear ? y + 1 : y, n), out) << y << "/" << m;
+                // December takes January's 小寒 only where the Julian calendar runs early.
+                if (m == 12 && termMonth == 1) {
+                    ASSERT_GE(y, 1000) << y;
+                    ASSERT_LE(y, 1582) << y;
                 }
             }
         }
@@ -210,13 +259,58 @@ TEST(MonthTerm, FormulaYearsStayInTheirMonth) {
     CalendarDate out;
     EXPECT_EQ(CYiDate::MonthTerm(2100, 1, 1, out), 1);
     EXPECT_EQ(out.day, 5);  // 小寒 2100 falls on 5 January
-    // In 800 立春 falls on 31 January: February holds no sectional term.
+    // In 800 立春 falls on 31 January: February holds no sectional term, January two.
     EXPECT_EQ(CYiDate::MonthTerm(800, 2, 1, out), 0);
-    EXPECT_EQ(CYiDate::MonthTerm(800, 1, 1, out), 2);
-    EXPECT_EQ(out, D(800, 1, 31, 14, 55));
-    // October 1582 counts its days across the gap.
+    EXPECT_EQ(CYiDate::MonthTerm(800, 1, 1, out), 1);
+    EXPECT_EQ(out, MakeCalendarDate(800, 1, 1, 23, 18, 30));
+    EXPECT_EQ(CYiDate::TermDate(800, 3), MakeCalendarDate(800, 1, 31, 14, 9, 23));
+    // October 1582 runs across the gap.
     EXPECT_EQ(CYiDate::MonthTerm(1582, 10, 0, out), 10);
-    EXPECT_EQ(out, D(1582, 10, 24, 3, 3));
+    EXPECT_EQ(out, MakeCalendarDate(1582, 10, 24, 2, 56, 50));
+}
+
+TEST(MonthTerm, EveryMonthOfEveryYearHoldsTheFirstTermOfItsKind) {
+    // Against the exact moments: the first term of the kind from the month's first midnight
+    // to the next month's, or none.
+    int none = 0;
+    for (int y = CYiDate::kMinYear; y <= CYiDate::kMaxYear; ++y) {
+        for (int m = 1; m <= 12; ++m) {
+            const double start = CYiDate::JulianDayOf(MakeCalendarDate(y, m, 1));
+            const double end = CYiDate::JulianDayOf(m == 12 ? MakeCalendarDate(y + 1, 1, 1)
+                                                            : MakeCalendarDate(y, m + 1, 1));
+            for (int kind : {1, 0}) {
+                int wantYear = 0;
+                int wantN = 0;
+                for (int ty = y - 1; ty <= y + 1 && wantN == 0; ++ty) {
+                    for (int n = kind == 1 ? 1 : 2; n <= 24; n += 2) {
+                        const double t = CYiDate::TermJulianDay(ty, n);
+                        if (t >= start && t < end) {
+                            wantYear = ty;
+                            wantN = n;
+                            break;
+                        }
+                    }
+                }
+                CalendarDate out;
+                const int got = CYiDate::MonthTerm(y, m, kind, out);
+                if (wantN == 0) {
+                    ASSERT_EQ(got, 0) << y << "-" << m << " kind " << kind;
+                    ASSERT_EQ(out.day, 0);
+                    ++none;
+                    continue;
+                }
+                ASSERT_EQ(got, (wantN + 1) / 2) << y << "-" << m << " kind " << kind;
+                ASSERT_EQ(out, CYiDate::TermDate(wantYear, wantN)) << y << "-" << m;
+            }
+        }
+    }
+    EXPECT_GT(none, 0);  // drifted Julian months without a term of a kind
+    // Years beyond the table answer from the closed formula.
+    CalendarDate out;
+    EXPECT_EQ(CYiDate::MonthTerm(3000, 6, 0, out), 6);
+    EXPECT_EQ(out.month, 6);
+    const int early = CYiDate::MonthTerm(-3000, 6, 1, out);
+    EXPECT_TRUE(early == 0 ? out.day == 0 : out.month == 6) << early;
 }
 
 TEST(TermDate, EveryTermOfAYearInOrder) {
@@ -230,16 +324,16 @@ TEST(TermDate, EveryTermOfAYearInOrder) {
             previous = jd;
         }
     }
-    EXPECT_EQ(CYiDate::TermDate(2000, 1), D(2000, 1, 6, 9, 1));
+    EXPECT_EQ(CYiDate::TermDate(2000, 1), MakeCalendarDate(2000, 1, 6, 9, 0, 41));
     EXPECT_EQ(CYiDate::TermDate(1582, 1).year, 1581);  // 小寒 of 1582 falls in December 1581
 }
 
 TEST(MonthTerm, TableYears) {
     CalendarDate out;
     EXPECT_EQ(CYiDate::MonthTerm(2000, 1, 1, out), 1);
-    EXPECT_EQ(out, D(2000, 1, 6, 9, 1));  // 小寒
+    EXPECT_EQ(out, MakeCalendarDate(2000, 1, 6, 9, 0, 41));  // 小寒
     EXPECT_EQ(CYiDate::MonthTerm(2000, 1, 0, out), 1);
-    EXPECT_EQ(out, D(2000, 1, 21, 2, 23));  // 大寒
+    EXPECT_EQ(out, MakeCalendarDate(2000, 1, 21, 2, 23, 2));  // 大寒
     EXPECT_EQ(CYiDate::MonthTerm(1984, 2, 1, out), 2);
     EXPECT_EQ(out.day, 4);  // 立春 1984
 }

@@ -2,6 +2,7 @@
 // beginnings and solar-term moments (tests/fixtures, made by make-calendar-fixtures.js).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -68,30 +69,32 @@ TEST(CrossCheck, EveryDayOfTheAlmanacYearsHasThePublishedLunarDate) {
     EXPECT_EQ(checked, static_cast<int>(end - CYiDate::JulianDayOf(D(1900, 1, 1))) + 1);
 }
 
-TEST(CrossCheck, TermMinutesLieWithinHalfAMinuteOfThePublishedMoments) {
+TEST(CrossCheck, ExactTermsLieWithinSecondsOfThePeerMoments) {
     std::ifstream in(Fixture("solar-terms.txt"));
     std::string line;
     int terms = 0;
+    double worstBefore2026 = 0;
+    double worst = 0;
     while (std::getline(in, line)) {
         int y, m, d, h, mi, s;
         if (std::sscanf(line.c_str(), "%d-%d-%d %d:%d:%d", &y, &m, &d, &h, &mi, &s) != 6) continue;
-        // The nearest of the table's terms; rounding can carry a moment a few seconds
-        // before midnight into the next day (雨水 1923, 大寒 1979).
-        const double peer = CYiDate::JulianDayOf(D(y, m, d)) + (h * 3600 + mi * 60 + s) / 86400.0;
+        const double peer = CYiDate::JulianDayOf(bc::MakeCalendarDate(y, m, d, h, mi, s));
+        // The nearest of our exact terms (the peer's year may be the term's year or the next).
         double nearest = 1e9;
-        for (int month : {m, m % 12 + 1}) {
-            for (int kind : {1, 0}) {
-                CalendarDate ours;
-                CYiDate::MonthTerm(month == 1 && m == 12 ? y + 1 : y, month, kind, ours);
-                const double diff = (CYiDate::JulianDayOf(ours) - peer) * 86400.0;
+        for (int ty : {y - 1, y, y + 1}) {
+            for (int n = 1; n <= 24; ++n) {
+                const double diff = (CYiDate::TermJulianDay(ty, n) - peer) * 86400.0;
                 if (std::abs(diff) < std::abs(nearest)) nearest = diff;
             }
         }
-        // The table gives the nearest minute; the library's moments carry their own
-        // error of a second or two, and after 2025 both rest on predictions of ΔT
-        // that differ by a few seconds.
-        EXPECT_LE(std::abs(nearest), y <= 2025 ? 32.0 : 40.0) << line;
+        // The library gives whole seconds and carries its own error of up to 3 s;
+        // after 2025 both rest on predictions of Delta T that part by a few seconds.
+        EXPECT_LE(std::abs(nearest), y <= 2025 ? 3.0 : 6.0) << line;
+        if (y <= 2025) worstBefore2026 = std::max(worstBefore2026, std::abs(nearest));
+        worst = std::max(worst, std::abs(nearest));
         ++terms;
     }
     EXPECT_EQ(terms, 151 * 24);
+    std::printf("terms against the peer: %.2f s at most to 2025, %.2f s to 2050\n", worstBefore2026,
+                worst);
 }

@@ -331,15 +331,18 @@ TEST(ChartFactsTest, DayVoid) {
 
 TEST_F(ChartEngineTest, LifePalaceByMiddleTerm) {
     CBaZiEx engine(folder_.path());
-    // 雨水 1984-02-19 19:16. Before it both methods count the 寅 month; after it the
-    // middle-term method counts the next month, which moves the palace back a branch.
-    auto palace = [&](int day, const char* mgong) {
+    // 雨水 1984-02-19 19:16:12 (printed 19:16). Before it both methods count the 寅
+    // month; after it the middle-term method counts the next month, which moves the palace
+    // back a branch. A birth typed 19:16 is 19:16:00, before the exact moment.
+    auto palace = [&](int day, const char* mgong, int hour = 10, int minute = 0) {
         engine.SetSettingOverrides({{"mgong", mgong}});
-        EXPECT_TRUE(engine.Compute(Birth(1984, 2, day, 10, 0)));
+        EXPECT_TRUE(engine.Compute(Birth(1984, 2, day, hour, minute)));
         return calendar::CycleBranch(engine.Record().lifePalace);
     };
     EXPECT_EQ(palace(10, "0"), palace(10, "1"));
     EXPECT_EQ(palace(25, "1"), (palace(25, "0") + 11) % 12);
+    EXPECT_EQ(palace(19, "1", 19, 16), palace(19, "0", 19, 16));
+    EXPECT_EQ(palace(19, "1", 19, 17), (palace(19, "0", 19, 17) + 11) % 12);
 }
 
 TEST_F(ChartEngineTest, Accessors) {

@@ -93,29 +93,70 @@ TEST(PillarsTest, DirectionAndSpan) {
 }
 
 TEST(PillarsTest, SpanUnitsAtExactDistances) {
-    // Three days before 惊蛰 1984-03-05 17:25 give one year, one day four months,
-    // twelve minutes one day; a birth at the term itself, going back, nothing.
+    // 惊蛰 1984 falls at 17:24:39.15 (printed 17:25). Three days before it make one year,
+    // one day four months, twelve minutes one day, counted from the exact moment: a birth
+    // at 17:25 three days before is 20.85 s short of three days.
     struct Case {
         CalendarDate date;
         bool male;  // 甲 year: a man forward, a woman backward
         int years, months, days;
     };
     const Case cases[] = {
-        {MakeCalendarDate(1984, 3, 2, 17, 25), true, 1, 0, 0},
-        {MakeCalendarDate(1984, 3, 4, 17, 25), true, 0, 4, 0},
-        {MakeCalendarDate(1984, 3, 5, 17, 13), true, 0, 0, 1},
-        {MakeCalendarDate(1984, 3, 5, 15, 25), true, 0, 0, 10},
+        {MakeCalendarDate(1984, 3, 2, 17, 24, 39), true, 1, 0, 0},
+        {MakeCalendarDate(1984, 3, 2, 17, 24, 40), true, 0, 11, 29},
+        {MakeCalendarDate(1984, 3, 2, 17, 25), true, 0, 11, 29},
+        {MakeCalendarDate(1984, 3, 4, 17, 24, 39), true, 0, 4, 0},
+        {MakeCalendarDate(1984, 3, 5, 17, 12, 39), true, 0, 0, 1},
+        {MakeCalendarDate(1984, 3, 5, 17, 12, 40), true, 0, 0, 0},
+        {MakeCalendarDate(1984, 3, 5, 15, 24, 39), true, 0, 0, 10},
         {MakeCalendarDate(1984, 3, 5, 17, 25), false, 0, 0, 0},
+        {MakeCalendarDate(1984, 3, 5, 17, 36, 40), false, 0, 0, 1},
     };
     for (const auto& c : cases) {
         const auto r = ComputePillars(Birth(c.date, c.male));
-        EXPECT_EQ(r.span.years, c.years) << c.date.day << " " << c.date.hour;
-        EXPECT_EQ(r.span.months, c.months) << c.date.day << " " << c.date.hour;
-        EXPECT_EQ(r.span.days, c.days) << c.date.day << " " << c.date.hour;
+        const std::string at = std::to_string(c.date.day) + " " + std::to_string(c.date.hour) +
+                               ":" + std::to_string(c.date.minute) + ":" +
+                               std::to_string(c.date.second);
+        EXPECT_EQ(r.span.years, c.years) << at;
+        EXPECT_EQ(r.span.months, c.months) << at;
+        EXPECT_EQ(r.span.days, c.days) << at;
     }
-    // At the term the birth belongs to the new month.
-    const auto at = ComputePillars(Birth(MakeCalendarDate(1984, 3, 5, 17, 25), false));
-    EXPECT_EQ(PairText(at.pillars[chart::Pillar::Month]), "丁卯");
+}
+
+TEST(PillarsTest, MonthChangesAtTheExactTermMoment) {
+    // A birth typed in the printed minute of a term belongs to the old month when the
+    // term's true second lies later in that minute or after it.
+    struct Case {
+        CalendarDate date;
+        const char* month;
+    };
+    const Case cases[] = {
+        {MakeCalendarDate(1984, 3, 5, 17, 24, 39), "丙寅"},  // 惊蛰 at 17:24:39.15
+        {MakeCalendarDate(1984, 3, 5, 17, 24, 40), "丁卯"},
+        {MakeCalendarDate(1984, 3, 5, 17, 25), "丁卯"},
+        {MakeCalendarDate(2000, 12, 7, 3, 37), "丁亥"},  // 大雪 at 03:37:01.90, printed 03:37
+        {MakeCalendarDate(2000, 12, 7, 3, 38), "戊子"},
+        {MakeCalendarDate(1984, 2, 4, 23, 18, 44), "乙丑"},  // 立春 at 23:18:44.52
+        {MakeCalendarDate(1984, 2, 4, 23, 18, 45), "丙寅"},
+    };
+    for (const auto& c : cases) {
+        const auto r = ComputePillars(Birth(c.date, false));
+        EXPECT_EQ(PairText(r.pillars[chart::Pillar::Month]), c.month)
+            << c.date.month << "-" << c.date.day << " " << c.date.hour << ":" << c.date.minute
+            << ":" << c.date.second;
+    }
+    // The year changes with 立春 as well: 癸亥 before it, 甲子 from it.
+    EXPECT_EQ(PairText(ComputePillars(Birth(MakeCalendarDate(1984, 2, 4, 23, 18, 44)))
+                           .pillars[chart::Pillar::Year]),
+              "癸亥");
+    EXPECT_EQ(PairText(ComputePillars(Birth(MakeCalendarDate(1984, 2, 4, 23, 18, 45)))
+                           .pillars[chart::Pillar::Year]),
+              "甲子");
+    // The report's terms are the nearest minutes of the exact moments.
+    const auto r = ComputePillars(Birth(MakeCalendarDate(1984, 3, 5, 17, 25)));
+    EXPECT_EQ(r.previousTerm, MakeCalendarDate(1984, 3, 5, 17, 25));
+    EXPECT_NEAR(r.previousTermJd, CYiDate::JulianDayOf(MakeCalendarDate(1984, 3, 5, 17, 24, 39)),
+                0.2 / 86400.0);
 }
 
 TEST(PillarsTest, LuckStartInTheLunarCalendar) {

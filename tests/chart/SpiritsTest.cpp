@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -355,14 +356,12 @@ TEST(SpiritsMarks, ThreeWondersAndMarkLine) {
 
 // Western sign by the middle term last passed, zodiac by the year branch.
 TEST(SpiritsClosing, WesternSignAndZodiac) {
-    calendar::CalendarDate equinox;
-    calendar::CYiDate::MonthTerm(2000, 3, 0, equinox);  // 春分
-    calendar::CalendarDate before = equinox;
-    before.minute = static_cast<std::int16_t>(before.minute - 1);
-    if (before.minute < 0) {
-        before.minute = 59;
-        before.hour = static_cast<std::int16_t>(before.hour - 1);
-    }
+    // 春分 2000 to the second below and above its exact moment.
+    const double exact = calendar::CYiDate::TermJulianDay(2000, 6);
+    const calendar::CalendarDate before =
+        calendar::CYiDate::DateOfJulianDay(std::floor(exact * 86400.0) / 86400.0);
+    const calendar::CalendarDate equinox =
+        calendar::CYiDate::DateOfJulianDay(std::ceil(exact * 86400.0) / 86400.0);
     struct Case {
         std::string_view pillars;
         calendar::CalendarDate birth;
@@ -376,6 +375,12 @@ TEST(SpiritsClosing, WesternSignAndZodiac) {
          "☆星座：摩羯座。 生肖：鼠。"},
         {"癸亥 乙丑 甲子 甲子", MakeCalendarDate(1984, 1, 10, 12), 9, "☆星座：摩羯座。 生肖：猪。"},
         {"甲子 庚午 甲子 甲子", MakeCalendarDate(1984, 7, 1, 12), 3, "☆星座：巨蟹座。 生肖：鼠。"},
+        // June of 849 BC holds no middle term: 小满 falls on 31 May at 08:25, 夏至 on 1 July.
+        {"庚辰 己卯 甲子 甲子", MakeCalendarDate(-848, 6, 15, 12), 2, "☆星座：双子座。 生肖：龙。"},
+        {"庚辰 己卯 甲子 甲子", MakeCalendarDate(-848, 5, 31, 8, 24), 1,
+         "☆星座：金牛座。 生肖：龙。"},
+        {"庚辰 己卯 甲子 甲子", MakeCalendarDate(-848, 5, 31, 8, 26), 2,
+         "☆星座：双子座。 生肖：龙。"},
     };
     for (const Case& c : cases) {
         ChartRecord r = MakeChart(c.pillars, true, c.birth);

@@ -75,13 +75,19 @@ TEST(DateCommand, RefusalsAndUsage) {
 TEST(TermsCommand, TwentyFourTermsInOrder) {
     const Outcome r = Invoke(cli::RunTerms, {"2000"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out.rfind("小寒  2000-01-06 09:01\n大寒  2000-01-21 02:23\n", 0), 0u) << r.out;
+    EXPECT_EQ(r.out.rfind("小寒  2000-01-06 09:00:41\n大寒  2000-01-21 02:23:02\n", 0), 0u)
+        << r.out;
     int lines = 0;
     for (char c : r.out) lines += c == '\n';
     EXPECT_EQ(lines, 24);
     const Outcome j = Invoke(cli::RunTerms, {"-500", "--json"});
     EXPECT_EQ(j.status, 0);
     EXPECT_NE(j.out.find("\"year\":-500"), std::string::npos);
+    EXPECT_NE(j.out.find("\"moment\":\"-500-"), std::string::npos) << j.out;
+    const Outcome seconds = Invoke(cli::RunTerms, {"1984", "--json"});
+    EXPECT_NE(seconds.out.find("\"name\":\"惊蛰\",\"moment\":\"1984-03-05 17:24:39\""),
+              std::string::npos)
+        << seconds.out;
     EXPECT_EQ(Invoke(cli::RunTerms, {"2101"}).status, 1);
 }
 

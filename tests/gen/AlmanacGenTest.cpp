@@ -17,6 +17,7 @@
 #include "gen/almanac/DeltaT.h"
 #include "gen/almanac/Ephemeris.h"
 #include "gen/almanac/IncFiles.h"
+#include "gen/almanac/TermSeconds.h"
 
 namespace tb = bazi::calendar::tables;
 namespace ga = bazi::almanac;
@@ -108,11 +109,58 @@ TEST(AlmanacTables, TermMinutesOf2000AreTheAlmanacMinutes) {
     for (const Case& c : cases) {
         CalendarDate out;
         EXPECT_EQ(CYiDate::MonthTerm(2000, c.month, c.kind, out), c.month);
-        EXPECT_EQ(out,
-                  (CalendarDate{2000, static_cast<std::int16_t>(c.month),
-                                static_cast<std::int16_t>(c.day), static_cast<std::int16_t>(c.hour),
-                                static_cast<std::int16_t>(c.minute)}))
+        const int n = c.kind == 1 ? 2 * c.month - 1 : 2 * c.month;
+        EXPECT_EQ(CYiDate::NearestMinute(CYiDate::TermJulianDay(2000, n)),
+                  bazi::calendar::MakeCalendarDate(2000, c.month, c.day, c.hour, c.minute))
             << c.month << " " << c.kind;
+    }
+}
+
+// ---- the exact terms ----------------------------------------------------------------------
+
+static_assert(ga::kFirstTermYear == tb::kFirstTermYear && ga::kLastTermYear == tb::kLastTermYear);
+static_assert(ga::kTermStepCentis == tb::kTermStepCentis &&
+              ga::kTermReferenceCentis == tb::kTermReferenceCentis &&
+              ga::kCentisPerDay == tb::kCentisPerDay);
+
+TEST(AlmanacTermSeconds, SampleYearsOfEveryEraMatchTheCommittedTable) {
+    // The ends of the table, the eras of the Delta T model and the calendar change.
+    for (const int year : {-850, -501, -500, 0, 499, 500, 1582, 1599, 1600, 1899, 1900, 1984, 2025,
+                           2026, 2050, 2051, 2101}) {
+        const std::vector<double> moments = ga::termMomentsUtc8(year, year, 2);
+        const std::vector<std::int32_t> entries = ga::encodeTermSeconds(moments, year);
+        for (int n = 1; n <= 24; ++n) {
+            EXPECT_EQ(entries[static_cast<std::size_t>(n - 1)],
+                      tb::kTermSeconds[ga::termIndex(year, n)])
+                << year << " term " << n;
+        }
+    }
+}
+
+TEST(AlmanacTermSeconds, ExactTermsRoundToTheMinuteTableInEveryTableYear) {
+    for (int y = tb::kFirstTableYear; y <= tb::kLastTableYear; ++y) {
+        for (int n = 1; n <= 24; ++n) {
+            const int month = (n + 1) / 2;
+            const std::uint32_t word = tb::kTermTable[ga::tableIndex(y, month)];
+            const std::uint32_t half = n % 2 == 1 ? (word & 0xFFFFu) : (word >> 16);
+            const CalendarDate minute = bazi::calendar::MakeCalendarDate(
+                y, month, static_cast<int>(half & 31u), static_cast<int>((half >> 5) & 31u),
+                static_cast<int>((half >> 10) & 63u));
+            ASSERT_EQ(CYiDate::NearestMinute(CYiDate::TermJulianDay(y, n)), minute)
+                << y << " term " << n;
+        }
+    }
+}
+
+TEST(AlmanacDeltaT, ErasOfTheModel) {
+    // Values of the published polynomials and parabola at the edges of their eras.
+    struct Case {
+        double year, seconds, tolerance;
+    } cases[] = {{-1000.0, 25428.0, 1.0}, {-500.0, 17203.7, 0.1}, {0.0, 10583.6, 0.1},
+                 {500.0, 5710.0, 1.0},    {1000.0, 1574.2, 0.1},  {1600.0, 120.0, 0.1},
+                 {1899.0, -3.98, 0.01},   {1900.0, -2.72, 0.01},  {2025.0, 69.13, 0.01}};
+    for (const Case& c : cases) {
+        EXPECT_NEAR(ga::deltaTSeconds(c.year), c.seconds, c.tolerance) << c.year;
     }
 }
 
@@ -300,6 +348,9 @@ TEST(AlmanacProgram, SampleCheckAgainstTheCommittedFilesSucceeds) {
     const std::string command = "\"" + program.string() +
                                 "\" --root \"" BAZI_SOURCE_DIR "\" --years 2020..2020 2>/dev/null";
     EXPECT_EQ(std::system(command.c_str()), 0);
+    const std::string terms = "\"" + program.string() +
+                              "\" --root \"" BAZI_SOURCE_DIR "\" --term-years -10..-9 2>/dev/null";
+    EXPECT_EQ(std::system(terms.c_str()), 0);
     EXPECT_NE(std::system(("\"" + program.string() + "\" --years 1800..1801 2>/dev/null").c_str()),
               0);
 }
