@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
     if (command == "lunar") return RunLunar(args, std::cout, std::cerr);
     if (command == "script") return RunScript(args, std::cout, std::cerr);
     if (command == "cases") return RunCases(args, std::cout, std::cerr);
+    if (command == "batch") return RunBatch(args, std::cout, std::cerr);
     if (command == "--help" || command == "-h" || command == "help") {
         std::cout << kUsage;
         return kExitOk;
