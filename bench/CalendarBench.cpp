@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "calendar/CYiDate.h"
+#include "calendar/DaylightSaving.h"
 
 namespace {
 
@@ -73,5 +74,29 @@ void BM_DayPillar(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DayPillar)->Arg(2000)->Arg(-500);
+
+// True solar time (argument 1: the equation of time of the moment) and local mean time (2).
+void BM_CorrectBirthTime(benchmark::State& state) {
+    const auto days = DaysOf(2000);
+    const int kind = static_cast<int>(state.range(0));
+    std::size_t i = 0;
+    for (auto _ : state) {
+        CalendarDate d = days[i++ % days.size()];
+        CYiDate::CorrectBirthTime(116.4f, d, kind);
+        benchmark::DoNotOptimize(d);
+    }
+}
+BENCHMARK(BM_CorrectBirthTime)->Arg(1)->Arg(2);
+
+// A clock time read in the mainland's zone, in a year with daylight-saving time.
+void BM_ReadClockTime(benchmark::State& state) {
+    const auto days = DaysOf(1988);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            bazi::calendar::ReadClockTime("Asia/Shanghai", days[i++ % days.size()]));
+    }
+}
+BENCHMARK(BM_ReadClockTime);
 
 }  // namespace

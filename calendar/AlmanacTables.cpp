@@ -18,8 +18,4 @@ const std::uint8_t kLeapMonthTable[kLeapEntries] = {
 #include "calendar/tables/LeapMonthTable.inc"
 };
 
-const double kEquationOfTime[366] = {
-#include "calendar/tables/EquationOfTime.inc"
-};
-
 }  // namespace bazi::calendar::tables

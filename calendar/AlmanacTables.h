@@ -32,8 +32,4 @@ extern const std::uint32_t kLunarSolarTable[kTableWords];
 // Leap month per lunar year, index year + 849: 0 none, 1..9 the month, '1' '2' '3' for 10..12.
 extern const std::uint8_t kLeapMonthTable[kLeapEntries];
 
-// Equation of time in minutes (true minus mean solar time), index 0 = 1 January ..
-// 365 = 31 December of a leap year, two decimals.
-extern const double kEquationOfTime[366];
-
 }  // namespace bazi::calendar::tables

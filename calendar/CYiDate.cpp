@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "calendar/AlmanacTables.h"
+#include "calendar/EquationOfTime.h"
 
 namespace bazi::calendar {
 
@@ -644,19 +645,17 @@ std::string CYiDate::LunarDayText(int day) {
 
 void CYiDate::CorrectBirthTime(float longitude, CalendarDate& date, int kind) {
     const double x = JulianDayOf(date);
-    int e = 0;
-    if (kind == kTrueSolarTime) {
-        const CalendarDate newYear = MakeCalendarDate(date.year, 1, 1, date.hour, date.minute);
-        const long index = static_cast<long>(std::floor(x - JulianDayOf(newYear) + 0.2));
-        e = static_cast<int>(tb::kEquationOfTime[FloorModLong(index, 366)]);
-    }
-    // Four minutes a degree from the 120th meridian. A longitude off the globe (or not
-    // a number) is taken at the nearest edge, so that the shift stays a small number.
+    // The longitude to the arc-second. One off the globe (or not a number) is taken at
+    // the nearest edge, so that the shift stays a small number.
     double east = static_cast<double>(longitude);
     if (!(east >= -180.0)) east = std::isnan(east) ? 120.0 : -180.0;
     if (east > 180.0) east = 180.0;
-    const double shift = std::floor((120.0 - east) * 4.0);
-    date = DateOfJulianDay(x + (e - shift) / 1440.0);
+    const double eastArcsec = std::round(east * 3600.0);
+    // Four minutes of time a degree from the 120th meridian (an arc-second is 1/15 s).
+    double seconds = (eastArcsec - 120.0 * 3600.0) / 15.0;
+    // The equation of time of the moment itself; Beijing time is UT + 8 h.
+    if (kind == kTrueSolarTime) seconds += EquationOfTimeSeconds(x - 8.0 / 24.0);
+    date = DateOfJulianDay(x + std::round(seconds) / 86400.0);
 }
 
 }  // namespace bazi::calendar

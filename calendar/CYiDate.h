@@ -87,8 +87,10 @@ class CYiDate {
     // ---- birth-time corrections ---------------------------------------------------
     static constexpr int kTrueSolarTime = 1;
     static constexpr int kLocalMeanTime = 2;
-    // Moves a Beijing-time date-time to the true solar time (kind 1) or local mean
-    // time (kind 2) of a place at `longitude` degrees east.
+    // Moves a Beijing-time (UTC+8 standard time) date-time to the true solar time
+    // (kind 1: the equation of time of that moment) or local mean time (kind 2) of a
+    // place at `longitude` degrees east, taken to the arc-second; the result is rounded
+    // to the nearest second.
     static void CorrectBirthTime(float longitude, CalendarDate& date, int kind);
 
     // The system's messages.

@@ -296,6 +296,7 @@ BookResult CaseBook::Failure(std::string message, std::string_view title) const 
 }
 
 bool CaseBook::Open(const fs::path& root, std::string* error) {
+    index_.reset();
     if (!store_.Open(root, kCaseKind, error)) return false;
     if (!external_) {
         own_ = text::IniFile::Open(store_.Root() / "dat" / "bzinit.ini", error);
@@ -367,6 +368,19 @@ BookResult CaseBook::SaveCurrent(std::int32_t n, const chart::BirthInput& input,
     if (report && !WriteReport(n, *report, &error)) return Failure(error);
     result.message = kSavedEditedMessage;
     result.title = kHintTitle;
+    return result;
+}
+
+BookResult CaseBook::SaveReport(std::int32_t n, std::string_view report) {
+    CaseRecord record;
+    if (auto failed =
+            ReadCase(n, record, Failure("没有第" + std::to_string(n) + "号命例。", kHintTitle)))
+        return *failed;
+    std::string error;
+    if (!WriteReport(n, report, &error)) return Failure(error);
+    BookResult result;
+    result.ok = true;
+    result.number = n;
     return result;
 }
 
@@ -681,6 +695,16 @@ bool CaseBook::StartupNumbers(std::vector<std::int32_t>& numbers, std::string* e
 
 BookResult CaseBook::Find(const SearchCriteria& criteria, std::vector<std::int32_t>& found,
                           std::vector<std::int32_t>* damaged) {
+    return Find(criteria, ChartCriteria{}, found, damaged);
+}
+
+CaseIndex& CaseBook::Index() {
+    if (!index_) index_ = std::make_unique<CaseIndex>(store_);
+    return *index_;
+}
+
+BookResult CaseBook::Find(const SearchCriteria& criteria, const ChartCriteria& features,
+                          std::vector<std::int32_t>& found, std::vector<std::int32_t>* damaged) {
     found.clear();
     if (damaged) damaged->clear();
     std::string error;
@@ -688,6 +712,8 @@ BookResult CaseBook::Find(const SearchCriteria& criteria, std::vector<std::int32
     if (!count) return Failure(error);
     if (*count == 0) return Failure(std::string(kNoRecordsMessage), kHintTitle);
     if (!store_.Search(criteria, found, &error, damaged)) return Failure(error);
+    if (features.Any() && !found.empty() && !Index().Filter(features, found, &error))
+        return Failure(error);
     if (found.empty()) return Failure(std::string(kNoneFoundMessage), kInfoTitle);
     BookResult result;
     result.ok = true;

@@ -13,11 +13,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "cases/CaseIndex.h"
 #include "cases/MDataBase.h"
 #include "chart/ChartRecord.h"
 #include "text/IniFile.h"
@@ -177,6 +179,9 @@ class CaseBook {
     // `settings`: the settings file dat/bzinit.ini the caller already holds (the
     // desktop program's one object); without it the book opens its own.
     explicit CaseBook(text::IniFile* settings = nullptr) : external_(settings) {}
+    // The book's chart-feature index refers to its store: a book stays where it is.
+    CaseBook(const CaseBook&) = delete;
+    CaseBook& operator=(const CaseBook&) = delete;
 
     // Opens the store in `root` (creating its folders and file 0 when missing) and
     // the settings file.
@@ -200,6 +205,9 @@ class CaseBook {
     // on, its slot may soon hold another person.)
     BookResult SaveCurrent(std::int32_t n, const chart::BirthInput& input,
                            std::optional<std::string_view> report);
+    // The report of a stored case alone (a case opened without a report file gets the
+    // one just written). Refused when the case is not there.
+    BookResult SaveReport(std::int32_t n, std::string_view report);
     // 查看命例: the case as a birth request, checked as 排八字 checks it.
     BookResult OpenCase(std::int32_t n, OpenedCase& opened);
     // 编辑命例: name, date and time, flags, province, city and note of `edited`;
@@ -242,8 +250,19 @@ class CaseBook {
     // success the message is the question whether to show what was found.
     BookResult Find(const SearchCriteria& criteria, std::vector<std::int32_t>& found,
                     std::vector<std::int32_t>* damaged = nullptr);
+    // 查找 with conditions on the cases' charts as well (命盘特征), both sets combined
+    // by AND: the store is searched by `criteria`, then what it found is kept when its
+    // chart matches `features` (no feature condition set: everything found). The facts
+    // of the charts come from the book's chart-feature index, brought up to date with
+    // the store and the settings first and kept between searches.
+    BookResult Find(const SearchCriteria& criteria, const ChartCriteria& features,
+                    std::vector<std::int32_t>& found, std::vector<std::int32_t>* damaged = nullptr);
     // 显示全部命例
     BookResult FindAll(std::vector<std::int32_t>& found);
+    // The chart-feature index of the open store (made at first use). A caller that
+    // knows the places table gives it a place namer, so that the index computes each
+    // chart with the place text the case opens with.
+    CaseIndex& Index();
 
     // ---- the history ---------------------------------------------------------------------
     BookResult ExportHistory(const std::filesystem::path& folder);
@@ -264,6 +283,7 @@ class CaseBook {
     bool CasesIn(std::string_view category, std::vector<CaseRecord>& cases, std::string* error);
 
     MDataBase store_;
+    std::unique_ptr<CaseIndex> index_;
     text::IniFile* external_ = nullptr;
     std::optional<text::IniFile> own_;
 };

@@ -2,9 +2,11 @@
 
 #include <chrono>
 #include <ctime>
+#include <string_view>
 #include <utility>
 
 #include "calendar/CYiDate.h"
+#include "calendar/DaylightSaving.h"
 #include "calendar/Names.h"
 #include "chart/CLiuYaomp.h"
 #include "chart/Fortune.h"
@@ -34,6 +36,25 @@ int Mod(int a, int m) {
 }
 bool YearInRange(int year) {
     return year >= CYiDate::kMinYear && year <= CYiDate::kMaxYear;
+}
+
+// The time zone of a birthplace, from the province part of its place text ("省-市"):
+// Hong Kong, Macau and Taiwan keep their own; every other province lies in the
+// mainland's. An unknown place (or none) has no zone.
+const char* TimeZoneOfPlace(std::string_view place) {
+    const std::string_view province = place.substr(0, place.find('-'));
+    if (province.empty() || province == "未知" || province == "未知地") return nullptr;
+    if (province == "香港") return "Asia/Hong_Kong";
+    if (province == "澳门") return "Asia/Macau";
+    if (province == "台湾省" || province == "台湾") return "Asia/Taipei";
+    return "Asia/Shanghai";
+}
+
+std::string SkippedClockMessage(const CalendarDate& d) {
+    return "出生时间" + std::to_string(d.year) + "年" + std::to_string(d.month) + "月" +
+           std::to_string(d.day) + "日" + std::to_string(d.hour) + "时" + std::to_string(d.minute) +
+           "分在当地不存在：这一天开始实行夏令时，时钟拨快，跳过了这段时间。请核对出生时间，"
+           "或关闭夏令时校正（预测设置中的“夏令时校正”，命令行的 --dst 0）。";
 }
 
 CalendarDate SystemUtcNow() {
@@ -203,6 +224,20 @@ bool CBaZiEx::Compute(const BirthInput& input) {
         if (!CYiDate::IsValidSolarDate(typed)) return fail(CYiDate::kMsgNoSuchDate);
         beijing = typed;
     }
+    // Daylight-saving time first: the clock time goes back to standard time, on which
+    // every other correction and the term comparisons stand.
+    int dstSeconds = 0;
+    if (settings.dst) {
+        if (const char* zone = TimeZoneOfPlace(input.place)) {
+            const calendar::StandardTime read = calendar::ReadClockTime(zone, beijing);
+            if (read.reading == calendar::ClockReading::Skipped) {
+                return fail(SkippedClockMessage(beijing));
+            }
+            beijing = read.standard;
+            dstSeconds = read.savingSeconds;
+            if (!YearInRange(beijing.year)) return fail(CYiDate::kMsgCorrectedOutOfRange);
+        }
+    }
     const double birthMoment = CYiDate::JulianDayOf(beijing);
     CalendarDate solar = beijing;
     if (settings.idate != 0) CYiDate::CorrectBirthTime(input.longitude, solar, settings.idate);
@@ -219,6 +254,7 @@ bool CBaZiEx::Compute(const BirthInput& input) {
     r.settings = settings;
     r.beijingDate = beijing;
     r.birthMoment = birthMoment;
+    r.dstSeconds = dstSeconds;
     r.solarDate = solar;
     r.birthInput.leap = U8(CYiDate::SolarToLunar(dayOfBirth, r.lunarDate));
     r.fortune = FortuneScores{};

@@ -123,6 +123,11 @@ std::string ComposeHeader(const ChartRecord& r, const PillarResult& pr) {
         h.Moment(r.solarDate) << "(北京时间)，";
     }
     h << "星期" << nm::WeekdayName(CYiDate::WeekdayOf(r.solarDate)) << "。\r\n";
+    // Only a birth whose clock time was read back from daylight-saving time says so.
+    if (r.dstSeconds != 0) {
+        h << "夏令时：出生时间按夏令时校正为" << static_cast<int>(r.beijingDate.hour) << "时"
+          << static_cast<int>(r.beijingDate.minute) << "分。\r\n";
+    }
 
     // 3. The lunar line.
     h << "出生农历：";

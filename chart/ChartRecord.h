@@ -122,6 +122,7 @@ struct ChartSettings {
     int yundate = 0;    // luck-start date counted 0 in the Gregorian, 1 in the lunar calendar
     bool save = false;  // hand the case to the save step after a computation
     int leftpos = 0;    // left margin of the report text, [0, 500] points
+    bool dst = true;    // read a birth time in a daylight-saving period back to standard time
 
     // Flag n, [0, 24]. Flags 1 and 3 count as on unless their character is '0' (so
     // a short string leaves them on); every other flag only when it is '1'.
@@ -191,8 +192,11 @@ struct ChartDates {
     calendar::CalendarDate beijingDate;  // Gregorian date and time in UTC+8
     std::int16_t startAge = 0;           // nominal age at which the first luck pillar begins
     double birthMoment = 0;              // JulianDayOf(beijingDate)
-    BirthInput birthInput;               // the request; leap replaced by lunarDate's flag
-    ChartSettings settings;              // read for this computation
+    // Seconds by which the typed clock time ran ahead of standard time (daylight-saving
+    // time); beijingDate is the typed time less these.
+    std::int32_t dstSeconds = 0;
+    BirthInput birthInput;   // the request; leap replaced by lunarDate's flag
+    ChartSettings settings;  // read for this computation
 };
 
 // The derived facts: everything here is cleared at the start of each derivation.

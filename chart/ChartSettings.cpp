@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::array<std::string_view, 16> kKeys = {
     "zishi", "biange", "mgong", "endinfo", "jp1",  "jp2",     "jp3", "pai",
-    "zhong", "selgua", "idate", "yundate", "save", "leftpos", "",    ""};
+    "zhong", "selgua", "idate", "yundate", "save", "leftpos", "dst", ""};
 
 bool SameKey(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -83,6 +83,7 @@ ChartSettings ReadChartSettings(const text::IniFile* ini, const SettingOverrides
     s.yundate = read.Integer("yundate", 0);
     s.save = read.Bool("save", false);
     s.leftpos = read.Integer("leftpos", 0);
+    s.dst = read.Bool("dst", true);
     return s;
 }
 

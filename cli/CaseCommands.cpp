@@ -1,11 +1,13 @@
 // bazi cases ...: the saved cases (命例) of the program folder (or of --root DIR):
-// listing, showing, saving, editing, moving and deleting cases, the categories,
-// search, and the history's export, import and clearing. The commands of the case
-// tree and of the file menu without their windows.
+// listing, showing, opening (the chart computed again, or the saved report),
+// saving, editing, moving and deleting cases, the categories, search (also by the
+// features of the cases' charts), and the history's export, import and clearing.
+// The commands of the case tree and of the file menu without their windows.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -13,14 +15,19 @@
 
 #include "calendar/CalendarDate.h"
 #include "cases/CaseBook.h"
+#include "cases/CaseIndex.h"
 #include "cli/BirthArgs.h"
+#include "cli/ChartArgs.h"
+#include "cli/ChartOutput.h"
 #include "cli/Commands.h"
 #include "cli/DateArgs.h"
 #include "cli/Json.h"
 #include "shell/Places.h"
 #include "shell/ProgramFolder.h"
 #include "text/GbCodec.h"
+#include "text/GbText.h"
 #include "text/IniFile.h"
+#include "text/Rtf.h"
 
 namespace bazi::cli {
 
@@ -35,14 +42,17 @@ constexpr const char* kCasesHelp =
     "用法: bazi cases <命令> [参数] [--root DIR]\n"
     "  list [--json]                 按类别列出全部命例（命例树）\n"
     "  show N [--json]               第N号命例的资料\n"
+    "  open N [--json | --gb | --color]  按第N号命例的出生资料排盘，输出命稿（--json "
+    "输出命盘记录）\n"
+    "  open N --saved [--gb]         输出第N号命例保存的命稿的文字\n"
     "  add --name NAME --date YYYY-MM-DD [出生资料] [--class 类别] [--note 文字]\n"
-    "      [--report FILE] [--json]  保存一个新命例（FILE 为命稿，原样复制）\n"
+    "      [--report FILE] [--json]  保存一个新命例并排盘写入命稿（给出 FILE 时原样复制它）\n"
     "  edit N [出生资料] [--note 文字]   修改命例（未给出的项不变）\n"
     "  move N 类别                   把命例移到另一个类别\n"
     "  delete N                      删除命例和它的命稿\n"
     "  search [--name 文字] [--exact-name] [--class 文字] [--exact-class]\n"
-    "         [--male|--female] [--from 年 --to 年] [--province N] [--json]\n"
-    "                                查找命例（年份公元前用负数）\n"
+    "         [--male|--female] [--from 年 --to 年] [--province N] [命盘特征] [--json]\n"
+    "                                查找命例（年份公元前用负数；各条件同时满足）\n"
     "  classes                       列出类别\n"
     "  classes add 类别 | rename 旧名 新名 | delete 类别 --yes\n"
     "  export DIR                    导出历史记录（数据文件和命稿）到 DIR\n"
@@ -52,26 +62,55 @@ constexpr const char* kCasesHelp =
     "出生资料:\n"
     "  --date YYYY-MM-DD[THH:MM]  --time HH:MM  --lunar [--leap]  --solar  --no-leap\n"
     "  --male | --female  --place 省-市（在 dat/dili.ini 中查省市序号和经纬度）\n"
-    "  --province N --city N（省市序号）  --longitude DEG  --latitude DEG\n";
+    "  --province N --city N（省市序号）  --longitude DEG  --latitude DEG\n"
+    "命盘特征（按当前的预测设置排盘，索引 dat/bazi.idx 自动更新）:\n"
+    "  --year-pillar 干支  --month-pillar 干支  --day-pillar 干支  --hour-pillar 干支（如 甲子）\n"
+    "  --day-stem 天干（日干，如 甲）\n"
+    "  --pattern 格局（曲直格 … 戊癸化火格 等变格，或 建禄格 … 正印格 等正格）\n"
+    "  --level 日元（从旺 太弱 偏弱 平和 偏旺 太旺 从弱）\n"
+    "  --useful 五行（用神的五行：木 火 土 金 水）\n"
+    "  --spirit 神煞（如 天乙、桃花、驿马）\n";
 
 using shell::kProvinceCount;
 using shell::kProvinces;
 constexpr std::int16_t kUnknownProvince = kProvinceCount - 1;
 
 constexpr std::uintmax_t kMaxReportBytes = 64u << 20;  // bytes of a report file given to add
+constexpr std::size_t kMaxPlaceBytes = 31;             // GB bytes of a chart's place text
 
 // Options that take a value, and flags.
-const std::set<std::string> kValued = {"--root",     "--name",   "--date", "--time",  "--place",
-                                       "--province", "--city",   "--note", "--class", "--longitude",
-                                       "--latitude", "--report", "--from", "--to"};
-const std::set<std::string> kFlags = {"--json",       "--yes",        "--lunar", "--solar",
-                                      "--leap",       "--no-leap",    "--male",  "--female",
-                                      "--exact-name", "--exact-class"};
+const std::set<std::string> kValued = {
+    "--root",     "--name",    "--date",        "--time",         "--place",      "--province",
+    "--city",     "--note",    "--class",       "--longitude",    "--latitude",   "--report",
+    "--from",     "--to",      "--year-pillar", "--month-pillar", "--day-pillar", "--hour-pillar",
+    "--day-stem", "--pattern", "--level",       "--useful",       "--spirit"};
+const std::set<std::string> kFlags = {
+    "--json",   "--yes",        "--lunar",       "--solar", "--leap", "--no-leap", "--male",
+    "--female", "--exact-name", "--exact-class", "--saved", "--gb",   "--color"};
+
+// The search options of the chart features, with the feature each one sets.
+struct FeatureOption {
+    const char* option;
+    cases::Feature feature;
+    const char* expected;  // what the value must be, for the message
+};
+constexpr FeatureOption kFeatureOptions[] = {
+    {"--year-pillar", cases::Feature::YearPillar, "六十甲子之一，如 甲子"},
+    {"--month-pillar", cases::Feature::MonthPillar, "六十甲子之一，如 丙寅"},
+    {"--day-pillar", cases::Feature::DayPillar, "六十甲子之一，如 甲子"},
+    {"--hour-pillar", cases::Feature::HourPillar, "六十甲子之一，如 庚午"},
+    {"--day-stem", cases::Feature::DayStem, "十天干之一，如 甲"},
+    {"--pattern", cases::Feature::Pattern, "格局的名称"},
+    {"--level", cases::Feature::Level, "日元的等级"},
+    {"--useful", cases::Feature::UsefulGod, "五行之一"},
+    {"--spirit", cases::Feature::Spirit, "神煞的名称"},
+};
 
 // The options each command accepts besides --root.
 const std::map<std::string, std::set<std::string>> kAccepted = {
     {"list", {"--json"}},
     {"show", {"--json"}},
+    {"open", {"--json", "--saved", "--gb", "--color"}},
     {"add",
      {"--name", "--date", "--time", "--place", "--province", "--city", "--note", "--class",
       "--longitude", "--latitude", "--report", "--lunar", "--solar", "--leap", "--no-leap",
@@ -83,7 +122,8 @@ const std::map<std::string, std::set<std::string>> kAccepted = {
     {"delete", {}},
     {"search",
      {"--name", "--class", "--exact-name", "--exact-class", "--male", "--female", "--from", "--to",
-      "--province", "--json"}},
+      "--province", "--json", "--year-pillar", "--month-pillar", "--day-pillar", "--hour-pillar",
+      "--day-stem", "--pattern", "--level", "--useful", "--spirit"}},
     {"classes", {"--yes"}},
     {"export", {}},
     {"import", {"--yes"}},
@@ -126,6 +166,10 @@ std::optional<CaseArgs> ParseCaseArgs(const Args& args) {
             parsed.operands.push_back(a);
         }
     }
+    const int forms = (parsed.Has("--json") ? 1 : 0) + (parsed.Has("--gb") ? 1 : 0) +
+                      (parsed.Has("--color") ? 1 : 0);
+    if (forms > 1 || (parsed.Has("--saved") && (parsed.Has("--json") || parsed.Has("--color"))))
+        return std::nullopt;
     if ((parsed.Has("--male") && parsed.Has("--female")) ||
         (parsed.Has("--lunar") && parsed.Has("--solar")) ||
         (parsed.Has("--leap") && parsed.Has("--no-leap")))
@@ -158,16 +202,39 @@ std::optional<std::pair<std::int16_t, std::int16_t>> PlaceIndices(const fs::path
     return std::nullopt;
 }
 
-// "省-市" of stored indices, or nothing when the table does not have them.
-std::optional<std::string> PlaceText(const fs::path& folder, int province, int city) {
+// "省-市" of stored indices in the places table `ini`, or nothing when the table does
+// not have them.
+std::optional<std::string> PlaceTextIn(const std::optional<text::IniFile>& ini, int province,
+                                       int city) {
     if (province < 0 || province >= kProvinceCount) return std::nullopt;
     if (province == kUnknownProvince) return std::string(shell::kUnknownPlace);
-    const auto ini = text::IniFile::Open(folder / "dat" / "dili.ini");
     if (!ini) return std::nullopt;
     const std::string name(kProvinces[province]);
     const std::vector<std::string> cities = ini->ReadSection(name);
     if (city < 0 || static_cast<std::size_t>(city) >= cities.size()) return std::nullopt;
     return name + "-" + cities[static_cast<std::size_t>(city)];
+}
+
+// "省-市" of stored indices in the places table of `folder`.
+std::optional<std::string> PlaceText(const fs::path& folder, int province, int city) {
+    return PlaceTextIn(text::IniFile::Open(folder / "dat" / "dili.ini"), province, city);
+}
+
+// The place text of a chart of stored indices, as the window's place boxes show it;
+// 未知 for indices the table does not have.
+std::string ChartPlaceText(const std::optional<text::IniFile>& ini, int province, int city) {
+    return text::truncGb(
+        PlaceTextIn(ini, province, city).value_or(std::string(shell::kUnknownPlace)),
+        kMaxPlaceBytes);
+}
+
+// The birth request of a case record, with the place text of its stored indices as
+// the window's place boxes would show them.
+chart::BirthInput CaseInput(const fs::path& folder, const CaseRecord& record) {
+    chart::BirthInput input = cases::InputFromRecord(record);
+    input.place = ChartPlaceText(text::IniFile::Open(folder / "dat" / "dili.ini"), record.province,
+                                 record.city);
+    return input;
 }
 
 // ---- output ------------------------------------------------------------------------------------
@@ -306,8 +373,12 @@ bool ApplyBirthOptions(const CaseArgs& a, const fs::path& folder, CaseRecord& re
         record.year = birth.date->year;
         record.month = birth.date->month;
         record.day = birth.date->day;
-        record.hour = birth.date->hour;
-        record.minute = birth.date->minute;
+        // A date typed without its time changes the date only: an edited case keeps
+        // its hour and minute (a new case starts at 00:00).
+        if (a.Value("--date")->find(':') != std::string::npos) {
+            record.hour = birth.date->hour;
+            record.minute = birth.date->minute;
+        }
     }
     if (birth.time) {
         record.hour = birth.time->hour;
@@ -381,18 +452,26 @@ int RunAdd(const CaseArgs& a, CaseBook& book, const fs::path& folder, std::ostre
         err << error << "\n";
         return kExitRefused;
     }
-    std::optional<std::string> report;
+    const chart::BirthInput input = CaseInput(folder, record);
+    std::string report;
     if (const std::string* file = a.Value("--report")) {
-        std::string bytes;
-        if (!text::ReadFileBytes(*file, kMaxReportBytes, bytes, &error)) {
+        if (!text::ReadFileBytes(*file, kMaxReportBytes, report, &error)) {
             err << error << "\n";
             return kExitRefused;
         }
-        report = std::move(bytes);
+    } else {
+        // The chart is computed and its styled report saved, as the window saves the
+        // report pane; a birth the chart refuses is not saved.
+        if (const auto refusal = cases::CheckBirthInput(input)) {
+            err << refusal->message << "\n";
+            return kExitRefused;
+        }
+        const auto engine = ComputeChart(folder, input, {}, err);
+        if (!engine) return kExitRefused;
+        report = StyledReportRtf(*engine);
     }
     const BookResult result =
-        book.SaveNew(cases::InputFromRecord(record), record.category, record.note,
-                     report ? std::optional<std::string_view>(*report) : std::nullopt);
+        book.SaveNew(input, record.category, record.note, std::string_view(report));
     if (!result.ok) {
         err << result.message << "\n";
         return kExitRefused;
@@ -461,6 +540,52 @@ int RunShow(const CaseArgs& a, CaseBook& book, const fs::path& folder, std::int3
     return kExitOk;
 }
 
+int RunOpen(const CaseArgs& a, CaseBook& book, const fs::path& folder, std::int32_t n,
+            std::ostream& out, std::ostream& err) {
+    cases::OpenedCase opened;
+    const BookResult result = book.OpenCase(n, opened);
+    if (!result.ok) {
+        err << result.message << "\n";
+        return kExitRefused;
+    }
+    if (a.Has("--saved")) {
+        if (!opened.hasReport) {
+            err << "第" << n << "号命例没有保存的命稿。\n";
+            return kExitRefused;
+        }
+        std::string bytes;
+        std::string error;
+        text::RtfDocument doc;
+        if (!text::ReadFileBytes(opened.reportPath, kMaxReportBytes, bytes, &error) ||
+            !text::ReadRtf(bytes, doc, &error)) {
+            err << error << "\n";
+            return kExitRefused;
+        }
+        const std::string plain = text::RtfPlainText(doc);
+        if (!a.Has("--gb")) {
+            out << plain << "\n";
+            return kExitOk;
+        }
+        std::string crlf;
+        for (const char c : plain) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        out << text::Utf8ToGbLossy(crlf);
+        return kExitOk;
+    }
+    opened.input.place = CaseInput(folder, opened.record).place;
+    const auto engine = ComputeChart(folder, opened.input, {}, err);
+    if (!engine) return kExitRefused;
+    if (a.Has("--json")) {
+        out << ChartJson(*engine) << "\n";
+        return kExitOk;
+    }
+    PrintReport(*engine,
+                a.Has("--gb")      ? ReportForm::Gb
+                : a.Has("--color") ? ReportForm::Color
+                                   : ReportForm::Text,
+                out);
+    return kExitOk;
+}
+
 int RunEdit(const CaseArgs& a, CaseBook& book, const fs::path& folder, std::int32_t n,
             std::ostream& out, std::ostream& err) {
     // The options change the case as it is stored when the lock is held, so that a
@@ -498,9 +623,25 @@ int RunSearch(const CaseArgs& a, CaseBook& book, const fs::path& folder, std::os
         err << conditions.message << "\n";
         return kExitRefused;
     }
+    cases::ChartCriteria features;
+    for (const FeatureOption& option : kFeatureOptions) {
+        const std::string* value = a.Value(option.option);
+        if (value && !cases::SetFeature(features, option.feature, *value)) {
+            err << option.option << " 应为" << option.expected << ": " << *value << "\n";
+            if (option.feature == cases::Feature::Pattern ||
+                option.feature == cases::Feature::Level ||
+                option.feature == cases::Feature::Spirit) {
+                err << "可用的名称:";
+                for (const std::string& name : cases::FeatureChoices(option.feature))
+                    err << " " << name;
+                err << "\n";
+            }
+            return kExitRefused;
+        }
+    }
     std::vector<std::int32_t> found;
     std::vector<std::int32_t> damaged;
-    const BookResult result = book.Find(conditions.criteria, found, &damaged);
+    const BookResult result = book.Find(conditions.criteria, features, found, &damaged);
     ReportDamaged(damaged, err);
     if (!result.ok) {
         // An empty store or an empty result is an answer, not a failure.
@@ -565,15 +706,15 @@ int RunCases(const Args& args, std::ostream& out, std::ostream& err) {
     }
     const CaseArgs& a = *parsed;
     static const std::map<std::string, std::size_t> kOperands = {
-        {"list", 0},   {"show", 1},   {"add", 0},    {"edit", 1},  {"move", 2},  {"delete", 1},
-        {"search", 0}, {"export", 1}, {"import", 1}, {"clear", 0}, {"repair", 0}};
+        {"list", 0},   {"show", 1},   {"open", 1},   {"add", 0},    {"edit", 1},  {"move", 2},
+        {"delete", 1}, {"search", 0}, {"export", 1}, {"import", 1}, {"clear", 0}, {"repair", 0}};
     const auto wanted = kOperands.find(a.command);
     if (wanted != kOperands.end() && a.operands.size() != wanted->second) {
         err << kCasesHelp;
         return kExitUsage;
     }
     std::optional<std::int32_t> number;
-    if (a.command == "show" || a.command == "edit" || a.command == "move" ||
+    if (a.command == "show" || a.command == "open" || a.command == "edit" || a.command == "move" ||
         a.command == "delete") {
         number = CaseNumber(a.operands[0]);
         if (!number) {
@@ -628,6 +769,7 @@ int RunCases(const Args& args, std::ostream& out, std::ostream& err) {
         return PrintCases(book, folder, all, a.Has("--json"), false, out, err);
     }
     if (command == "show") return RunShow(a, book, folder, *number, out, err);
+    if (command == "open") return RunOpen(a, book, folder, *number, out, err);
     if (command == "add") return RunAdd(a, book, folder, out, err);
     if (command == "edit") return RunEdit(a, book, folder, *number, out, err);
     if (command == "move") return Report(book.MoveCase(*number, a.operands[1]), out, err);
@@ -636,7 +778,16 @@ int RunCases(const Args& args, std::ostream& out, std::ostream& err) {
         if (result.ok) out << "已删除第" << *number << "号命例。\n";
         return Report(result, out, err);
     }
-    if (command == "search") return RunSearch(a, book, folder, out, err);
+    if (command == "search") {
+        // The index computes the charts with the place texts that opening a case gives;
+        // the places table is read when a chart is first computed.
+        auto places = std::make_shared<std::optional<std::optional<text::IniFile>>>();
+        book.Index().SetPlaceNamer([places, folder](std::int16_t province, std::int16_t city) {
+            if (!*places) *places = text::IniFile::Open(folder / "dat" / "dili.ini");
+            return ChartPlaceText(**places, province, city);
+        });
+        return RunSearch(a, book, folder, out, err);
+    }
     if (command == "classes") return RunClasses(a, book, out, err);
     if (command == "export") return Report(book.ExportHistory(a.operands[0]), out, err);
     if (command == "import") {

@@ -69,6 +69,9 @@ const char* const kBirthOptionsHelp =
     "预测设置（代替 dat/bzinit.ini 的 [set]）:\n"
     "  --zishi 0|1  --biange 0|1  --mgong 0|1  --endinfo 0|1  --pai 0|1  --zhong 0|1\n"
     "  --selgua 0|1  --idate 0|1|2  --yundate 0|1  --save 0|1  --leftpos N\n"
+    "  --dst 0|1             夏令时校正（默认1）：出生于实行夏令时的地区和时期（内地\n"
+    "                        1919、1940–1949、1986–1991年，港、澳、台各自的年份）时，\n"
+    "                        钟表时间先退回标准时间；--place 定地区，未知地不校正\n"
     "  --jp1 8位  --jp2 8位  --jp3 9位    各段的开关（1 开 0 关）\n"
     "  --sections 25位       一次给出25段的开关（jp1、jp2、jp3 相连）\n"
     "  命令行上的设置须取以上的值，否则为用法错误；dat/bzinit.ini 中的值照旧宽松读取\n"
@@ -217,9 +220,16 @@ std::unique_ptr<chart::CBaZiEx> ComputeRequestedChart(BirthOptions& options, std
         err << error << "\n";
         return nullptr;
     }
+    return ComputeChart(folder, options.input, options.settings, err);
+}
+
+std::unique_ptr<chart::CBaZiEx> ComputeChart(const std::filesystem::path& folder,
+                                             const chart::BirthInput& input,
+                                             const chart::SettingOverrides& overrides,
+                                             std::ostream& err) {
     auto engine = std::make_unique<chart::CBaZiEx>(folder);
-    engine->SetSettingOverrides(options.settings);
-    const bool computed = engine->Compute(options.input);
+    engine->SetSettingOverrides(overrides);
+    const bool computed = engine->Compute(input);
     if (!engine->SettingsWarning().empty()) {
         err << "设置文件dat/bzinit.ini无法读取（" << engine->SettingsWarning()
             << "），本次使用默认设置。\n";

@@ -44,6 +44,14 @@ bool ResolveProgramFolder(const std::optional<std::string>& root, std::filesyste
 bool ApplyPlaceTable(const std::filesystem::path& folder, BirthOptions& options,
                      std::string& error);
 
+// The chart of `input` under the settings of `folder` with `overrides`: null, with
+// the reason written to `err`, when the birth is refused. A settings file that cannot
+// be read is said on `err` (its defaults are used).
+std::unique_ptr<chart::CBaZiEx> ComputeChart(const std::filesystem::path& folder,
+                                             const chart::BirthInput& input,
+                                             const chart::SettingOverrides& overrides,
+                                             std::ostream& err);
+
 // The chart the options ask for: the program folder resolved, the place looked up,
 // the setting overrides applied and the whole report writer installed (so that the
 // report and the fortune scores exist). Null, with the reason written to `err`, when

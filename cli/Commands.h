@@ -18,6 +18,8 @@ int RunScript(const Args& args, std::ostream& out, std::ostream& err);
 int RunChart(const Args& args, std::ostream& out, std::ostream& err);
 int RunCases(const Args& args, std::ostream& out, std::ostream& err);
 int RunView(const Args& args, std::ostream& out, std::ostream& err);
+int RunLookup(const Args& args, std::ostream& out, std::ostream& err);
+int RunCalendar(const Args& args, std::ostream& out, std::ostream& err);
 // Reads births from the file named in `args` (or standard input).
 int RunBatch(const Args& args, std::ostream& out, std::ostream& err);
 // Reads births from `in`.

@@ -23,6 +23,7 @@
 
 #include "calendar/Names.h"
 #include "chart/ChartRecord.h"
+#include "chart/Spirits.h"
 
 namespace bazi::report::rules {
 
@@ -52,9 +53,7 @@ consteval int IndexIn(std::string_view table, std::string_view name) {
 
 // Growth stages by StageIndex, and the spirit slots of spiritCount (slot 20 is never set).
 inline constexpr std::string_view kStageText = "长生 沐浴 冠带 临官 帝旺 衰 病 死 墓 绝 胎 养";
-inline constexpr std::string_view kSpiritText =
-    "羊刃 桃花 驿马 华盖 禄神 空亡 金神 魁罡 太极 将星 文昌 天乙 劫煞 灾煞 学堂 词馆 天德 "
-    "月德 孤辰 寡宿 - 德秀 拱禄 勾煞 绞煞 亡神 大耗 十恶大败 四废 孤鸾 童子";
+inline constexpr std::string_view kSpiritText = chart::kSpiritNameText;
 
 consteval int Stem(std::string_view name) {
     return IndexIn(cal::kStemText, name);

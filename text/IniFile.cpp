@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <system_error>
+#include <unordered_set>
 
 #include "text/GbCodec.h"
 
@@ -253,14 +254,16 @@ double IniFile::ReadFloat(std::string_view section, std::string_view key,
 std::vector<std::pair<std::string, std::string>> IniFile::ReadSectionValues(
     std::string_view section) const {
     std::vector<std::pair<std::string, std::string>> values;
+    // The keys seen so far, folded to lower case, so that a section of many keys is
+    // read in one pass.
+    std::unordered_set<std::string> seen;
     for (const Section& s : state_.sections) {
         if (!s.hasHeader || !sameName(s.name, section)) continue;
         for (const Line& line : s.lines) {
             if (!line.isKey()) continue;
-            const bool seen = std::any_of(values.begin(), values.end(), [&](const auto& kv) {
-                return sameName(kv.first, line.key);
-            });
-            if (!seen) values.emplace_back(line.key, line.value);
+            std::string folded = line.key;
+            std::transform(folded.begin(), folded.end(), folded.begin(), asciiLower);
+            if (seen.insert(std::move(folded)).second) values.emplace_back(line.key, line.value);
         }
     }
     return values;

@@ -16,8 +16,6 @@ namespace bazi::almanac {
 std::string formatYearWords(const std::string& what, std::span<const std::uint32_t> words,
                             int firstYear);
 
-std::string formatEquationOfTime(const std::array<double, 366>& values);
-
 // "year month" per leap year, astronomical years.
 std::string formatLeapMonths(const std::vector<std::pair<int, int>>& leapMonths);
 

@@ -11,7 +11,6 @@
 
 #include "gen/almanac/Almanac.h"
 #include "gen/almanac/DeltaT.h"
-#include "gen/almanac/EquationOfTime.h"
 #include "gen/almanac/IncFiles.h"
 
 namespace fs = std::filesystem;
@@ -145,22 +144,6 @@ std::vector<std::string> knownFactProblems(const AlmanacData& data) {
     return problems;
 }
 
-// Rows of the equation of time the birth-time correction is known to use.
-std::vector<std::string> equationOfTimeProblems(const std::array<double, 366>& e) {
-    const std::pair<int, double> rows[] = {{0, -3.40},  {31, -13.60}, {41, -14.32}, {42, -14.32},
-                                           {90, -4.35}, {120, 2.74},  {181, -3.45}, {212, -6.35},
-                                           {273, 9.85}, {304, 16.35}, {307, 16.40}, {309, 16.40},
-                                           {365, -2.80}};
-    std::vector<std::string> problems;
-    for (const auto& [index, value] : rows) {
-        if (std::fabs(e[static_cast<std::size_t>(index)] - value) > 0.02 + 1e-9) {
-            problems.push_back("equation of time at " + std::to_string(index) + " is " +
-                               std::to_string(e[static_cast<std::size_t>(index)]));
-        }
-    }
-    return problems;
-}
-
 void printReport(const AlmanacData& data, const Options& o) {
     std::printf("-- new moons within %.0f s of a civil midnight (calendar reckoning)\n",
                 kCloseCallSeconds);
@@ -284,8 +267,6 @@ int run(const Options& o) {
                      o.firstYear, o.lastYear, {packed.solarGaps, packed.lunarGaps});
     reportGaps(packed, data.calendar);
     for (const std::string& p : knownFactProblems(data)) problems.push_back(p);
-    const std::array<double, 366> eot = equationOfTimeTable();
-    for (const std::string& p : equationOfTimeProblems(eot)) problems.push_back(p);
     for (const std::string& p : problems) std::fprintf(stderr, "check: %s\n", p.c_str());
     if (o.report) {
         printReport(data, o);
@@ -310,7 +291,6 @@ int run(const Options& o) {
         "Lunar -> Gregorian words 1900..2050, one per lunar month number\n"
         "(the leap month of that number in the high half).",
         packed.lunarSolar, kFirstTableYear);
-    const std::string eotText = formatEquationOfTime(eot);
     const std::string leapText = formatLeapMonths(leaps);
 
     if (!o.sample && !o.check) {
@@ -319,7 +299,6 @@ int run(const Options& o) {
         writeTextFile(o.out / "TermTable.inc", termText);
         writeTextFile(o.out / "SolarLunarTable.inc", solarLunarText);
         writeTextFile(o.out / "LunarSolarTable.inc", lunarSolarText);
-        writeTextFile(o.out / "EquationOfTime.inc", eotText);
         writeTextFile(o.leapOut, leapText);
         std::fprintf(stderr, "wrote %s and %s\n", o.out.string().c_str(),
                      o.leapOut.string().c_str());
@@ -337,11 +316,6 @@ int run(const Options& o) {
     differences += compareWords("LunarSolarTable.inc", packed.lunarSolar,
                                 parseWords(readTextFile(o.out / "LunarSolarTable.inc")),
                                 o.firstYear, o.lastYear);
-    if (parseNumbers(readTextFile(o.out / "EquationOfTime.inc")) !=
-        std::vector<double>(eot.begin(), eot.end())) {
-        std::fprintf(stderr, "EquationOfTime.inc differs\n");
-        ++differences;
-    }
     std::vector<std::pair<int, int>> committed;
     {
         const std::vector<double> numbers = parseNumbers(readTextFile(o.leapOut));

@@ -1,6 +1,7 @@
 // bazi-datafiles SOURCE TARGET: writes the default data files into a program folder.
-// Text files (.txt, .ini) are UTF-8 in the sources and GB18030 in the program
-// folder; other files are copied as they are. Files are written only when their
+// Text files (.txt, .ini, and .dat, which among the defaults are INI texts such as the
+// verdict book) are UTF-8 in the sources and GB18030 in the program folder; other
+// files are copied as they are. Files are written only when their
 // content changes, so that a rebuild does not touch an unchanged tree.
 #include <filesystem>
 #include <iostream>
@@ -16,7 +17,7 @@ constexpr std::uintmax_t kMaxDataFile = 64u << 20;  // bytes, largest default da
 
 bool IsText(const fs::path& p) {
     const std::string ext = p.extension().string();
-    return ext == ".txt" || ext == ".ini";
+    return ext == ".txt" || ext == ".ini" || ext == ".dat";
 }
 
 }  // namespace

@@ -24,14 +24,6 @@ namespace bazi::shell::ui {
 
 namespace {
 
-QString Q(std::string_view utf8) {
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-
-std::string U(const QString& text) {
-    return text.toUtf8().toStdString();
-}
-
 std::filesystem::path PathOf(const QString& name) {
     return std::filesystem::path(name.toStdString());
 }
@@ -150,7 +142,7 @@ PaneDialogs::PrintOutcome QtPaneDialogs::Print(QWidget* parent, QTextDocument& d
 text::RtfDocument DocumentToRtf(const QTextDocument& document, const QFont& base,
                                 std::optional<QColor> background, double dpi) {
     text::RtfDocument rtf;
-    rtf.defaultFont = U(base.family());
+    rtf.defaultFont = ToUtf8(base.family());
     rtf.defaultPointSize = base.pointSizeF() > 0 ? base.pointSizeF() : kDefaultPaneFontSize;
     if (background)
         rtf.background = text::RtfColour{static_cast<std::uint8_t>(background->red()),
@@ -174,7 +166,7 @@ text::RtfDocument DocumentToRtf(const QTextDocument& document, const QFont& base
             text::RtfRun run;
             const QStringList families = f.fontFamilies().toStringList();
             const QString family = families.isEmpty() ? base.family() : families.front();
-            if (family != base.family()) run.font = U(family);
+            if (family != base.family()) run.font = ToUtf8(family);
             const double size = f.fontPointSize();
             if (size > 0 && std::abs(size - rtf.defaultPointSize) > 0.01) run.pointSize = size;
             run.bold = f.fontWeight() >= QFont::DemiBold;
@@ -207,7 +199,7 @@ text::RtfDocument DocumentToRtf(const QTextDocument& document, const QFont& base
                 }
                 if (lines[i].isEmpty()) continue;
                 text::RtfRun piece = run;
-                piece.text = U(lines[i]);
+                piece.text = ToUtf8(lines[i]);
                 paragraph.runs.push_back(std::move(piece));
             }
         }
@@ -254,7 +246,7 @@ void RtfToDocument(const text::RtfDocument& rtf, QTextDocument& document, const 
         first = false;
         for (const text::RtfRun& run : paragraph.runs) {
             QTextCharFormat f = plain;
-            if (!run.font.empty()) f.setFontFamilies({Q(run.font)});
+            if (!run.font.empty()) f.setFontFamilies({FromUtf8(run.font)});
             f.setFontPointSize(run.pointSize > 0 ? run.pointSize : baseSize);
             f.setFontWeight(run.bold ? QFont::Bold : QFont::Normal);
             f.setFontItalic(run.italic);
@@ -262,7 +254,7 @@ void RtfToDocument(const text::RtfDocument& rtf, QTextDocument& document, const 
             f.setFontStrikeOut(run.strikeOut);
             if (run.colour)
                 f.setForeground(QColor(run.colour->red, run.colour->green, run.colour->blue));
-            cursor.insertText(Q(run.text), f);
+            cursor.insertText(FromUtf8(run.text), f);
         }
     }
     cursor.endEditBlock();
@@ -274,18 +266,40 @@ QString FinalSaveName(const QString& chosen, const QString& extension) {
     return chosen.endsWith(extension, Qt::CaseInsensitive) ? chosen : chosen + extension;
 }
 
+std::string PaneRtfBytes(const QTextEdit& pane) {
+    return text::WriteRtf(DocumentToRtf(*pane.document(), pane.document()->defaultFont(),
+                                        PaneBackground(pane), pane.logicalDpiX()));
+}
+
 bool SavePaneFile(const QTextEdit& pane, const std::filesystem::path& path, bool text,
                   std::string* error) {
     std::string bytes;
     if (text) {
         QString plain = pane.document()->toPlainText();
         plain.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-        bytes = text::Utf8ToGbLossy(U(plain));
+        bytes = text::Utf8ToGbLossy(ToUtf8(plain));
     } else {
-        bytes = text::WriteRtf(DocumentToRtf(*pane.document(), pane.document()->defaultFont(),
-                                             PaneBackground(pane), pane.logicalDpiX()));
+        bytes = PaneRtfBytes(pane);
     }
     return text::WriteFileAtomically(path, bytes, error);
+}
+
+bool LoadPaneFile(QTextEdit& pane, const std::filesystem::path& path, std::string* error) {
+    text::RtfDocument read;
+    if (!ReadPaneFile(path, read, error)) return false;
+    QFont base = pane.font();
+    base.setBold(false);
+    base.setItalic(false);
+    base.setUnderline(false);
+    base.setStrikeOut(false);
+    pane.clear();
+    QTextCharFormat plain;
+    plain.setFont(base);
+    plain.setForeground(QColor(Qt::black));
+    pane.setCurrentCharFormat(plain);
+    RtfToDocument(read, *pane.document(), base, pane.logicalDpiX());
+    pane.moveCursor(QTextCursor::Start);
+    return true;
 }
 
 bool ReadPaneFile(const std::filesystem::path& path, text::RtfDocument& out, std::string* error) {
@@ -390,26 +404,13 @@ bool RichPane::Import() {
     if (!choice) return false;
     // The file is read into a document of its own first, so a file that cannot be
     // read leaves the pane as it was.
-    text::RtfDocument read;
     std::string error;
-    if (!ReadPaneFile(PathOf(choice->path), read, &error)) {
+    if (!LoadPaneFile(pane_, PathOf(choice->path), &error)) {
         messages_(QMessageBox::Information, QStringLiteral("重试一次"),
                   QStringLiteral("导入文件出错,请重试一次"), QMessageBox::Ok);
         return false;
     }
-    QFont base = pane_.font();
-    base.setBold(false);
-    base.setItalic(false);
-    base.setUnderline(false);
-    base.setStrikeOut(false);
-    pane_.clear();
-    QTextCharFormat plain;
-    plain.setFont(base);
-    plain.setForeground(QColor(Qt::black));
-    pane_.setCurrentCharFormat(plain);
-    RtfToDocument(read, *pane_.document(), base, pane_.logicalDpiX());
     pane_.document()->setModified(true);
-    pane_.moveCursor(QTextCursor::Start);
     return true;
 }
 
@@ -428,7 +429,7 @@ bool RichPane::SaveAs() {
         return false;
     std::string error;
     if (!SavePaneFile(pane_, PathOf(name), text, &error)) {
-        messages_(QMessageBox::Critical, QStringLiteral("错误"), Q(error), QMessageBox::Ok);
+        messages_(QMessageBox::Critical, QStringLiteral("错误"), FromUtf8(error), QMessageBox::Ok);
         return false;
     }
     messages_(QMessageBox::Information, QStringLiteral("提示"), QStringLiteral("已保存！"),

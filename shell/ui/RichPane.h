@@ -73,6 +73,8 @@ inline constexpr std::uintmax_t kMaxImportBytes = 64u << 20;  // bytes, largest 
 // The name a save writes: `chosen` with `extension` (".rtf") appended unless it
 // already ends in it (letter case ignored).
 QString FinalSaveName(const QString& chosen, const QString& extension);
+// The pane's document as the bytes of an RTF file.
+std::string PaneRtfBytes(const QTextEdit& pane);
 // Writes the pane's document as RTF or (text = true) as GB text. False with the
 // error's text when the file cannot be written.
 bool SavePaneFile(const QTextEdit& pane, const std::filesystem::path& path, bool text,
@@ -81,6 +83,9 @@ bool SavePaneFile(const QTextEdit& pane, const std::filesystem::path& path, bool
 // UTF-8 with or without a byte-order mark is recognised too) into the model.
 // False when the file cannot be read or its RTF cannot be parsed.
 bool ReadPaneFile(const std::filesystem::path& path, text::RtfDocument& out, std::string* error);
+// Replaces the pane's text by a file read with ReadPaneFile, in the pane's font
+// without its style. A file that cannot be read leaves the pane as it was.
+bool LoadPaneFile(QTextEdit& pane, const std::filesystem::path& path, std::string* error);
 
 // ---- the commands --------------------------------------------------------------------------
 

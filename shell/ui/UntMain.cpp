@@ -11,6 +11,9 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -28,11 +31,12 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "calendar/CalendarDate.h"
 #include "calendar/Names.h"
 #include "chart/Strength.h"
 #include "chart/ui/UntSyong.h"
@@ -40,12 +44,21 @@
 #include "report/QuickView.h"
 #include "report/ReportDriver.h"
 #include "shell/Places.h"
+#include "shell/ui/CaseTreeModel.h"
 #include "shell/ui/UntDiLi.h"
 #include "shell/ui/UntEndFo.h"
+#include "shell/ui/UntFenLei.h"
+#include "shell/ui/UntInfo.h"
+#include "shell/ui/UntSearch.h"
 #include "shell/ui/UntSet.h"
 #include "text/GbText.h"
 #include "text/IniFile.h"
 #include "tools/ui/UntDateDuan.h"
+#include "tools/ui/UntFanTui.h"
+#include "tools/ui/UntHuaiYun.h"
+#include "tools/ui/UntPingYu.h"
+#include "tools/ui/UntTestName.h"
+#include "tools/ui/UntWnl.h"
 
 namespace bazi::shell::ui {
 
@@ -55,7 +68,6 @@ namespace {
 const char* const kYearMessage =
     "年份必须在-850到2100年之间，并且没有公元0年\r\n注意：公元前用负数，比如公元前120年，就输入-"
     "120";
-const char* const kEditedCaseQuestion = "当前命例文本已改变，要保存吗？";
 const char* const kNotAvailable = "尚未提供，敬请期待。";
 const char* const kPageNotAvailable = "此页的功能尚未提供。";
 
@@ -64,14 +76,6 @@ constexpr int kMaxYear = 2100;           // typed year, highest
 constexpr int kUnparsableYear = -1000;   // what an unreadable year box counts as
 constexpr std::size_t kNameBytes = 10;   // GB bytes the name box takes
 constexpr std::size_t kPlaceBytes = 31;  // GB bytes of the place text
-
-QString Q(std::string_view utf8) {
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-
-std::string U(const QString& text) {
-    return text.toUtf8().toStdString();
-}
 
 // 0x00BBGGRR as a colour.
 QColor ColourOf(int bgr) {
@@ -82,25 +86,6 @@ QColor ColourOf(int bgr) {
 
 int BgrOf(const QColor& c) {
     return c.red() | (c.green() << 8) | (c.blue() << 16);
-}
-
-// A small icon: one character in white on a coloured disc.
-QIcon GlyphIcon(const QString& glyph, const QColor& colour) {
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(colour);
-    painter.drawEllipse(1, 1, 30, 30);
-    QFont font(QStringLiteral("宋体"));
-    font.setPixelSize(20);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.setPen(Qt::white);
-    painter.drawText(QRect(0, 0, 32, 32), Qt::AlignCenter, glyph);
-    painter.end();
-    return QIcon(pixmap);
 }
 
 QComboBox* List(QWidget* parent, int x, int y, int w, int h, int lines, bool bold) {
@@ -136,7 +121,75 @@ void RegisterFontSubstitutes() {
 QString HourItem(int h) {
     const int hh = (h % 2 == 1) ? (h + 1) % 24 : h;
     const int branch = (hh / 2 + 1) % 12;  // in the branch table, 亥 at index 0
-    return QString::number(h) + QStringLiteral("时") + Q(calendar::BranchName(branch));
+    return QString::number(h) + QStringLiteral("时") + FromUtf8(calendar::BranchName(branch));
+}
+
+std::vector<CityEntry> CitiesOf(const std::filesystem::path& programFolder, int province) {
+    std::vector<CityEntry> cities;
+    if (province < 0 || province >= kProvinceCount) return cities;
+    if (province == kProvinceCount - 1) {
+        cities.push_back(CityEntry{QStringLiteral("未知地"), {120.0f, 30.0f}});
+        return cities;
+    }
+    const auto ini = text::IniFile::Open(programFolder / "dat" / "dili.ini");
+    if (!ini) return cities;
+    for (const auto& [key, value] :
+         ini->ReadSectionValues(kProvinces[static_cast<std::size_t>(province)])) {
+        // A hand-edited value that does not parse or lies off the globe is skipped (the
+        // places dialog still lists one that parses, so that it can be mended there).
+        const auto c = PlaceCoordinates(value);
+        if (!c) continue;
+        cities.push_back(CityEntry{FromUtf8(key), {c->longitude, c->latitude}});
+    }
+    return cities;
+}
+
+void FillBirthLists(const BirthControls& c) {
+    for (int m = 1; m <= 12; ++m) c.month->addItem(QString::number(m) + QStringLiteral("月"));
+    for (int d = 1; d <= 31; ++d) c.day->addItem(QString::number(d) + QStringLiteral("日"));
+    for (int h = 0; h < 24; ++h) c.hour->addItem(HourItem(h));
+    for (int m = 0; m < 60; ++m) c.minute->addItem(QString::number(m) + QStringLiteral("分"));
+}
+
+void ShowInBirthControls(const BirthControls& c, const cases::CaseRecord& record,
+                         const std::function<void()>& refillCities) {
+    auto select = [](QComboBox* box, int index) {
+        box->setCurrentIndex(index >= 0 && index < box->count() ? index : -1);
+    };
+    {
+        const QSignalBlocker block(c.upDown);
+        c.upDown->setValue(record.year);
+    }
+    c.year->setText(QString::number(calendar::AstronomicalToHistorical(record.year)));
+    select(c.month, record.month - 1);
+    select(c.day, record.day - 1);
+    select(c.hour, record.hour);
+    select(c.minute, record.minute);
+    (record.lunar ? c.lunar : c.solar)->setChecked(true);
+    c.leap->setChecked(record.leap != 0);
+    (record.male ? c.male : c.female)->setChecked(true);
+    c.name->setText(FromUtf8(record.name));
+    c.province->setCurrentIndex(record.province >= 0 && record.province < c.province->count()
+                                    ? record.province
+                                    : c.province->count() - 1);
+    refillCities();
+    c.city->setCurrentIndex(record.city >= 0 && record.city < c.city->count() ? record.city : 0);
+}
+
+chart::BirthInput ReadBirthControls(const BirthControls& c, int typedYear) {
+    chart::BirthInput in;
+    in.name = text::truncGb(ToUtf8(c.name->text()), kNameBytes);
+    in.year = static_cast<std::int16_t>(calendar::HistoricalToAstronomical(typedYear));
+    in.month = static_cast<std::int16_t>(c.month->currentIndex() + 1);
+    in.day = static_cast<std::int16_t>(c.day->currentIndex() + 1);
+    in.hour = static_cast<std::int16_t>(c.hour->currentIndex());
+    in.minute = static_cast<std::int16_t>(c.minute->currentIndex());
+    in.lunar = c.lunar->isChecked() ? 1 : 0;
+    in.leap = c.leap->isChecked() ? 1 : 0;
+    in.male = c.male->isChecked() ? 1 : 0;
+    in.province = static_cast<std::int16_t>(c.province->currentIndex());
+    in.city = static_cast<std::int16_t>(std::max(0, c.city->currentIndex()));
+    return in;
 }
 
 int YearOfUpDownPosition(int p) {
@@ -148,7 +201,7 @@ void ShowStyledReport(QTextEdit& pane, const std::string& report,
     // Offsets: GB bytes -> UTF-16 units of the report -> positions in the document,
     // where every "\r\n" is one block separator.
     const text::GbOffsetMap map(report);
-    const QString full = Q(report);
+    const QString full = FromUtf8(report);
     std::vector<int> removedBefore(static_cast<std::size_t>(full.size()) + 1, 0);
     int removed = 0;
     for (qsizetype i = 0; i < full.size(); ++i) {
@@ -222,8 +275,30 @@ TFrmMain::TFrmMain(std::filesystem::path programFolder, MessageFn messages, Pane
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     Splitter = new QSplitter(Qt::Horizontal, central);
-    Tree = new QTreeWidget(Splitter);
+    Tree = new QTreeView(Splitter);
+    Tree->setObjectName(QStringLiteral("Tree"));
+    TreeModel = new CaseTreeModel(Tree);
+    Tree->setModel(TreeModel);
     Tree->setHeaderHidden(true);
+    Tree->setUniformRowHeights(true);  // the view then measures one row, not 100,000
+    // Long node texts widen the column (measured over the rows near the view) and
+    // scroll sideways instead of being cut.
+    Tree->header()->setStretchLastSection(false);
+    Tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    Tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Tree->setSelectionMode(QAbstractItemView::SingleSelection);
+    Tree->setDragEnabled(true);
+    Tree->setAcceptDrops(true);
+    Tree->setDropIndicatorShown(true);
+    Tree->setDragDropMode(QAbstractItemView::DragDrop);
+    Tree->setDefaultDropAction(Qt::CopyAction);
+    Tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Tree, &QTreeView::customContextMenuRequested, this, &TFrmMain::ShowCasesMenuContext);
+    // A double click on a case opens it; on the root or a category it only expands or
+    // collapses the node (the view's own behaviour).
+    connect(Tree, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (TreeModel->LevelOf(index) == CaseTreeModel::Level::Case) pop_ming_paiClick();
+    });
     Pagebazi = new QTabWidget(Splitter);
     Splitter->setStretchFactor(1, 1);
     layout->addWidget(Splitter, 1);
@@ -305,8 +380,8 @@ void TFrmMain::BuildPanel(QWidget* panel) {
     SbtoSave = speed(QStringLiteral("存新"), QStringLiteral("保存八字"), 511, 3);
     SbtoSet = speed(QStringLiteral("用神"), QStringLiteral("设定用神"), 552, 2);
     SbtoYunShi = speed(QStringLiteral("运势"), QStringLiteral("运势曲线"), 584, 2);
-    connect(SbtoSave, &QToolButton::clicked, this,
-            [this] { NotAvailable(QStringLiteral("保存八字")); });
+    SbtoSave->setObjectName(QStringLiteral("SbtoSave"));
+    connect(SbtoSave, &QToolButton::clicked, this, &TFrmMain::SbtoSaveClick);
     connect(SbtoSet, &QToolButton::clicked, this, &TFrmMain::TBtoSyongClick);
     connect(SbtoYunShi, &QToolButton::clicked, this, [this] {
         if (!chartValid_) {
@@ -339,8 +414,7 @@ void TFrmMain::BuildPanel(QWidget* panel) {
     BtoNew = new QPushButton(QStringLiteral("新建"), panel);
     BtoNew->setGeometry(3, 30, 65, 23);
     BtoNew->setToolTip(QStringLiteral("新建命例"));
-    connect(BtoNew, &QPushButton::clicked, this,
-            [this] { NotAvailable(QStringLiteral("新建命例")); });
+    connect(BtoNew, &QPushButton::clicked, this, &TFrmMain::BtoNewClick);
 }
 
 void TFrmMain::BuildPages() {
@@ -376,16 +450,22 @@ void TFrmMain::BuildMenus() {
     };
 
     QMenu* file = bar->addMenu(QStringLiteral("文件(&F)"));
-    item(file, QStringLiteral("保存八字"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
+    QAction* save = file->addAction(QStringLiteral("保存八字"));
+    save->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
+    connect(save, &QAction::triggered, this, &TFrmMain::SbtoSaveClick);
     file->addSeparator();
-    item(file, QStringLiteral("导入历史记录"));
-    item(file, QStringLiteral("导出历史记录"));
-    item(file, QStringLiteral("清除历史记录"));
+    connect(file->addAction(QStringLiteral("导入历史记录")), &QAction::triggered, this,
+            &TFrmMain::mnuF_impotrClick);
+    connect(file->addAction(QStringLiteral("导出历史记录")), &QAction::triggered, this,
+            &TFrmMain::mnuF_exportClick);
+    connect(file->addAction(QStringLiteral("清除历史记录")), &QAction::triggered, this,
+            &TFrmMain::mnuF_deleteClick);
     file->addSeparator();
     connect(file->addAction(QStringLiteral("退出")), &QAction::triggered, this, &QWidget::close);
 
     QMenu* knowledge = bar->addMenu(QStringLiteral("命理知识(&S)"));
-    item(knowledge, QStringLiteral("八字断语"));
+    connect(knowledge->addAction(QStringLiteral("八字断语")), &QAction::triggered, this,
+            &TFrmMain::smnuduanClick);
     item(knowledge, QStringLiteral("河洛图像"));
     connect(knowledge->addAction(QStringLiteral("相关知识")), &QAction::triggered, this,
             [this] { OpenHelpFile("bzzs.chm"); });
@@ -393,12 +473,16 @@ void TFrmMain::BuildMenus() {
             [this] { OpenHelpFile("解释语言.chm"); });
 
     QMenu* tools = bar->addMenu(QStringLiteral("辅助工具(&T)"));
-    item(tools, QStringLiteral("反推八字"));
-    item(tools, QStringLiteral("测怀孕"));
-    item(tools, QStringLiteral("巧猜姓氏"));
+    connect(tools->addAction(QStringLiteral("反推八字")), &QAction::triggered, this,
+            &TFrmMain::TmfangtuiClick);
+    connect(tools->addAction(QStringLiteral("测怀孕")), &QAction::triggered, this,
+            &TFrmMain::TnumhyClick);
+    connect(tools->addAction(QStringLiteral("巧猜姓氏")), &QAction::triggered, this,
+            &TFrmMain::TmnuTnameClick);
     connect(tools->addAction(QStringLiteral("经纬度设置")), &QAction::triggered, this,
             &TFrmMain::TmnuDiliClick);
-    item(tools, QStringLiteral("万年历"));
+    connect(tools->addAction(QStringLiteral("万年历")), &QAction::triggered, this,
+            &TFrmMain::TmnuwnlClick);
 
     QMenu* options = bar->addMenu(QStringLiteral("选项(&O)"));
     QMenu* pane = options->addMenu(QStringLiteral("命稿设置"));
@@ -417,6 +501,53 @@ void TFrmMain::BuildMenus() {
     QMenu* help = bar->addMenu(QStringLiteral("帮助(&H)"));
     connect(help->addAction(QStringLiteral("软件帮助")), &QAction::triggered, this,
             [this] { OpenHelpFile("Help.chm"); });
+
+    // The case tree's popup.
+    PopMingLi = new QMenu(Tree);
+    auto popup = [this](const QString& caption, void (TFrmMain::*slot)()) {
+        QAction* a = PopMingLi->addAction(caption);
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    pop_ming_pai = popup(QStringLiteral("查看命例"), &TFrmMain::pop_ming_paiClick);
+    pop_ming_edit = popup(QStringLiteral("编辑命例"), &TFrmMain::pop_ming_editClick);
+    MoveMenu = PopMingLi->addMenu(QStringLiteral("移动到"));
+    pop_ming_delete = popup(QStringLiteral("删除命例"), &TFrmMain::pop_ming_deleteClick);
+    PopMingLi->addSeparator();
+    pop_add_class = popup(QStringLiteral("增加类别"), &TFrmMain::AddClassClick);
+    pop_rename_class = popup(QStringLiteral("修改类名"), &TFrmMain::RenameClassClick);
+    pop_delete_class = popup(QStringLiteral("删除类别"), &TFrmMain::DeleteClassClick);
+    pop_save_classes = popup(QStringLiteral("保存类别"), &TFrmMain::SaveClassesClick);
+    PopMingLi->addSeparator();
+    pop_search = popup(QStringLiteral("查找"), &TFrmMain::pop_searchClick);
+    pop_s_full = popup(QStringLiteral("显示全部命例"), &TFrmMain::pop_s_fullClick);
+    PopMingLi->addSeparator();
+    pop_expand = popup(QStringLiteral("展开"), &TFrmMain::ExpandClick);
+    pop_collapse = popup(QStringLiteral("收缩"), &TFrmMain::CollapseClick);
+
+    inputText = [this](const QString& caption, const QString& prompt,
+                       const QString& preset) -> std::optional<QString> {
+        bool ok = false;
+        const QString typed =
+            QInputDialog::getText(this, caption, prompt, QLineEdit::Normal, preset, &ok);
+        if (!ok) return std::nullopt;
+        return typed;
+    };
+    chooseExportFolder = [this]() -> std::optional<std::filesystem::path> {
+        const QString folder =
+            QFileDialog::getExistingDirectory(this, QStringLiteral("导出历史记录"));
+        if (folder.isEmpty()) return std::nullopt;
+        return std::filesystem::path(folder.toStdString());
+    };
+    chooseImportFile = [this]() -> std::optional<std::filesystem::path> {
+        QFileDialog dialog(this, QStringLiteral("导入历史记录"));
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setNameFilter(QStringLiteral("all.dat (*.dat)"));
+        dialog.selectFile(QStringLiteral("bazi0.dat"));
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        return std::filesystem::path(dialog.selectedFiles().front().toStdString());
+    };
 }
 
 void TFrmMain::FormShow() {
@@ -434,20 +565,17 @@ void TFrmMain::FormShow() {
         CboExOther->addItem(GlyphIcon(QString::fromUtf8(item.glyph), item.colour),
                             QString::fromUtf8(item.name));
     CboExOther->setCurrentIndex(0);
-    for (const std::string& item : report::QuickViewItems()) Lstpind->addItem(Q(item));
+    for (const std::string& item : report::QuickViewItems()) Lstpind->addItem(FromUtf8(item));
     Lstpind->setCurrentIndex(0);
 
-    for (int m = 1; m <= 12; ++m) cbom->addItem(QString::number(m) + QStringLiteral("月"));
-    for (int d = 1; d <= 31; ++d) cbod->addItem(QString::number(d) + QStringLiteral("日"));
-    for (int m = 0; m < 60; ++m) cbomin->addItem(QString::number(m) + QStringLiteral("分"));
-    for (int h = 0; h < 24; ++h) cbos->addItem(HourItem(h));
-    for (std::string_view province : kProvinces) cbodiZ->addItem(Q(province));
+    FillBirthLists(Panel());
+    for (std::string_view province : kProvinces) cbodiZ->addItem(FromUtf8(province));
     cbodiC->addItem(QStringLiteral("未知地"));
 
     settings_ = std::make_unique<SettingsFile>(programFolder_);
     if (!settings_->LoadError().empty()) {
         const QString file = QString::fromStdString(settings_->Path().string());
-        const QString why = Q(settings_->LoadError());
+        const QString why = FromUtf8(settings_->LoadError());
         Show(QStringLiteral("提示"),
              settings_->KeptAs().empty()
                  ? QStringLiteral("设置文件%1无法读取（%2），本次使用默认设置。").arg(file, why)
@@ -478,10 +606,23 @@ void TFrmMain::FormShow() {
 
     engine_ = std::make_unique<chart::CBaZiEx>(programFolder_);
 
+    // The case store and the tree of its first slots. A store that does not open
+    // leaves the tree unbuilt, and then shut-down leaves the category list alone.
+    book_ = std::make_unique<cases::CaseBook>(&settings_->Ini());
+    std::vector<std::int32_t> startup;
+    if (!book_->Open(programFolder_, &storeError_) ||
+        !book_->StartupNumbers(startup, &storeError_)) {
+        Show(QStringLiteral("错误"), QStringLiteral("命例库无法打开：") + FromUtf8(storeError_),
+             QMessageBox::Critical);
+    } else {
+        treeBuilt_ = BuildTree(startup);
+    }
+
     BuildSkinMenu();
     if (window.skined) {
         for (QAction* a : Opt_Skin->actions()) {
-            if (!a->isSeparator() && a->text() == Q(window.skinname) && ApplySkinFile(a->text())) {
+            if (!a->isSeparator() && a->text() == FromUtf8(window.skinname) &&
+                ApplySkinFile(a->text())) {
                 a->setChecked(true);
                 skinChecked_ = a;
                 break;
@@ -543,7 +684,7 @@ void TFrmMain::RestoreGeometry(const WindowSettings& window) {
 }
 
 void TFrmMain::ApplyPaneFont(const ReportFontSettings& font) {
-    QFont f(Q(font.fname));
+    QFont f(FromUtf8(font.fname));
     f.setPointSize(font.fsize > 0 ? font.fsize : kDefaultPaneFontSize);
     SetPaneLook(Panes(), f, ColourOf(font.bcolor));
 }
@@ -609,7 +750,8 @@ void TFrmMain::CboExOtherClick() {
     }
     const int item = CboExOther->currentIndex();
     if (item == 1) {
-        if (!JianPan) JianPan = new tools::ui::TFrmJianPan(Q(engine_->BaseReportText()), this);
+        if (!JianPan)
+            JianPan = new tools::ui::TFrmJianPan(FromUtf8(engine_->BaseReportText()), this);
         JianPan->show();
         JianPan->raise();
         return;
@@ -638,12 +780,21 @@ void TFrmMain::CboExOtherClick() {
         default:
             return;
     }
-    QString shown = Q(text);
+    QString shown = FromUtf8(text);
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     tools::ui::TFrmDateDuan window(this);
     window.setWindowTitle(CboExOther->currentText());
     window.Memo1->setPlainText(shown);
     showModal(window);
+}
+
+// The verdict browser: one window at most; a second use brings it forward. It
+// deletes itself on closing, which clears PingYu, so the next use builds a new one.
+void TFrmMain::smnuduanClick() {
+    if (!PingYu) PingYu = new tools::ui::TFrmPingYu(programFolder_, this);
+    PingYu->show();
+    PingYu->raise();
+    PingYu->activateWindow();
 }
 
 void TFrmMain::BuildSkinMenu() {
@@ -693,7 +844,7 @@ void TFrmMain::ChooseSkin(QAction* item) {
     }
     item->setChecked(true);
     skinChecked_ = item;
-    settings_->WriteSkin(true, U(item->text()));
+    settings_->WriteSkin(true, ToUtf8(item->text()));
 }
 
 void TFrmMain::OpenHelpFile(const char* fileName) {
@@ -724,22 +875,9 @@ void TFrmMain::cbodiZClick() {
     if (province < 0) return;
     cityCoordinates_.clear();
     cbodiC->clear();
-    if (province == cbodiZ->count() - 1) {
-        cbodiC->addItem(QStringLiteral("未知地"));
-        cbodiC->setCurrentIndex(0);
-        cityCoordinates_.push_back({120.0f, 30.0f});
-        return;
-    }
-    const auto ini = text::IniFile::Open(programFolder_ / "dat" / "dili.ini");
-    if (!ini) return;
-    for (const auto& [key, value] :
-         ini->ReadSectionValues(kProvinces[static_cast<std::size_t>(province)])) {
-        // A hand-edited value that does not parse or lies off the globe is skipped (the
-        // places dialog still lists one that parses, so that it can be mended there).
-        const auto c = PlaceCoordinates(value);
-        if (!c) continue;
-        cbodiC->addItem(Q(key));
-        cityCoordinates_.push_back({c->longitude, c->latitude});
+    for (const CityEntry& city : CitiesOf(programFolder_, province)) {
+        cbodiC->addItem(city.name);
+        cityCoordinates_.push_back(city.coordinates);
     }
     if (cbodiC->count() > 0) cbodiC->setCurrentIndex(0);
 }
@@ -759,28 +897,32 @@ void TFrmMain::UpDyearClick(int position) {
 
 // ---- 排八字 -------------------------------------------------------------------------------
 
+BirthControls TFrmMain::Panel() const {
+    return {EdtYear, UpDyear, cbom,  cbod,  cbos,    cbomin, Rdogl,
+            Rdonl,   Chkrun,  Rdona, Rdonv, Edtname, cbodiZ, cbodiC};
+}
+
 chart::BirthInput TFrmMain::GatherBirthInput(int typedYear) const {
-    chart::BirthInput in;
-    in.name = text::truncGb(U(Edtname->text()), kNameBytes);
-    in.year = static_cast<std::int16_t>(typedYear < 0 ? typedYear + 1 : typedYear);
-    in.month = static_cast<std::int16_t>(cbom->currentIndex() + 1);
-    in.day = static_cast<std::int16_t>(cbod->currentIndex() + 1);
-    in.hour = static_cast<std::int16_t>(cbos->currentIndex());
-    in.minute = static_cast<std::int16_t>(cbomin->currentIndex());
-    in.lunar = Rdonl->isChecked() ? 1 : 0;
-    in.leap = Chkrun->isChecked() ? 1 : 0;
-    in.male = Rdona->isChecked() ? 1 : 0;
-    in.province = static_cast<std::int16_t>(cbodiZ->currentIndex());
-    in.city = static_cast<std::int16_t>(cbodiC->currentIndex());
+    chart::BirthInput in = ReadBirthControls(Panel(), typedYear);
     const auto coordinates = CityCoordinates();
     in.longitude = coordinates[0];
     in.latitude = coordinates[1];
-    if (cbodiZ->currentIndex() == cbodiZ->count() - 1)
-        in.place = std::string(kUnknownPlace);
-    else
-        in.place =
-            text::truncGb(U(cbodiZ->currentText()) + "-" + U(cbodiC->currentText()), kPlaceBytes);
+    in.place = PlaceText(cbodiZ->currentIndex(), cbodiC->currentIndex());
     return in;
+}
+
+std::string TFrmMain::PlaceText(int province, int city) const {
+    if (province < 0 || province >= kProvinceCount - 1) return std::string(kUnknownPlace);
+    std::string name;
+    if (province == cbodiZ->currentIndex()) {
+        name = ToUtf8(cbodiC->itemText(city));
+    } else {
+        const std::vector<CityEntry> cities = CitiesOf(programFolder_, province);
+        if (city >= 0 && static_cast<std::size_t>(city) < cities.size())
+            name = ToUtf8(cities[static_cast<std::size_t>(city)].name);
+    }
+    return text::truncGb(std::string(kProvinces[static_cast<std::size_t>(province)]) + "-" + name,
+                         kPlaceBytes);
 }
 
 void TFrmMain::BtnPaiClick() {
@@ -800,9 +942,7 @@ void TFrmMain::BtnPaiClick() {
         const QSignalBlocker block(UpDyear);
         UpDyear->setValue(year > 0 ? year : year + 1);
     }
-    if (currentCase_ && Redtbazi->document()->isModified() &&
-        Ask(QStringLiteral("提示"), QString::fromUtf8(kEditedCaseQuestion)))
-        NotAvailable(QStringLiteral("保存八字"));
+    AskToSaveEditedCase();
 
     chartValid_ = false;
     Redtbazi->clear();
@@ -817,20 +957,25 @@ void TFrmMain::BtnPaiClick() {
     BtnPai->setEnabled(false);
     engine_->replaceReport = true;
     if (!engine_->Compute(input)) {
-        Show(QStringLiteral("错误"), Q(engine_->ErrorText()), QMessageBox::Critical);
+        Show(QStringLiteral("错误"), FromUtf8(engine_->ErrorText()), QMessageBox::Critical);
         BtnPai->setEnabled(true);
         return;
     }
     BtnPai->setEnabled(true);
     reportText_ = report::WriteReport(*engine_);
-    if (JianPan) JianPan->close();
     ShowReport();
+    AfterCompute(input);
+    if (engine_->SaveAfterCompute()) SbtoSaveClick();
+}
+
+void TFrmMain::AfterCompute(const chart::BirthInput& input) {
+    chartInput_ = input;
+    if (JianPan) JianPan->close();
     pillars_ = engine_->PillarBytes();
     Pagebazi->setCurrentIndex(0);
     chartValid_ = true;
     curveMonth_ = engine_->CurrentOrBirthMonth().month;
     curveYear_ = engine_->CurrentOrBirthMonth().year;
-    if (engine_->SaveAfterCompute()) NotAvailable(QStringLiteral("保存八字"));
 }
 
 void TFrmMain::ShowReport() {
@@ -860,6 +1005,56 @@ void TFrmMain::TmnuDiliClick() {
     dialog.exec();
 }
 
+// ---- the tools ----------------------------------------------------------------------------
+
+void TFrmMain::TmfangtuiClick() {
+    const bool zishi = chart::LoadChartSettings(programFolder_).zishi;
+    tools::ui::TFrmFanTui dialog(pillars_, Rdona->isChecked(), zishi, this);
+    dialog.showMessage = messages_;
+    showModal(dialog);
+    if (dialog.result() != QDialog::Accepted) return;
+    HandBackBirth(dialog.Found(), dialog.Male());
+}
+
+void TFrmMain::HandBackBirth(const calendar::CalendarDate& moment, bool male) {
+    Rdogl->setChecked(true);
+    Chkrun->setChecked(false);
+    (male ? Rdona : Rdonv)->setChecked(true);
+    EdtYear->setText(QString::number(calendar::AstronomicalToHistorical(moment.year)));
+    cbom->setCurrentIndex(moment.month - 1);
+    cbod->setCurrentIndex(moment.day - 1);
+    cbos->setCurrentIndex(moment.hour);
+    cbomin->setCurrentIndex(moment.minute);
+    // The found minute is Beijing time: a true solar or local mean time correction
+    // would move it into another hour (or day) and so give other pillars.
+    engine_->SetSettingOverrides({{"idate", "0"}});
+    BtnPaiClick();
+    engine_->SetSettingOverrides({});
+}
+
+void TFrmMain::TnumhyClick() {
+    tools::ui::TFrmHuaiYun dialog(this);
+    dialog.showMessage = messages_;
+    showModal(dialog);
+}
+
+void TFrmMain::TmnuTnameClick() {
+    tools::ui::TFrmTestName dialog(this);
+    dialog.showMessage = messages_;
+    showModal(dialog);
+}
+
+void TFrmMain::TmnuwnlClick() {
+    if (!Wnl) {
+        Wnl = new tools::ui::TFrmWnl(this);
+        Wnl->setAttribute(Qt::WA_DeleteOnClose);
+        Wnl->showMessage = messages_;
+    }
+    Wnl->show();
+    Wnl->raise();
+    Wnl->activateWindow();
+}
+
 // ---- 设定用神 -----------------------------------------------------------------------------
 
 void TFrmMain::TBtoSyongClick() {
@@ -876,14 +1071,12 @@ void TFrmMain::TBtoSyongClick() {
 }
 
 bool TFrmMain::ApplyYongOverride(const chart::YongOverride& buffer) {
-    if (currentCase_ && Redtbazi->document()->isModified() &&
-        Ask(QStringLiteral("提示"), QString::fromUtf8(kEditedCaseQuestion)))
-        NotAvailable(QStringLiteral("保存八字"));
+    AskToSaveEditedCase();
     Pagebazi->setCurrentIndex(0);
     engine_->replaceReport = true;
     std::string why;
     if (!engine_->ApplyYongOverride(buffer, &why)) {
-        Show(QStringLiteral("错误"), Q(why), QMessageBox::Critical);
+        Show(QStringLiteral("错误"), FromUtf8(why), QMessageBox::Critical);
         return false;
     }
     reportText_ = report::WriteReport(*engine_);
@@ -894,9 +1087,7 @@ bool TFrmMain::ApplyYongOverride(const chart::YongOverride& buffer) {
 // ---- shut-down --------------------------------------------------------------------------
 
 void TFrmMain::closeEvent(QCloseEvent* event) {
-    if (currentCase_ && Redtbazi->document()->isModified() &&
-        Ask(QStringLiteral("提示"), QString::fromUtf8(kEditedCaseQuestion)))
-        NotAvailable(QStringLiteral("保存八字"));
+    AskToSaveEditedCase();
     FormClose();
     event->accept();
 }
@@ -905,6 +1096,12 @@ void TFrmMain::FormClose() {
     if (closed_ || !settings_) return;
     closed_ = true;
     cityCoordinates_.clear();
+    // The tree's categories, in tree order; only a tree built from the store has them
+    // all (an unbuilt tree would erase the list).
+    if (treeBuilt_ && book_) {
+        const cases::BookResult saved = book_->SaveClasses(NamedCategories());
+        if (!saved.ok) Show(FromUtf8(saved.title), FromUtf8(saved.message), QMessageBox::Critical);
+    }
     WindowSettings w;
     const bool normal = !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized));
     w.left = x();
@@ -918,10 +1115,440 @@ void TFrmMain::FormClose() {
     w.shi = std::max(0, cbodiC->currentIndex());
     settings_->WriteWindow(w, normal);
     ReportFontSettings font;
-    font.fname = U(Redtbazi->font().family());
+    font.fname = ToUtf8(Redtbazi->font().family());
     font.fsize = Redtbazi->font().pointSize();
     font.bcolor = BgrOf(Redtbazi->palette().color(QPalette::Base));
     settings_->WriteReportFont(font);
+}
+
+// ---- the case tree, saving and opening ---------------------------------------------------
+
+void TFrmMain::ShowResult(const cases::BookResult& result) {
+    if (result.message.empty()) return;
+    Show(FromUtf8(result.title), FromUtf8(result.message),
+         result.ok ? QMessageBox::Information : QMessageBox::Critical);
+}
+
+bool TFrmMain::BuildTree(const std::vector<std::int32_t>& numbers) {
+    std::vector<cases::CategoryNode> tree;
+    std::string error;
+    if (!book_->BuildTree(numbers, tree, &error)) {
+        Show(QStringLiteral("错误"), FromUtf8(error), QMessageBox::Critical);
+        return false;
+    }
+    TreeModel->SetTree(tree);
+    Tree->expand(TreeModel->RootIndex());
+    return true;
+}
+
+std::vector<std::string> TFrmMain::NamedCategories() const {
+    // The node of cases without a category has no name the list could keep.
+    std::vector<std::string> names = TreeModel->CategoryNames();
+    std::erase_if(names, [](const std::string& name) { return name.empty(); });
+    return names;
+}
+
+bool TFrmMain::StoreReady() {
+    // Without a store every case command stops here: a store object that is not open
+    // has no folder, and its paths would be relative to wherever the program runs.
+    if (treeBuilt_ && book_ && book_->Store().IsOpen()) return true;
+    Show(QStringLiteral("错误"),
+         QStringLiteral("命例库没有打开，命例命令不能使用：") + FromUtf8(storeError_),
+         QMessageBox::Critical);
+    return false;
+}
+
+void TFrmMain::SetSaveButton(bool old) {
+    SbtoSave->setText(old ? QStringLiteral("存旧") : QStringLiteral("存新"));
+    // A style sheet, because the skins are style sheets too.
+    SbtoSave->setStyleSheet(old ? QStringLiteral("color: blue;") : QStringLiteral("color: black;"));
+}
+
+void TFrmMain::ForgetCurrentCase() {
+    currentCase_ = false;
+    currentCaseNumber_ = -1;
+    SetSaveButton(false);
+}
+
+void TFrmMain::AskToSaveEditedCase() {
+    if (currentCase_ && Redtbazi->document()->isModified() &&
+        Ask(FromUtf8(cases::kHintTitle), FromUtf8(cases::kReportChangedQuestion)))
+        SbtoSaveClick();
+}
+
+std::optional<std::int32_t> TFrmMain::SelectedCase() {
+    const auto number = TreeModel->NumberAt(Tree->currentIndex());
+    if (!number)
+        Show(FromUtf8(cases::kHintTitle), FromUtf8(cases::kSelectCaseMessage),
+             QMessageBox::Information);
+    return number;
+}
+
+void TFrmMain::SbtoSaveClick() {
+    if (!StoreReady()) return;
+    // Both kinds of save need the chart shown: after a failed 排八字 the pane holds no
+    // report of anybody, and the request may not be the case's.
+    if (!chartValid_) {
+        Show(FromUtf8(cases::kHintTitle), FromUtf8(cases::kSaveFirstMessage),
+             QMessageBox::Information);
+        return;
+    }
+    if (currentCase_) {
+        // The question names the stored case, which the chart shown may no longer be.
+        cases::OpenedCase stored;
+        const cases::BookResult read = book_->OpenCase(currentCaseNumber_, stored);
+        if (!read.ok) {
+            ShowResult(read);
+            if (read.missing) ForgetCurrentCase();
+            return;
+        }
+        if (!Ask(FromUtf8(cases::kHintTitle), FromUtf8(cases::UpdateQuestion(stored.record.name))))
+            return;
+        const std::int32_t n = currentCaseNumber_;
+        const cases::BookResult saved = book_->SaveCurrent(n, chartInput_, PaneRtfBytes(*Redtbazi));
+        if (!saved.ok) {
+            ShowResult(saved);
+            if (saved.missing) ForgetCurrentCase();
+            return;
+        }
+        Redtbazi->document()->setModified(false);
+        const cases::CaseRecord record = cases::RecordFromInput(chartInput_, {}, {});
+        TreeModel->UpdateCase({n, cases::CaseNodeText(record, n), record.male != 0});
+        ShowResult(saved);
+        return;
+    }
+    TFrmFenLei dialog(book_->ClassChoices(), this);
+    dialog.showMessage = messages_;
+    showModal(dialog);
+    if (dialog.result() != QDialog::Accepted) return;
+    const cases::BookResult saved =
+        book_->SaveNew(chartInput_, dialog.Category(), dialog.Note(), PaneRtfBytes(*Redtbazi));
+    if (saved.number >= 0) {
+        // Saving does not make the new case the current one.
+        const cases::CaseRecord record = cases::RecordFromInput(chartInput_, {}, {});
+        const QModelIndex node = TreeModel->AddCase(
+            dialog.Category(),
+            {saved.number, cases::CaseNodeText(record, saved.number), record.male != 0});
+        Tree->expand(TreeModel->RootIndex());
+        Tree->expand(node.parent());
+    }
+    if (!saved.ok) ShowResult(saved);
+}
+
+void TFrmMain::BtoNewClick() {
+    AskToSaveEditedCase();
+    DropCaseShown();
+}
+
+void TFrmMain::FillBirthControls(const cases::CaseRecord& record) {
+    ShowInBirthControls(Panel(), record, [this] { cbodiZClick(); });
+}
+
+void TFrmMain::DropCaseShown() {
+    Redtbazi->clear();
+    Redtbazi->document()->setModified(false);
+    chartValid_ = false;
+    ForgetCurrentCase();
+}
+
+void TFrmMain::pop_ming_paiClick() {
+    if (!StoreReady()) return;
+    const auto n = SelectedCase();
+    if (!n) return;
+    // An edited report of the case shown is saved while that case is still current.
+    AskToSaveEditedCase();
+
+    // Everything is read and checked, and the chart computed, before anything of the
+    // window changes: a refused case leaves the case shown current and its controls
+    // as they are.
+    cases::OpenedCase opened;
+    const cases::BookResult result = book_->OpenCase(*n, opened);
+    if (!result.ok) {
+        ShowResult(result);
+        return;
+    }
+    cases::CaseRecord record = opened.record;
+    if (const auto refusal = cases::CheckBirthInput(opened.input)) {
+        Show(FromUtf8(refusal->title), FromUtf8(refusal->message), QMessageBox::Warning);
+        return;
+    }
+    // Indexes beyond the lists (an imported or hand-made store): an unknown place.
+    if (record.province < 0 || record.province >= kProvinceCount) {
+        record.province = static_cast<std::int16_t>(kProvinceCount - 1);
+        record.city = 0;
+    }
+    if (record.city < 0 ||
+        static_cast<std::size_t>(record.city) >= CitiesOf(programFolder_, record.province).size())
+        record.city = 0;
+    chart::BirthInput input = opened.input;
+    input.province = record.province;
+    input.city = record.city;
+    input.place = PlaceText(record.province, record.city);
+    engine_->replaceReport = !opened.hasReport;
+    if (!engine_->Compute(input)) {
+        Show(QStringLiteral("错误"), FromUtf8(engine_->ErrorText()), QMessageBox::Critical);
+        return;
+    }
+
+    FillBirthControls(record);
+    currentCase_ = true;
+    currentCaseNumber_ = *n;
+    reportText_ = report::WriteReport(*engine_);
+    std::string error;
+    bool shown = false;
+    if (opened.hasReport) {
+        shown = LoadPaneFile(*Redtbazi, opened.reportPath, &error);
+        if (!shown)
+            Show(QStringLiteral("错误"), QStringLiteral("命稿无法读取：") + FromUtf8(error),
+                 QMessageBox::Critical);
+    }
+    if (!shown) {
+        ShowReport();
+        // Only a case without a report file gets the new one; an unreadable file is
+        // left for the user.
+        if (!opened.hasReport) ShowResult(book_->SaveReport(*n, PaneRtfBytes(*Redtbazi)));
+    }
+    AfterCompute(input);
+    Redtbazi->document()->setModified(false);
+    SetSaveButton(true);
+}
+
+void TFrmMain::pop_ming_editClick() {
+    if (!StoreReady()) return;
+    const auto n = SelectedCase();
+    if (!n) return;
+    cases::OpenedCase opened;
+    const cases::BookResult read = book_->OpenCase(*n, opened);
+    if (!read.ok) {
+        ShowResult(read);
+        return;
+    }
+    const std::int32_t number = *n;
+    TFrmInfo dialog(
+        programFolder_, opened.record,
+        [this, number](const cases::CaseRecord& edited) { return book_->EditCase(number, edited); },
+        this);
+    dialog.showMessage = messages_;
+    showModal(dialog);
+    if (dialog.result() != QDialog::Accepted) return;
+    if (!book_->OpenCase(number, opened).ok) return;
+    TreeModel->UpdateCase(
+        {number, cases::CaseNodeText(opened.record, number), opened.record.male != 0});
+    // The case shown: its panel takes the edit, so that the next 存旧 keeps it; the
+    // chart shown is the old one, so 存 waits for the next 排八字.
+    if (currentCase_ && currentCaseNumber_ == number) {
+        FillBirthControls(opened.record);
+        chartValid_ = false;
+    }
+}
+
+void TFrmMain::MoveCaseTo(int category) {
+    if (!StoreReady()) return;
+    const QModelIndex at = Tree->currentIndex();
+    const CaseTreeModel::Case* node = TreeModel->CaseAt(at);
+    if (!node || category < 0 || category >= TreeModel->CategoryCount()) return;
+    const CaseTreeModel::Case moved = *node;
+    const std::string target = TreeModel->CategoryName(category);
+    const cases::BookResult result = book_->MoveCase(moved.number, target);
+    if (!result.ok) {
+        ShowResult(result);
+        return;
+    }
+    TreeModel->RemoveCase(moved.number);
+    const QModelIndex added = TreeModel->AddCase(target, moved);
+    Tree->setCurrentIndex(added);
+}
+
+void TFrmMain::pop_ming_deleteClick() {
+    if (!StoreReady()) return;
+    const auto n = SelectedCase();
+    if (!n) return;
+    const std::string text = TreeModel->CaseAt(Tree->currentIndex())->text;
+    if (!Ask(FromUtf8(cases::kWarningTitle), FromUtf8(cases::DeleteCaseQuestion(text)))) return;
+    const bool shown = currentCase_ && currentCaseNumber_ == *n;
+    if (shown && !Ask(FromUtf8(cases::kHintTitle), FromUtf8(cases::kDeleteCurrentQuestion))) return;
+    const cases::BookResult result = book_->DeleteCase(*n);
+    if (!result.ok && !result.missing) {
+        ShowResult(result);
+        return;
+    }
+    // The slot may soon hold another person: nothing may be saved into it again.
+    if (shown) DropCaseShown();
+    TreeModel->RemoveCase(*n);
+}
+
+void TFrmMain::AddClassClick() {
+    if (!StoreReady()) return;
+    const auto typed = inputText(QStringLiteral("新建类别"), QStringLiteral("请输入新建类别名："),
+                                 QStringLiteral("新类别"));
+    if (!typed) return;
+    const std::string name = cases::TrimText(ToUtf8(*typed));
+    const cases::BookResult result = book_->AddClass(name);
+    if (!result.ok) {
+        ShowResult(result);
+        if (const int existing = TreeModel->FindCategory(name); existing >= 0)
+            Tree->setCurrentIndex(TreeModel->CategoryIndex(existing));
+        return;
+    }
+    Tree->setCurrentIndex(TreeModel->CategoryIndex(TreeModel->AddCategory(name)));
+}
+
+void TFrmMain::RenameClassClick() {
+    if (!StoreReady()) return;
+    const QModelIndex at = Tree->currentIndex();
+    if (TreeModel->LevelOf(at) != CaseTreeModel::Level::Category) return;
+    const int category = at.row();
+    const std::string old = TreeModel->CategoryName(category);
+    const auto typed = inputText(QStringLiteral("修改类别名"), QStringLiteral("请输入新的类别名："),
+                                 FromUtf8(old));
+    if (!typed) return;
+    const std::string name = cases::TrimText(ToUtf8(*typed));
+    const cases::BookResult result = book_->RenameClass(old, name);
+    if (!result.ok) {
+        ShowResult(result);
+        if (const int existing = TreeModel->FindCategory(name); existing >= 0)
+            Tree->setCurrentIndex(TreeModel->CategoryIndex(existing));
+        return;
+    }
+    TreeModel->RenameCategory(category, name);
+}
+
+void TFrmMain::DeleteClassClick() {
+    if (!StoreReady()) return;
+    const QModelIndex at = Tree->currentIndex();
+    if (TreeModel->LevelOf(at) != CaseTreeModel::Level::Category) return;
+    const int category = at.row();
+    const std::string name = TreeModel->CategoryName(category);
+    if (!Ask(FromUtf8(cases::kWarningTitle), FromUtf8(cases::DeleteClassQuestion(name)))) return;
+    // Whether the case shown goes too: it belongs to the category whether the tree
+    // lists it or not.
+    bool shownGoes = false;
+    if (currentCase_) {
+        cases::OpenedCase shown;
+        shownGoes = book_->OpenCase(currentCaseNumber_, shown).ok &&
+                    cases::SameCategory(shown.record.category, name);
+    }
+    const cases::BookResult result = book_->DeleteClass(name);
+    if (!result.ok) {
+        ShowResult(result);
+        return;
+    }
+    if (shownGoes) DropCaseShown();
+    TreeModel->RemoveCategory(category);
+}
+
+void TFrmMain::SaveClassesClick() {
+    if (!StoreReady()) return;
+    ShowResult(book_->SaveClasses(NamedCategories()));
+}
+
+void TFrmMain::pop_searchClick() {
+    if (!StoreReady()) return;
+    TFrmSearch dialog(*book_, criteria_, this);
+    dialog.showMessage = messages_;
+    showModal(dialog);
+    if (dialog.ShowFound()) BuildTree(dialog.Found());
+}
+
+void TFrmMain::pop_s_fullClick() {
+    if (!StoreReady()) return;
+    std::vector<std::int32_t> found;
+    const cases::BookResult result = book_->FindAll(found);
+    if (!result.ok) {
+        ShowResult(result);
+        return;
+    }
+    BuildTree(found);
+}
+
+void TFrmMain::ExpandClick() {
+    const QModelIndex at = Tree->currentIndex();
+    const auto level = TreeModel->LevelOf(at);
+    if (level == CaseTreeModel::Level::Root) {
+        Tree->expand(at);
+        for (int c = 0; c < TreeModel->CategoryCount(); ++c)
+            Tree->expand(TreeModel->CategoryIndex(c));
+    } else if (level == CaseTreeModel::Level::Category) {
+        Tree->expand(at);
+    }
+}
+
+void TFrmMain::CollapseClick() {
+    const QModelIndex at = Tree->currentIndex();
+    const auto level = TreeModel->LevelOf(at);
+    if (level == CaseTreeModel::Level::Root) {
+        for (int c = 0; c < TreeModel->CategoryCount(); ++c)
+            Tree->collapse(TreeModel->CategoryIndex(c));
+        Tree->collapse(at);
+    } else if (level == CaseTreeModel::Level::Category) {
+        Tree->collapse(at);
+    }
+}
+
+void TFrmMain::UpdatePopup() {
+    const QModelIndex at = Tree->currentIndex();
+    const auto level = TreeModel->LevelOf(at);
+    const bool isCase = level == CaseTreeModel::Level::Case;
+    const bool isCategory = level == CaseTreeModel::Level::Category;
+    const bool isBranch = isCategory || level == CaseTreeModel::Level::Root;
+    for (QAction* a : {pop_ming_pai, pop_ming_edit, pop_ming_delete}) a->setEnabled(isCase);
+    MoveMenu->setEnabled(isCase);
+    pop_rename_class->setEnabled(isCategory);
+    pop_delete_class->setEnabled(isCategory);
+    pop_expand->setEnabled(isBranch);
+    pop_collapse->setEnabled(isBranch);
+    MoveMenu->clear();
+    if (!isCase) return;
+    const int own = TreeModel->CategoryRowOf(at);
+    for (int c = 0; c < TreeModel->CategoryCount(); ++c) {
+        if (c == own || TreeModel->CategoryName(c).empty()) continue;  // no case moves there
+        connect(MoveMenu->addAction(FromUtf8(TreeModel->CategoryName(c))), &QAction::triggered,
+                this, [this, c] { MoveCaseTo(c); });
+    }
+}
+
+void TFrmMain::ShowCasesMenuContext(const QPoint& at) {
+    // The node under the cursor is selected first, then the items follow its level.
+    const QModelIndex index = Tree->indexAt(at);
+    if (index.isValid()) Tree->setCurrentIndex(index);
+    UpdatePopup();
+    PopMingLi->exec(Tree->viewport()->mapToGlobal(at));
+}
+
+// ---- the history ------------------------------------------------------------------------
+
+void TFrmMain::mnuF_exportClick() {
+    if (!StoreReady()) return;
+    const auto folder = chooseExportFolder();
+    if (!folder) return;
+    ShowResult(book_->ExportHistory(*folder));
+}
+
+void TFrmMain::mnuF_impotrClick() {
+    if (!StoreReady()) return;
+    if (!Ask(FromUtf8(cases::kHistoryTitle), FromUtf8(cases::kImportQuestion))) return;
+    const auto source = chooseImportFile();
+    if (!source) return;
+    // The source is checked and copied aside before the store is touched; a refused
+    // source leaves the store and the window as they are.
+    const cases::BookResult result = book_->ImportHistory(*source);
+    ShowResult(result);
+    if (!result.ok) return;
+    // The case shown is no case of the new store: shut-down must not save it there.
+    DropCaseShown();
+    close();
+}
+
+void TFrmMain::mnuF_deleteClick() {
+    if (!StoreReady()) return;
+    if (!Ask(FromUtf8(cases::kHistoryTitle), FromUtf8(cases::kClearQuestion)) ||
+        !Ask(FromUtf8(cases::kHistoryTitle), FromUtf8(cases::kClearAgainQuestion)))
+        return;
+    const cases::BookResult result = book_->ClearHistory();
+    ShowResult(result);
+    if (!result.ok) return;
+    DropCaseShown();
+    close();
 }
 
 }  // namespace bazi::shell::ui

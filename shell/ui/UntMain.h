@@ -13,9 +13,11 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "cases/CaseBook.h"
 #include "chart/CBaZiEx.h"
 #include "report/ReportStyle.h"
 #include "shell/ui/RichPane.h"
@@ -35,14 +37,18 @@ class QSplitter;
 class QTabWidget;
 class QTextEdit;
 class QToolButton;
-class QTreeWidget;
+class QTreeView;
 class QWidget;
 
 namespace bazi::tools::ui {
 class TFrmJianPan;
-}
+class TFrmPingYu;
+class TFrmWnl;
+}  // namespace bazi::tools::ui
 
 namespace bazi::shell::ui {
+
+class CaseTreeModel;
 
 // Maps the font names the windows use ("宋体", "黑体") to installed CJK fonts of the
 // same kind (a Ming/Song face, a sans face), so every window shows Chinese. Safe to
@@ -51,6 +57,44 @@ void RegisterFontSubstitutes();
 
 // The hour list's item for clock hour h, [0, 23]: "0时子", "1时丑", … "23时子".
 QString HourItem(int h);
+
+// One city of a province in the places table, with its coordinates.
+struct CityEntry {
+    QString name;
+    std::array<float, 2> coordinates{120.0f, 30.0f};  // longitude, latitude
+};
+// The city list of province `province` (its index in the province list): the single
+// 未知地 for the last entry, else the cities of the places table whose values give
+// coordinates on the globe.
+std::vector<CityEntry> CitiesOf(const std::filesystem::path& programFolder, int province);
+
+// The birth-data controls of the main window's panel and of the dialog 命例信息.
+struct BirthControls {
+    QLineEdit* year = nullptr;
+    QSpinBox* upDown = nullptr;
+    QComboBox* month = nullptr;
+    QComboBox* day = nullptr;
+    QComboBox* hour = nullptr;
+    QComboBox* minute = nullptr;
+    QRadioButton* solar = nullptr;
+    QRadioButton* lunar = nullptr;
+    QCheckBox* leap = nullptr;
+    QRadioButton* male = nullptr;
+    QRadioButton* female = nullptr;
+    QLineEdit* name = nullptr;
+    QComboBox* province = nullptr;
+    QComboBox* city = nullptr;
+};
+// Fills the lists of month, day, hour and minute.
+void FillBirthLists(const BirthControls& controls);
+// Shows a case in the controls without firing the up-down's handler; `refillCities`
+// rebuilds the city list for the province selected. A province beyond the list shows
+// 未知地, a city beyond the list its first entry, another field beyond its list none.
+void ShowInBirthControls(const BirthControls& controls, const cases::CaseRecord& record,
+                         const std::function<void()>& refillCities);
+// The request the controls describe, for the typed year (already checked); name cut
+// to 10 GB bytes; no coordinates or place text.
+chart::BirthInput ReadBirthControls(const BirthControls& controls, int typedYear);
 
 // The year shown in the year box for an up-down position p: positions up to 0 stand
 // for the years BC (0 shows -1), so year 0 never appears.
@@ -97,20 +141,50 @@ class TFrmMain : public QMainWindow {
     QPushButton* BtoNew = nullptr;
 
     // ---- the rest of the window ---------------------------------------------------------
-    QTreeWidget* Tree = nullptr;
+    QTreeView* Tree = nullptr;
+    CaseTreeModel* TreeModel = nullptr;
+    QMenu* PopMingLi = nullptr;  // the case tree's popup
+    QMenu* MoveMenu = nullptr;   // its submenu 移动到, rebuilt for each case
+    QAction* pop_ming_pai = nullptr;
+    QAction* pop_ming_edit = nullptr;
+    QAction* pop_ming_delete = nullptr;
+    QAction* pop_add_class = nullptr;
+    QAction* pop_rename_class = nullptr;
+    QAction* pop_delete_class = nullptr;
+    QAction* pop_save_classes = nullptr;
+    QAction* pop_search = nullptr;
+    QAction* pop_s_full = nullptr;
+    QAction* pop_expand = nullptr;
+    QAction* pop_collapse = nullptr;
     QSplitter* Splitter = nullptr;
     QTabWidget* Pagebazi = nullptr;
     QTextEdit* Redtbazi = nullptr;
     QMenu* Opt_Skin = nullptr;
     RichPane* ReportPane = nullptr;            // the report pane's popup menu and commands
     QPointer<tools::ui::TFrmJianPan> JianPan;  // the open brief-chart window, if any
+    QPointer<tools::ui::TFrmPingYu> PingYu;    // the open verdict browser, if any
+    QPointer<tools::ui::TFrmWnl> Wnl;          // the open perpetual calendar, if any
 
     // Shows a modal window (the text windows of 更多信息); tests replace it.
     std::function<void(QDialog&)> showModal = [](QDialog& d) { d.exec(); };
+    // The input box of the category commands (caption, prompt, preset); nullopt when
+    // cancelled. Tests replace it.
+    std::function<std::optional<QString>(const QString&, const QString&, const QString&)> inputText;
+    // The folder 导出历史记录 writes to and the data file 0 导入历史记录 reads; nullopt
+    // when cancelled. Tests replace them.
+    std::function<std::optional<std::filesystem::path>()> chooseExportFolder;
+    std::function<std::optional<std::filesystem::path>()> chooseImportFile;
 
     // ---- state ----------------------------------------------------------------------------
     bool ChartValid() const { return chartValid_; }
     bool CurrentCase() const { return currentCase_; }
+    std::int32_t CurrentCaseNumber() const { return currentCaseNumber_; }
+    cases::CaseBook& Book() { return *book_; }
+    // The store opened and the tree was built from it (shut-down then writes the
+    // category list).
+    bool TreeBuilt() const { return treeBuilt_; }
+    // The search dialog's conditions, kept between its uses.
+    const cases::SearchCriteria& SearchConditions() const { return criteria_; }
     const chart::CBaZiEx& Engine() const { return *engine_; }
     // The report of the last computation or override (UTF-8, "\r\n" line ends).
     const std::string& ReportText() const { return reportText_; }
@@ -127,6 +201,11 @@ class TFrmMain : public QMainWindow {
     // override. False (with an error box) when the engine refuses the override.
     bool ApplyYongOverride(const chart::YongOverride& buffer);
 
+    // The hand-back of 反推八字: a Gregorian moment (Beijing time, astronomical year)
+    // and a sex into the input panel, then 排八字 in Beijing time whatever the time
+    // correction set, so that the chart has exactly the pillars searched for.
+    void HandBackBirth(const calendar::CalendarDate& moment, bool male);
+
   public slots:
     void BtnPaiClick();
     void TBtoSyongClick();  // 设定用神
@@ -140,6 +219,35 @@ class TFrmMain : public QMainWindow {
     void OmnusetcolorClick();  // 命稿设置 > 背景色设置
     void LstpindChange();      // 快速查看
     void CboExOtherClick();    // 更多信息
+    void smnuduanClick();      // 八字断语
+
+    // ---- cases ---------------------------------------------------------------------------
+    void SbtoSaveClick();           // 存新 / 存旧, 保存八字, Ctrl+S
+    void BtoNewClick();             // 新建
+    void pop_ming_paiClick();       // 查看命例 (and a double click on a case)
+    void pop_ming_editClick();      // 编辑命例
+    void MoveCaseTo(int category);  // an item of 移动到
+    void pop_ming_deleteClick();    // 删除命例
+    void AddClassClick();           // 增加类别
+    void RenameClassClick();        // 修改类名
+    void DeleteClassClick();        // 删除类别
+    void SaveClassesClick();        // 保存类别
+    void pop_searchClick();         // 查找
+    void pop_s_fullClick();         // 显示全部命例
+    void ExpandClick();             // 展开
+    void CollapseClick();           // 收缩
+    // Enables the popup's items by the level of the selected node and rebuilds 移动到.
+    void UpdatePopup();
+    // Builds the tree from these record numbers; false (with a box) when the store
+    // cannot be read.
+    bool BuildTree(const std::vector<std::int32_t>& numbers);
+    void mnuF_exportClick();  // 导出历史记录
+    void mnuF_impotrClick();  // 导入历史记录
+    void mnuF_deleteClick();  // 清除历史记录
+    void TmfangtuiClick();    // 反推八字
+    void TnumhyClick();       // 测怀孕
+    void TmnuTnameClick();    // 巧猜姓氏
+    void TmnuwnlClick();      // 万年历
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -163,6 +271,28 @@ class TFrmMain : public QMainWindow {
     void Show(const QString& title, const QString& text, QMessageBox::Icon icon);
     bool Ask(const QString& title, const QString& text);
     void ShowReport();
+    // Asks whether to keep an edited report of the case shown, and saves it on Yes.
+    void AskToSaveEditedCase();
+    // Forgets the case shown: 存新 again, in black.
+    void ForgetCurrentCase();
+    void SetSaveButton(bool old);
+    // The selected case node's record number; nullopt (with the box) when none.
+    std::optional<std::int32_t> SelectedCase();
+    // The follow-up of a successful computation, the automatic save excepted.
+    void AfterCompute(const chart::BirthInput& input);
+    // Fills the birth-input panel from a case.
+    void FillBirthControls(const cases::CaseRecord& record);
+    BirthControls Panel() const;
+    // Forgets the case shown and its chart and empties the pane.
+    void DropCaseShown();
+    // The place text of a province and city index.
+    std::string PlaceText(int province, int city) const;
+    void ShowResult(const cases::BookResult& result);
+    // The tree's categories as the category list keeps them, in tree order.
+    std::vector<std::string> NamedCategories() const;
+    // The store opened at start-up; otherwise false, and a box says why.
+    bool StoreReady();
+    void ShowCasesMenuContext(const QPoint& at);
 
     std::filesystem::path programFolder_;
     MessageFn messages_;
@@ -171,8 +301,14 @@ class TFrmMain : public QMainWindow {
     std::unique_ptr<SettingsFile> settings_;
     std::unique_ptr<chart::CBaZiEx> engine_;
     std::string reportText_;
+    std::unique_ptr<cases::CaseBook> book_;
+    bool treeBuilt_ = false;
+    std::string storeError_;  // why the store did not open
+    cases::SearchCriteria criteria_;
+    chart::BirthInput chartInput_;  // the request of the chart shown, when chartValid_
     bool chartValid_ = false;
     bool currentCase_ = false;
+    std::int32_t currentCaseNumber_ = -1;
     int curveYear_ = 2006;                   // remembered daily-curve year
     int curveMonth_ = 6;                     // remembered daily-curve month, [1, 12]
     std::array<std::uint8_t, 4> pillars_{};  // the last chart's pillars, for the reverse lookup

@@ -50,6 +50,7 @@ SetValues ReadSetValues(const text::IniFile& ini) {
     v.jp3 = ini.ReadString(kSection, "jp3", v.jp3);
     v.zishi = ini.ReadBool(kSection, "zishi", v.zishi);
     v.idate = ini.ReadInteger(kSection, "idate", v.idate);
+    v.dst = ini.ReadBool(kSection, "dst", v.dst);
     v.pai = ini.ReadInteger(kSection, "pai", v.pai);
     v.selgua = ini.ReadInteger(kSection, "selgua", v.selgua);
     v.zhong = ini.ReadInteger(kSection, "zhong", v.zhong);
@@ -77,6 +78,7 @@ bool WriteSetValues(text::IniFile& ini, const SetValues& v, std::string* error) 
             f.WriteBool(kSection, "save", v.save);
             f.WriteInteger(kSection, "idate", v.idate);
             f.WriteInteger(kSection, "yundate", v.yundate);
+            f.WriteBool(kSection, "dst", v.dst);
         },
         error);
 }
@@ -106,7 +108,7 @@ TFrmSet::TFrmSet(text::IniFile& settings, QWidget* parent) : QDialog(parent), se
     showMessage = MessageBoxesOver(this);
     setWindowTitle(QStringLiteral("命稿预测选项设置"));
     setFont(QFont(QStringLiteral("宋体"), 9));
-    setFixedSize(359, 372);
+    setFixedSize(359, 394);
     CentreOnScreen(*this);
 
     chkbox1 = NewCheckList(this, 12, 11, 109, 142);
@@ -114,7 +116,7 @@ TFrmSet::TFrmSet(text::IniFile& settings, QWidget* parent) : QDialog(parent), se
     chkbox3 = NewCheckList(this, 239, 14, 117, 139);
 
     auto* box = new QGroupBox(QStringLiteral("八字设置"), this);
-    box->setGeometry(8, 160, 161, 105);
+    box->setGeometry(8, 160, 161, 127);
     chkzishi = new QCheckBox(QStringLiteral("区分夜子时、和早子时"), box);
     chkzishi->move(8, 24);
     auto* label = new QLabel(QStringLiteral("使用时间"), box);
@@ -123,10 +125,16 @@ TFrmSet::TFrmSet(text::IniFile& settings, QWidget* parent) : QDialog(parent), se
     CboSelDate = new QComboBox(box);
     CboSelDate->addItems({"北京时间", "真太阳时", "地方时"});
     CboSelDate->setGeometry(64, 48, 81, 21);
+    // Daylight-saving time comes back out before the time kind's correction.
+    ChkDst = new QCheckBox(QStringLiteral("夏令时校正"), box);
+    ChkDst->move(8, 76);
+    ChkDst->setToolTip(QStringLiteral(
+        "出生于实行夏令时的地区和时期时，先把钟表时间退回标准时间（按出生地所在的时区：内地、"
+        "香港、澳门、台湾；未知地不校正）"));
     RdoHengPai = new QRadioButton(QStringLiteral("八字横排"), box);
-    RdoHengPai->move(8, 78);
+    RdoHengPai->move(8, 100);
     RdoShuPai = new QRadioButton(QStringLiteral("八字竖排"), box);
-    RdoShuPai->move(80, 78);
+    RdoShuPai->move(80, 100);
 
     RdoGua = new RadioGroupBox(QStringLiteral("终身卦设置"), {"用年干起", "用年支起"}, 2, this);
     RdoGua->setGeometry(176, 160, 177, 35);
@@ -137,28 +145,28 @@ TFrmSet::TFrmSet(text::IniFile& settings, QWidget* parent) : QDialog(parent), se
         new RadioGroupBox(QStringLiteral("大运计算历法"), {"公历计算", "农历计算"}, 2, this);
     RdoYunDate->setGeometry(176, 248, 177, 35);
     RdoMingGong = new RadioGroupBox(QStringLiteral("命宫起法"), {"按节入起", "按中气起"}, 2, this);
-    RdoMingGong->setGeometry(8, 272, 161, 49);
+    RdoMingGong->setGeometry(8, 294, 161, 49);
     for (RadioGroupBox* group : {RdoGua, RdoZhong, RdoYunDate, RdoMingGong})
         group->setButtonSpacing(2);
 
     auto* leftLabel = new QLabel(QStringLiteral("文本左边距离"), this);
-    leftLabel->setGeometry(176, 298, 78, 16);
+    leftLabel->setGeometry(176, 320, 78, 16);
     leftLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     LedtLeftPos = new QLineEdit(this);
     LedtLeftPos->setMaxLength(3);
-    LedtLeftPos->setGeometry(256, 296, 97, 20);
+    LedtLeftPos->setGeometry(256, 318, 97, 20);
     leftLabel->setBuddy(LedtLeftPos);
 
     ChkSave = new QCheckBox(QStringLiteral("提示保存"), this);
-    ChkSave->setGeometry(8, 326, 73, 17);
+    ChkSave->setGeometry(8, 348, 73, 17);
     ChkBianGe = new QCheckBox(QStringLiteral("变格时按格局取用神"), this);
-    ChkBianGe->setGeometry(8, 348, 161, 17);
+    ChkBianGe->setGeometry(8, 370, 161, 17);
 
     Btnok = new QPushButton(QStringLiteral("确定"), this);
-    Btnok->setGeometry(184, 336, 73, 25);
+    Btnok->setGeometry(184, 358, 73, 25);
     Btnok->setDefault(true);
     Btncancel = new QPushButton(QStringLiteral("取消"), this);
-    Btncancel->setGeometry(272, 336, 73, 25);
+    Btncancel->setGeometry(272, 358, 73, 25);
     connect(Btnok, &QPushButton::clicked, this, [this] { BtnokClick(); });
     connect(Btncancel, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -176,6 +184,7 @@ SetValues TFrmSet::ControlValues() const {
     v.jp3 = CheckedText(chkbox3);
     v.zishi = chkzishi->isChecked();
     v.idate = CboSelDate->currentIndex();
+    v.dst = ChkDst->isChecked();
     v.pai = RdoHengPai->isChecked() ? 0 : 1;
     v.selgua = RdoGua->itemIndex();
     v.zhong = RdoZhong->itemIndex();
@@ -193,6 +202,7 @@ void TFrmSet::SetControlValues(const SetValues& v) {
     FillChecked(chkbox3, SectionItems(report::SectionBox::Luck), v.jp3);
     chkzishi->setChecked(v.zishi);
     CboSelDate->setCurrentIndex(v.idate >= 0 && v.idate < CboSelDate->count() ? v.idate : -1);
+    ChkDst->setChecked(v.dst);
     if (v.pai == 0)
         RdoHengPai->setChecked(true);
     else

@@ -19,14 +19,15 @@
 
 namespace bazi::shell::ui {
 
-// The thirteen keys of section `set` that the dialog edits, with their defaults.
+// The fourteen keys of section `set` that the dialog edits, with their defaults.
 struct SetValues {
     std::string jp1 = "11111111";   // one "1"/"0" per item of chkbox1
     std::string jp2 = "11111111";   // chkbox2
     std::string jp3 = "111111111";  // chkbox3
     bool zishi = false;
-    int idate = 0;  // [0, 2] 北京时间 真太阳时 地方时
-    int pai = 0;    // 0 八字横排, 1 八字竖排
+    int idate = 0;    // [0, 2] 北京时间 真太阳时 地方时
+    bool dst = true;  // 夏令时校正: daylight-saving clock times back to standard time
+    int pai = 0;      // 0 八字横排, 1 八字竖排
     int selgua = 0;
     int zhong = 0;
     int yundate = 0;
@@ -40,8 +41,8 @@ struct SetValues {
 inline constexpr int kMaxLeftPos = 500;  // points, largest report indent
 
 SetValues ReadSetValues(const text::IniFile& ini);
-// Writes the thirteen keys in the dialog's order (leftpos, jp1, jp2, jp3, zishi,
-// biange, mgong, zhong, pai, selgua, save, idate, yundate) with one file write.
+// Writes the fourteen keys in the dialog's order (leftpos, jp1, jp2, jp3, zishi,
+// biange, mgong, zhong, pai, selgua, save, idate, yundate, dst) with one file write.
 bool WriteSetValues(text::IniFile& ini, const SetValues& values, std::string* error);
 
 // The left margin as typed: an integer, or -1 for text that is not one.
@@ -59,7 +60,7 @@ class TFrmSet : public QDialog {
 
     // Loads every control from the file (defaults for missing keys).
     void FormShow();
-    // "确定": validates the left margin, writes the thirteen keys and closes; false
+    // "确定": validates the left margin, writes the fourteen keys and closes; false
     // when something was refused and the dialog stays open.
     bool BtnokClick();
 
@@ -74,6 +75,7 @@ class TFrmSet : public QDialog {
     QListWidget* chkbox3 = nullptr;
     QCheckBox* chkzishi = nullptr;
     QComboBox* CboSelDate = nullptr;
+    QCheckBox* ChkDst = nullptr;
     QRadioButton* RdoHengPai = nullptr;
     QRadioButton* RdoShuPai = nullptr;
     RadioGroupBox* RdoGua = nullptr;

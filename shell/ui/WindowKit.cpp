@@ -2,7 +2,11 @@
 
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QPainter>
+#include <QPixmap>
+#include <QPlainTextEdit>
 #include <QScreen>
+#include <QTextCursor>
 #include <string>
 
 #include "text/GbText.h"
@@ -17,12 +21,31 @@ constexpr std::size_t At(int i) {
 
 }  // namespace
 
+// ---- text ------------------------------------------------------------------------
+
+QString FromUtf8(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+std::string ToUtf8(const QString& text) {
+    return text.toUtf8().toStdString();
+}
+
 // ---- message boxes ----------------------------------------------------------------
+
+QMessageBox::StandardButton DefaultButtonOf(QMessageBox::Icon icon,
+                                            QMessageBox::StandardButtons buttons) {
+    return icon == QMessageBox::Warning && buttons == (QMessageBox::Yes | QMessageBox::No)
+               ? QMessageBox::No
+               : QMessageBox::NoButton;
+}
 
 QMessageBox::StandardButton ShowMessageBox(QWidget* parent, QMessageBox::Icon icon,
                                            const QString& title, const QString& text,
                                            QMessageBox::StandardButtons buttons) {
     QMessageBox box(icon, title, text, buttons, parent);
+    if (const auto button = DefaultButtonOf(icon, buttons); button != QMessageBox::NoButton)
+        box.setDefaultButton(button);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
@@ -80,6 +103,50 @@ GbBytesValidator::GbBytesValidator(std::size_t maxBytes, QObject* parent)
 
 QValidator::State GbBytesValidator::validate(QString& input, int&) const {
     return text::gbWidth(input.toUtf8().toStdString()) <= maxBytes_ ? Acceptable : Invalid;
+}
+
+void LimitGbBytes(QPlainTextEdit& memo, std::size_t maxBytes) {
+    QObject::connect(&memo, &QPlainTextEdit::textChanged, &memo, [&memo, maxBytes] {
+        const std::string stored = MemoText(memo);
+        if (text::gbWidth(stored) <= maxBytes) return;
+        const QSignalBlocker block(&memo);
+        std::string cut = text::truncGb(stored, maxBytes);
+        if (!cut.empty() && cut.back() == '\r') cut.pop_back();  // never half a line break
+        SetMemoText(memo, cut);
+        memo.moveCursor(QTextCursor::End);
+    });
+}
+
+std::string MemoText(const QPlainTextEdit& memo) {
+    QString text = memo.toPlainText();
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return text.toUtf8().toStdString();
+}
+
+void SetMemoText(QPlainTextEdit& memo, std::string_view stored) {
+    QString text = QString::fromUtf8(stored.data(), static_cast<qsizetype>(stored.size()));
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    memo.setPlainText(text);
+}
+
+// ---- icons ----------------------------------------------------------------------
+
+QIcon GlyphIcon(const QString& glyph, const QColor& colour) {
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawEllipse(1, 1, 30, 30);
+    QFont font(QStringLiteral("宋体"));
+    font.setPixelSize(20);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(QRect(0, 0, 32, 32), Qt::AlignCenter, glyph);
+    painter.end();
+    return QIcon(pixmap);
 }
 
 // ---- placing windows ----------------------------------------------------------------

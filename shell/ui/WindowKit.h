@@ -1,8 +1,11 @@
 #pragma once
 // What the windows of every subsystem share: the message-box seam, a titled group of
-// radio buttons, a validator that counts GB bytes and centring a window on its screen.
+// radio buttons, a validator that counts GB bytes, glyph icons and centring a window on
+// its screen.
 #include <QButtonGroup>
+#include <QColor>
 #include <QGroupBox>
+#include <QIcon>
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QString>
@@ -10,11 +13,20 @@
 #include <QValidator>
 #include <cstddef>
 #include <functional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 class QGridLayout;
+class QPlainTextEdit;
 
 namespace bazi::shell::ui {
+
+// ---- text ------------------------------------------------------------------------
+
+// The core's UTF-8 text as a QString, and a QString as the core's UTF-8.
+QString FromUtf8(std::string_view utf8);
+std::string ToUtf8(const QString& text);
 
 // ---- message boxes ----------------------------------------------------------------
 
@@ -23,6 +35,11 @@ namespace bazi::shell::ui {
 using MessageFn = std::function<QMessageBox::StandardButton(
     QMessageBox::Icon icon, const QString& title, const QString& text,
     QMessageBox::StandardButtons buttons)>;
+
+// The default button of a box: No for a warning that asks Yes or No (deleting,
+// overwriting, replacing the history: Enter must not say yes), else the style's.
+QMessageBox::StandardButton DefaultButtonOf(QMessageBox::Icon icon,
+                                            QMessageBox::StandardButtons buttons);
 
 // A modal QMessageBox over `parent`.
 QMessageBox::StandardButton ShowMessageBox(QWidget* parent, QMessageBox::Icon icon,
@@ -67,6 +84,20 @@ class GbBytesValidator : public QValidator {
   private:
     std::size_t maxBytes_;
 };
+
+// Keeps a memo's text within `maxBytes` GB bytes, a line break counted as the two
+// bytes CR LF it is stored as: typing or pasting past the limit cuts the text at the
+// last character that fits.
+void LimitGbBytes(QPlainTextEdit& memo, std::size_t maxBytes);
+// The memo's text as stored: lines joined by CR LF.
+std::string MemoText(const QPlainTextEdit& memo);
+// Shows a stored text (CR LF or LF line ends) in a memo.
+void SetMemoText(QPlainTextEdit& memo, std::string_view stored);
+
+// ---- icons ----------------------------------------------------------------------
+
+// A small icon: one character in white on a coloured disc.
+QIcon GlyphIcon(const QString& glyph, const QColor& colour);
 
 // ---- placing windows ----------------------------------------------------------------
 

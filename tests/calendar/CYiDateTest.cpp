@@ -23,10 +23,14 @@ namespace {
 CalendarDate D(int y, int m, int d, int h = 0, int mi = 0) {
     return bc::MakeCalendarDate(y, m, d, h, mi);
 }
+CalendarDate S(int y, int m, int d, int h, int mi, int s) {
+    return bc::MakeCalendarDate(y, m, d, h, mi, s);
+}
 
 std::string Str(const CalendarDate& c) {
     return std::to_string(c.year) + "-" + std::to_string(c.month) + "-" + std::to_string(c.day) +
-           " " + std::to_string(c.hour) + ":" + std::to_string(c.minute);
+           " " + std::to_string(c.hour) + ":" + std::to_string(c.minute) + ":" +
+           std::to_string(c.second);
 }
 
 }  // namespace
@@ -385,20 +389,26 @@ TEST(CorrectBirthTime, LocalMeanAndTrueSolarTime) {
         CalendarDate out;
     } cases[] = {
         {120.0f, CYiDate::kLocalMeanTime, D(2000, 6, 1, 10, 0), D(2000, 6, 1, 10, 0)},
-        {116.4f, CYiDate::kLocalMeanTime, D(2000, 6, 1, 10, 0), D(2000, 6, 1, 9, 46)},
+        // 3.6 degrees west of 120: 14.4 minutes, kept to the second.
+        {116.4f, CYiDate::kLocalMeanTime, D(2000, 6, 1, 10, 0), S(2000, 6, 1, 9, 45, 36)},
         {121.5f, CYiDate::kLocalMeanTime, D(2000, 6, 1, 10, 0), D(2000, 6, 1, 10, 6)},
-        {116.4f, CYiDate::kLocalMeanTime, D(2000, 1, 1, 0, 5), D(1999, 12, 31, 23, 51)},
+        {116.4f, CYiDate::kLocalMeanTime, D(2000, 1, 1, 0, 5), S(1999, 12, 31, 23, 50, 36)},
+        // An arc-second of longitude is a fifteenth of a second of time: 8 arc-seconds
+        // east of 120 round to a second later, 7 to none.
+        {120.0f + 8.0f / 3600.0f, CYiDate::kLocalMeanTime, D(2000, 6, 1, 10, 0),
+         S(2000, 6, 1, 10, 0, 1)},
+        {120.0f + 7.0f / 3600.0f, CYiDate::kLocalMeanTime, D(2000, 6, 1, 10, 0),
+         D(2000, 6, 1, 10, 0)},
         // Back across a skipped Gregorian leap day and across the 1582 switch.
         {104.5f, CYiDate::kLocalMeanTime, D(1900, 3, 1, 1, 2), D(1900, 3, 1, 0, 0)},
         {104.5f, CYiDate::kLocalMeanTime, D(1900, 3, 1, 1, 1), D(1900, 2, 28, 23, 59)},
         {104.5f, CYiDate::kLocalMeanTime, D(1582, 10, 15, 1, 1), D(1582, 10, 4, 23, 59)},
-        // 11 February: the equation of time is -14.32, taken as -14 minutes.
-        {120.0f, CYiDate::kTrueSolarTime, D(2001, 2, 11, 10, 0), D(2001, 2, 11, 9, 46)},
-        {116.4f, CYiDate::kTrueSolarTime, D(2001, 2, 11, 10, 0), D(2001, 2, 11, 9, 32)},
-        // 5 November of a common year (index 308): +16.
-        {120.0f, CYiDate::kTrueSolarTime, D(2001, 11, 5, 10, 0), D(2001, 11, 5, 10, 16)},
-        // 1 January: -3.40, taken as -3.
-        {120.0f, CYiDate::kTrueSolarTime, D(2001, 1, 1, 0, 1), D(2000, 12, 31, 23, 58)},
+        // The equation of time of the moment itself: -14 min 14 s on 11 February 2001,
+        // +16 min 24 s on 5 November, -3 min 16 s at the turn of that year.
+        {120.0f, CYiDate::kTrueSolarTime, D(2001, 2, 11, 10, 0), S(2001, 2, 11, 9, 45, 46)},
+        {116.4f, CYiDate::kTrueSolarTime, D(2001, 2, 11, 10, 0), S(2001, 2, 11, 9, 31, 22)},
+        {120.0f, CYiDate::kTrueSolarTime, D(2001, 11, 5, 10, 0), S(2001, 11, 5, 10, 16, 24)},
+        {120.0f, CYiDate::kTrueSolarTime, D(2001, 1, 1, 0, 1), S(2000, 12, 31, 23, 57, 44)},
     };
     for (const Case& c : cases) {
         CalendarDate d = c.in;

@@ -175,6 +175,29 @@ TEST_F(CaseBookUse, SavingTheCurrentCaseAfterItWasDeletedIsRefused) {
     EXPECT_FALSE(fs::exists(book.ReportPath(n)));
 }
 
+TEST_F(CaseBookUse, AReportAloneGoesOnlyToACaseThatIsThere) {
+    const std::int32_t n = Save(Birth("张三", 1984, 5, 6));
+    EXPECT_FALSE(fs::exists(book.ReportPath(n)));
+    const BookResult written = book.SaveReport(n, "{\\rtf1 first}");
+    ASSERT_TRUE(written.ok) << written.message;
+    EXPECT_TRUE(written.message.empty());
+    EXPECT_EQ(readBytes(book.ReportPath(n)), "{\\rtf1 first}");
+    CaseRecord before;
+    ASSERT_EQ(book.Store().Read(n, before), ReadStatus::Ok);
+    ASSERT_TRUE(book.SaveReport(n, "{\\rtf1 second}").ok);
+    CaseRecord after;
+    ASSERT_EQ(book.Store().Read(n, after), ReadStatus::Ok);
+    EXPECT_EQ(after, before);  // the record is not touched
+
+    ASSERT_TRUE(book.DeleteCase(n).ok);
+    for (std::int32_t missing : {n, n + 5, -1}) {
+        const BookResult refused = book.SaveReport(missing, "{\\rtf1 x}");
+        EXPECT_FALSE(refused.ok) << missing;
+        EXPECT_TRUE(refused.missing) << missing;
+        EXPECT_FALSE(fs::exists(book.ReportPath(missing))) << missing;
+    }
+}
+
 TEST_F(CaseBookUse, EditKeepsCoordinatesAndCategoryAndChecksLikeTheDialog) {
     const std::int32_t n = Save(Birth("张三", 1984, 5, 6));
     CaseRecord edited;

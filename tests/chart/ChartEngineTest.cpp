@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "../text/TempFolder.h"
@@ -109,13 +110,15 @@ TEST_F(ChartEngineTest, SettingsAreReadAtEveryComputation) {
     ASSERT_TRUE(engine.Compute(Birth(2000, 1, 3, 23, 30)));
     EXPECT_FALSE(engine.Record().settings.zishi);
     EXPECT_TRUE(engine.Record().settings.biange);
+    EXPECT_TRUE(engine.Record().settings.dst);
     for (int n = 0; n < kSectionFlagCount; ++n) EXPECT_TRUE(engine.Record().settings.SectionOn(n));
     EXPECT_EQ(PairText(engine.Record().pillars[chart::Pillar::Day]), "辛酉");
 
-    WriteSettings("[set]\r\nzishi=1\r\njp1=00000000\r\njp2=\r\n");
+    WriteSettings("[set]\r\nzishi=1\r\njp1=00000000\r\njp2=\r\ndst=0\r\n");
     ASSERT_TRUE(engine.Compute(Birth(2000, 1, 3, 23, 30)));
     const auto& s = engine.Record().settings;
     EXPECT_TRUE(s.zishi);
+    EXPECT_FALSE(s.dst);
     EXPECT_EQ(PairText(engine.Record().pillars[chart::Pillar::Day]), "庚申");
     // jp2 empty: the 25 characters shift, flags 1 and 3 stay on unless '0'.
     EXPECT_EQ(s.sectionFlags, "00000000111111111");
@@ -432,6 +435,82 @@ TEST_F(ChartEngineTest, OverrideRecomputesTheFactsThatFollowTheRoles) {
     // The next computation is automatic again.
     ASSERT_TRUE(engine.Compute(Birth(1984, 2, 5, 10, 30)));
     EXPECT_TRUE(engine.AutoMode());
+}
+
+TEST_F(ChartEngineTest, DaylightSavingTimeGoesBackToStandardTimeFirst) {
+    CBaZiEx engine(folder_.path());
+    BirthInput beijing = Birth(1988, 6, 1, 11, 30);
+    beijing.place = "北京市-北京";
+    // On by default: 11:30 by the clock was 10:30 standard time, the hour of 巳.
+    ASSERT_TRUE(engine.Compute(beijing));
+    const ChartRecord& r = engine.Record();
+    EXPECT_EQ(r.beijingDate, MakeCalendarDate(1988, 6, 1, 10, 30));
+    EXPECT_DOUBLE_EQ(r.birthMoment,
+                     calendar::CYiDate::JulianDayOf(MakeCalendarDate(1988, 6, 1, 10, 30)));
+    EXPECT_EQ(r.dstSeconds, 3600);
+    EXPECT_EQ(PairText(r.pillars[Pillar::Hour]), "乙巳");
+    const std::string& h = engine.BaseReportText();
+    EXPECT_EQ(LineStarting(h, "夏令时："), "夏令时：出生时间按夏令时校正为10时30分。");
+    // The line follows the birth line, before the lunar one.
+    EXPECT_LT(h.find("星期"), h.find("夏令时："));
+    EXPECT_LT(h.find("夏令时："), h.find("出生农历："));
+
+    // True solar time starts from the standard time.
+    engine.SetSettingOverrides({{"idate", "2"}});
+    beijing.longitude = 116.4f;
+    ASSERT_TRUE(engine.Compute(beijing));
+    EXPECT_EQ(engine.Record().beijingDate, MakeCalendarDate(1988, 6, 1, 10, 30));
+    EXPECT_EQ(engine.Record().solarDate, MakeCalendarDate(1988, 6, 1, 10, 15, 36));
+    EXPECT_EQ(LineStarting(engine.BaseReportText(), "夏令时："),
+              "夏令时：出生时间按夏令时校正为10时30分。");
+
+    // dst 0, an unknown place, or a time outside the periods: unchanged, and no line.
+    for (const auto& [override, place, month] :
+         {std::tuple{"0", "北京市-北京", 6}, std::tuple{"1", "未知", 6},
+          std::tuple{"1", "北京市-北京", 12}}) {
+        engine.SetSettingOverrides({{"dst", override}});
+        BirthInput in = Birth(1988, month, 1, 11, 30);
+        in.place = place;
+        ASSERT_TRUE(engine.Compute(in));
+        EXPECT_EQ(engine.Record().beijingDate, MakeCalendarDate(1988, month, 1, 11, 30)) << place;
+        EXPECT_EQ(engine.Record().dstSeconds, 0);
+        EXPECT_EQ(PairText(engine.Record().pillars[Pillar::Hour]).substr(3), "午");
+        EXPECT_EQ(engine.BaseReportText().find("夏令时"), std::string::npos) << place;
+    }
+
+    // The zone follows the province: Hong Kong kept summer time in 1970, the mainland not.
+    engine.SetSettingOverrides({});
+    BirthInput hk = Birth(1970, 7, 1, 12, 0);
+    hk.place = "香港-香港";
+    ASSERT_TRUE(engine.Compute(hk));
+    EXPECT_EQ(engine.Record().beijingDate, MakeCalendarDate(1970, 7, 1, 11, 0));
+    hk.place = "广东省-广州";
+    ASSERT_TRUE(engine.Compute(hk));
+    EXPECT_EQ(engine.Record().beijingDate, MakeCalendarDate(1970, 7, 1, 12, 0));
+
+    // A lunar date is converted first, then read as a clock time.
+    BirthInput lunar = Lunar(1988, 4, 17, 11, 30, false);
+    lunar.place = "北京市-北京";
+    ASSERT_TRUE(engine.Compute(lunar));
+    EXPECT_EQ(engine.Record().beijingDate, MakeCalendarDate(1988, 6, 1, 10, 30));
+}
+
+TEST_F(ChartEngineTest, AClockTimeTheSpringChangeSkippedIsRefused) {
+    CBaZiEx engine(folder_.path());
+    BirthInput in = Birth(1988, 6, 1, 11, 30);
+    in.place = "北京市-北京";
+    ASSERT_TRUE(engine.Compute(in));
+    BirthInput skipped = Birth(1988, 4, 17, 2, 30);
+    skipped.place = "北京市-北京";
+    EXPECT_FALSE(engine.Compute(skipped));
+    EXPECT_EQ(engine.ErrorText(),
+              "出生时间1988年4月17日2时30分在当地不存在：这一天开始实行夏令时，时钟拨快，"
+              "跳过了这段时间。请核对出生时间，或关闭夏令时校正（预测设置中的“夏令时校正”，"
+              "命令行的 --dst 0）。");
+    // The previous chart stays; without the correction the time is taken as it is.
+    EXPECT_EQ(engine.Record().beijingDate, MakeCalendarDate(1988, 6, 1, 10, 30));
+    engine.SetSettingOverrides({{"dst", "0"}});
+    EXPECT_TRUE(engine.Compute(skipped));
 }
 
 }  // namespace

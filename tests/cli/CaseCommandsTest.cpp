@@ -1,12 +1,14 @@
 // bazi cases ... on a store under --root.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
 
 #include "cli/Commands.h"
 #include "tests/cases/CaseTestSupport.h"
 #include "tests/cli/CommandRun.h"
 #include "text/GbCodec.h"
+#include "text/Rtf.h"
 
 namespace bazi::cases::test {
 namespace {
@@ -45,7 +47,8 @@ TEST_F(CaseCli, ACaseThroughEveryCommand) {
     EXPECT_EQ(shown.out,
               "编号: 1\n姓名: 李四\n性别: 女\n日期: 公历 -120-03-01 00:00\n"
               "出生地: 未知（省序号 34，市序号 0）\n经纬度: 87.6000, 43.8000\n类别: 临时保存\n"
-              "附加信息:\n  备注:\n命稿: 无\n");
+              "附加信息:\n  备注:\n命稿: " +
+                  (tmp / "bazi_f" / "1.rtf").string() + "\n");
 
     const Outcome found = Run({"search", "--from", "-120", "--to", "-1", "--json"});
     EXPECT_EQ(found.status, 0) << found.err;
@@ -277,6 +280,174 @@ TEST_F(CaseCli, APlaceGivesTheIndicesAndCoordinatesOfThePlacesTable) {
                              "\"longitude\":118.099998,\"latitude\":24.450001"),
               std::string::npos)
         << added.out;
+}
+
+TEST_F(CaseCli, EditingTheDateAloneKeepsTheTime) {
+    ASSERT_EQ(Run({"add", "--name", "张三", "--date", "1984-05-06", "--time", "08:30"}).status, 0);
+    const auto shownDate = [&] {
+        const std::string out = Run({"show", "0"}).out;
+        const std::size_t at = out.find("日期: ");
+        return out.substr(at, out.find('\n', at) - at);
+    };
+    ASSERT_EQ(Run({"edit", "0", "--date", "1984-05-07"}).status, 0);
+    EXPECT_EQ(shownDate(), "日期: 公历 1984-05-07 08:30");
+    ASSERT_EQ(Run({"edit", "0", "--date", "1984-05-08T00:00"}).status, 0);
+    EXPECT_EQ(shownDate(), "日期: 公历 1984-05-08 00:00");
+    ASSERT_EQ(Run({"edit", "0", "--date", "1984-05-09", "--time", "21:05"}).status, 0);
+    EXPECT_EQ(shownDate(), "日期: 公历 1984-05-09 21:05");
+}
+
+TEST_F(CaseCli, OpenComputesTheStoredCaseAsChartDoes) {
+    ASSERT_EQ(Run({"add", "--name", "张三", "--female", "--date", "1984-05-06", "--time", "08:30",
+                   "--longitude", "116.4", "--latitude", "39.9"})
+                  .status,
+              0);
+    const cli::Args birth = {"1984-05-06", "--time",      "08:30", "--name",     "张三",
+                             "--female",   "--longitude", "116.4", "--latitude", "39.9"};
+    for (const char* form : {"", "--json", "--gb", "--color"}) {
+        cli::Args open = {"open", "0"};
+        cli::Args chart = birth;
+        if (*form) {
+            open.push_back(form);
+            chart.push_back(form);
+        }
+        Outcome opened = Run(open);
+        const Outcome computed = cli::test::InvokeUnderRoot(cli::RunChart, chart, tmp.path());
+        ASSERT_EQ(opened.status, 0) << form << opened.err;
+        ASSERT_EQ(computed.status, 0) << form << computed.err;
+        // The case keeps the province index of 未知, which `chart` without --province
+        // does not set; every other field is the same.
+        const std::size_t province = opened.out.find("\"province\":34,");
+        if (province != std::string::npos) opened.out.replace(province, 14, "\"province\":0,");
+        EXPECT_EQ(opened.out, computed.out) << form;
+        EXPECT_EQ(opened.err, "") << form;
+    }
+}
+
+TEST_F(CaseCli, AddWithoutAReportSavesTheStyledReportThatOpenSavedShows) {
+    ASSERT_EQ(Run({"add", "--name", "李四", "--date", "2000-01-01", "--time", "12:00"}).status, 0);
+    const std::string rtf = readBytes(tmp / "bazi_f" / "0.rtf");
+    ASSERT_EQ(rtf.rfind("{\\rtf1", 0), 0u);
+    text::RtfDocument doc;
+    ASSERT_TRUE(text::ReadRtf(rtf, doc));
+    // The report pane's look: the red and blue marks, bold headings, the smaller lines
+    // below the womb pillar.
+    std::set<std::string> colours;
+    bool bold = false, smaller = false;
+    for (const auto& paragraph : doc.paragraphs) {
+        for (const auto& run : paragraph.runs) {
+            if (run.colour)
+                colours.insert(std::to_string(run.colour->red) + "," +
+                               std::to_string(run.colour->green) + "," +
+                               std::to_string(run.colour->blue));
+            bold = bold || run.bold;
+            smaller = smaller || (run.pointSize > 0 && run.pointSize < doc.defaultPointSize);
+        }
+    }
+    EXPECT_TRUE(colours.count("255,0,0")) << rtf.substr(0, 400);
+    EXPECT_TRUE(colours.count("0,0,255"));
+    EXPECT_TRUE(bold);
+    EXPECT_TRUE(smaller);
+
+    const Outcome computed = Run({"open", "0"});
+    const Outcome saved = Run({"open", "0", "--saved"});
+    ASSERT_EQ(saved.status, 0) << saved.err;
+    EXPECT_EQ(saved.out, computed.out);
+    EXPECT_NE(saved.out.find("命主姓名:李四"), std::string::npos);
+    const Outcome savedGb = Run({"open", "0", "--saved", "--gb"});
+    EXPECT_EQ(savedGb.out.rfind(text::Utf8ToGb("命主姓名:李四").value(), 0), 0u);
+    EXPECT_NE(savedGb.out.find("\r\n"), std::string::npos);
+
+    // A given report file is still copied as it is.
+    TempFolder outside;
+    writeBytes(outside / "r.rtf", "{\\rtf1 mine}");
+    ASSERT_EQ(Run({"add", "--name", "王五", "--date", "2000-01-01", "--report",
+                   (outside / "r.rtf").string()})
+                  .status,
+              0);
+    EXPECT_EQ(readBytes(tmp / "bazi_f" / "1.rtf"), "{\\rtf1 mine}");
+    EXPECT_EQ(Run({"open", "1", "--saved"}).out, "mine\n");
+}
+
+TEST_F(CaseCli, OpenAndAddRefusals) {
+    ASSERT_EQ(Run({"add", "--name", "李四", "--date", "2000-01-01"}).status, 0);
+    fs::remove(tmp / "bazi_f" / "0.rtf");
+    struct Case {
+        cli::Args args;
+        int status;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {{"open", "5"}, 1, "没有第5号命例。\n"},
+        {{"open", "0", "--saved"}, 1, "第0号命例没有保存的命稿。\n"},
+        {{"open", "0", "--saved", "--json"}, 2, ""},
+        {{"open", "0", "--json", "--gb"}, 2, ""},
+        {{"open"}, 2, ""},
+        {{"open", "x"}, 2, "命例编号应为非负整数: x\n"},
+        {{"open", "0", "--name", "王"}, 2, ""},
+    };
+    for (const Case& c : cases) {
+        const Outcome o = Run(c.args);
+        EXPECT_EQ(o.status, c.status) << c.args[0] << " " << (c.args.size() > 2 ? c.args[2] : "");
+        if (!c.err.empty()) {
+            EXPECT_EQ(o.err, c.err);
+        }
+    }
+    // A birth the chart refuses is not saved.
+    const Outcome leap =
+        Run({"add", "--name", "赵六", "--date", "2000-01-01", "--lunar", "--leap"});
+    EXPECT_EQ(leap.status, 1);
+    EXPECT_NE(leap.err.find("闰1月"), std::string::npos) << leap.err;
+    EXPECT_EQ(Run({"list"}).out, "命例\n  临时保存\n    李四  公2000-1-1|0\n");
+}
+
+TEST_F(CaseCli, SearchByChartFeatures) {
+    ASSERT_EQ(Run({"add", "--name", "甲", "--date", "2000-01-01", "--time", "12:00"}).status, 0);
+    ASSERT_EQ(
+        Run({"add", "--name", "乙", "--female", "--date", "1984-05-06", "--time", "08:30"}).status,
+        0);
+    ASSERT_EQ(Run({"add", "--name", "丙", "--date", "1984-03-10", "--time", "06:00"}).status, 0);
+    struct Case {
+        cli::Args args;
+        std::string out;
+    };
+    const std::string none = "没有找到符合条件的命例。\n";
+    const std::vector<Case> cases = {
+        {{"--year-pillar", "甲子"},
+         "命例\n  临时保存\n    乙  公1984-5-6|1\n    丙  公1984-3-10|2\n"},
+        {{"--year-pillar", "甲子", "--female"}, "命例\n  临时保存\n    乙  公1984-5-6|1\n"},
+        {{"--year-pillar", "甲子", "--name", "丙"}, "命例\n  临时保存\n    丙  公1984-3-10|2\n"},
+        {{"--day-pillar", "戊午", "--month-pillar", "丙子", "--hour-pillar", "戊午"},
+         "命例\n  临时保存\n    甲  公2000-1-1|0\n"},
+        {{"--day-stem", "庚", "--from", "1984", "--to", "1984"},
+         "命例\n  临时保存\n    乙  公1984-5-6|1\n"},
+        {{"--day-pillar", "甲子"}, none},
+        {{"--day-pillar", "戊午", "--male", "--from", "1900", "--to", "1999"}, none},
+        {{"--day-pillar", "甲子", "--json"}, "[]\n"},
+    };
+    for (const Case& c : cases) {
+        cli::Args args = {"search"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Outcome o = Run(args);
+        EXPECT_EQ(o.status, 0) << o.err;
+        EXPECT_EQ(o.out, c.out) << c.args[0] << " " << c.args[1];
+    }
+    // Every kind of feature is understood.
+    for (const cli::Args& args : std::vector<cli::Args>{{"--pattern", "正官格"},
+                                                        {"--pattern", "从旺格"},
+                                                        {"--level", "偏弱"},
+                                                        {"--useful", "火"},
+                                                        {"--spirit", "天乙"}}) {
+        const Outcome o = Run({"search", args[0], args[1]});
+        EXPECT_EQ(o.status, 0) << args[0] << o.err;
+    }
+    const Outcome bad = Run({"search", "--pattern", "某格"});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.err.substr(0, bad.err.find('\n')), "--pattern 应为格局的名称: 某格");
+    EXPECT_NE(bad.err.find("两神成象格 甲己化土格"), std::string::npos);
+    EXPECT_EQ(Run({"search", "--day-pillar", "甲丑"}).err,
+              "--day-pillar 应为六十甲子之一，如 甲子: 甲丑\n");
+    EXPECT_EQ(Run({"search", "--level", "很弱"}).status, 1);
 }
 
 }  // namespace

@@ -265,7 +265,8 @@ TEST(ChartInput, TypedSettingsOutsideTheirValuesAreUsageErrors) {
         {"--jp3", "1111111111", false}, {"--leftpos", "500", true},
         {"--leftpos", "0", true},       {"--leftpos", "501", false},
         {"--leftpos", "-1", false},     {"--leftpos", "99999999999", false},
-        {"--yundate", "", false},
+        {"--yundate", "", false},       {"--dst", "0", true},
+        {"--dst", "1", true},           {"--dst", "2", false},
     };
     bazi::text::test::TempFolder root;
     for (const auto& c : cases) {
@@ -278,6 +279,29 @@ TEST(ChartInput, TypedSettingsOutsideTheirValuesAreUsageErrors) {
                 << got.err;
         }
     }
+}
+
+TEST(ChartInput, DaylightSavingTimeOnTheCommandLine) {
+    bazi::text::test::TempFolder root;
+    const Outcome on =
+        Chart({"1988-06-01", "--time", "11:30", "--place", "北京市-北京"}, root.path());
+    ASSERT_EQ(on.status, cli::kExitOk) << on.err;
+    EXPECT_NE(on.out.find("夏令时：出生时间按夏令时校正为10时30分。"), std::string::npos);
+    EXPECT_NE(on.out.find("乙巳 (日空"), std::string::npos);
+    const Outcome off = Chart(
+        {"1988-06-01", "--time", "11:30", "--place", "北京市-北京", "--dst", "0"}, root.path());
+    ASSERT_EQ(off.status, cli::kExitOk) << off.err;
+    EXPECT_EQ(off.out.find("夏令时"), std::string::npos);
+    EXPECT_NE(off.out.find("丙午 (日空"), std::string::npos);
+    const Outcome json =
+        Chart({"1988-06-01", "--time", "11:30", "--place", "北京市-北京", "--json"}, root.path());
+    EXPECT_NE(json.out.find("\"dstSeconds\":3600"), std::string::npos);
+    EXPECT_NE(json.out.find("\"dst\":true"), std::string::npos);
+    const Outcome skipped =
+        Chart({"1988-04-17", "--time", "02:30", "--place", "北京市-北京"}, root.path());
+    EXPECT_NE(skipped.status, cli::kExitOk);
+    EXPECT_NE(skipped.err.find("1988年4月17日2时30分在当地不存在"), std::string::npos)
+        << skipped.err;
 }
 
 TEST(ChartInput, TheSettingsFileKeepsItsLenientReading) {

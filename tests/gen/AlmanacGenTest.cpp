@@ -1,6 +1,6 @@
 // The almanac generator: its ephemeris against published moments, a sample of years
 // regenerated and compared word for word with the committed tables, the calendar engine
-// reading those tables, the equation of time and the modern leap-month list.
+// reading those tables and the modern leap-month list.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,7 +16,6 @@
 #include "gen/almanac/Almanac.h"
 #include "gen/almanac/DeltaT.h"
 #include "gen/almanac/Ephemeris.h"
-#include "gen/almanac/EquationOfTime.h"
 #include "gen/almanac/IncFiles.h"
 
 namespace tb = bazi::calendar::tables;
@@ -259,28 +258,6 @@ TEST(AlmanacTables, OnlyTheKnownDatesAreBeyondTheWords) {
         const std::uint32_t w = tb::kSolarLunarTable[ga::tableIndex(g.year, g.month)];
         EXPECT_EQ(w & 0x1Fu, 1u) << Str(g.year, g.month, g.day);  // day 1 closes a month
     }
-}
-
-// ---- the equation of time ----------------------------------------------------------------
-
-TEST(AlmanacEquationOfTime, MatchesTheCommittedTableAndTheTellingRows) {
-    const std::array<double, 366> e = ga::equationOfTimeTable();
-    for (std::size_t i = 0; i < e.size(); ++i) EXPECT_EQ(e[i], tb::kEquationOfTime[i]) << i;
-    const std::pair<std::size_t, double> rows[] = {
-        {0, -3.40},   {31, -13.60}, {41, -14.32}, {42, -14.32}, {90, -4.35},
-        {120, 2.74},  {181, -3.45}, {212, -6.35}, {273, 9.85},  {304, 16.35},
-        {307, 16.40}, {309, 16.40}, {365, -2.80}};
-    for (const auto& [index, value] : rows) EXPECT_NEAR(e[index], value, 0.02 + 1e-9) << index;
-    EXPECT_EQ(*std::min_element(e.begin(), e.end()), e[41]);
-    EXPECT_EQ(*std::max_element(e.begin(), e.end()), e[307]);
-    std::vector<std::size_t> crossings;
-    for (std::size_t i = 1; i < e.size(); ++i) {
-        if ((e[i - 1] < 0) != (e[i] < 0)) crossings.push_back(i);
-    }
-    ASSERT_EQ(crossings.size(), 4u);
-    const std::size_t around[] = {106, 165, 245, 359};
-    for (std::size_t k = 0; k < 4; ++k)
-        EXPECT_NEAR(static_cast<double>(crossings[k]), static_cast<double>(around[k]), 1.0);
 }
 
 // ---- the leap-month list -----------------------------------------------------------------

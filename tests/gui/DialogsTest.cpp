@@ -12,6 +12,7 @@
 #include "shell/ui/UntDiLi.h"
 #include "shell/ui/UntEndFo.h"
 #include "shell/ui/UntSet.h"
+#include "tests/gui/OffscreenApp.h"
 #include "tests/gui/RecordedMessages.h"
 #include "tests/text/TempFolder.h"
 #include "text/GbCodec.h"
@@ -24,20 +25,10 @@ namespace ui = bazi::shell::ui;
 
 namespace {
 
-// One QApplication for the whole test program, without a screen.
-void EnsureApp() {
-    if (QApplication::instance() != nullptr) return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "test_gui";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-}
-
 class DialogTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        EnsureApp();
+        bazi::shell::ui::test::EnsureOffscreenApp();
         fs::create_directories(tmp.path() / "dat");
     }
     IniFile Settings() { return *IniFile::Open(tmp.path() / "dat" / "bzinit.ini"); }
@@ -85,6 +76,22 @@ TEST_F(DialogTest, KitValidatorCountsGbBytes) {
     }
 }
 
+TEST_F(DialogTest, KitWarningQuestionsDefaultToNo) {
+    using B = QMessageBox;
+    const struct {
+        B::Icon icon;
+        B::StandardButtons buttons;
+        B::StandardButton expected;
+    } cases[] = {
+        {B::Warning, B::Yes | B::No, B::No}, {B::Question, B::Yes | B::No, B::NoButton},
+        {B::Warning, B::Ok, B::NoButton},    {B::Warning, B::Yes | B::No | B::Cancel, B::NoButton},
+        {B::Critical, B::Ok, B::NoButton},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ui::DefaultButtonOf(c.icon, c.buttons), c.expected)
+            << c.icon << " " << c.buttons.toInt();
+}
+
 // ---- 命稿预测选项设置 ------------------------------------------------------------------
 
 TEST_F(DialogTest, SettingsLeftMarginLimits) {
@@ -116,6 +123,23 @@ TEST_F(DialogTest, SettingsDefaultsAndItems) {
     EXPECT_EQ(dlg.chkbox3->item(8)->text(), QStringLiteral("第八步大运"));
     EXPECT_EQ(dlg.chkbox1->item(4)->text(), QStringLiteral("穷通宝鉴-调侯"));
     EXPECT_EQ(dlg.CboSelDate->itemText(2), QStringLiteral("地方时"));
+    // Daylight-saving correction: on by default, inside the chart settings group.
+    EXPECT_EQ(dlg.ChkDst->text(), QStringLiteral("夏令时校正"));
+    EXPECT_TRUE(dlg.ChkDst->isChecked());
+    EXPECT_EQ(dlg.ChkDst->parentWidget(), dlg.chkzishi->parentWidget());
+    // Laid out: inside its group, clear of the controls around it, and the group clear of
+    // the radio group below it.
+    dlg.show();
+    const QRect dst = dlg.ChkDst->geometry();
+    EXPECT_TRUE(dlg.ChkDst->parentWidget()->rect().contains(dst));
+    for (const QWidget* other :
+         {static_cast<QWidget*>(dlg.chkzishi), static_cast<QWidget*>(dlg.CboSelDate),
+          static_cast<QWidget*>(dlg.RdoHengPai), static_cast<QWidget*>(dlg.RdoShuPai)})
+        EXPECT_FALSE(dst.intersects(other->geometry())) << other->metaObject()->className();
+    EXPECT_TRUE(dlg.RdoShuPai->parentWidget()->rect().contains(dlg.RdoShuPai->geometry()));
+    EXPECT_FALSE(dlg.ChkDst->parentWidget()->geometry().intersects(dlg.RdoMingGong->geometry()));
+    EXPECT_TRUE(dlg.rect().contains(dlg.ChkBianGe->geometry()));
+    EXPECT_TRUE(dlg.rect().contains(dlg.Btncancel->geometry()));
 }
 
 TEST_F(DialogTest, SettingsRoundTripOfAllKeys) {
@@ -130,6 +154,7 @@ TEST_F(DialogTest, SettingsRoundTripOfAllKeys) {
         v.jp3 = "101010100";
         v.zishi = true;
         v.idate = 2;
+        v.dst = false;
         v.pai = 1;
         v.selgua = 1;
         v.zhong = 1;
@@ -142,11 +167,12 @@ TEST_F(DialogTest, SettingsRoundTripOfAllKeys) {
         ASSERT_TRUE(dlg.BtnokClick());
         IniFile back = Settings();
         EXPECT_EQ(ui::ReadSetValues(back), v);
-        EXPECT_EQ(back.ReadSection("set").size(), 13u);
+        EXPECT_EQ(back.ReadSection("set").size(), 14u);
+        EXPECT_EQ(back.ReadInteger("set", "dst", 1), 0);
         ui::TFrmSet again(back);
         EXPECT_EQ(again.ControlValues(), v);
     }
-    // Confirming without changes rewrites the same thirteen values.
+    // Confirming without changes rewrites the same fourteen values.
     const auto path = tmp.path() / "dat" / "bzinit.ini";
     const std::string before = Bytes(path);
     IniFile ini = Settings();

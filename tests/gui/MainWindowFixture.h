@@ -20,6 +20,7 @@
 
 #include "shell/ui/RichPane.h"
 #include "shell/ui/UntMain.h"
+#include "tests/gui/OffscreenApp.h"
 #include "tests/gui/RecordedMessages.h"
 
 namespace bazi::shell::ui::test {
@@ -77,15 +78,7 @@ class ScriptedDialogs : public PaneDialogs {
 
 class MainWindowTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        if (!QApplication::instance()) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-            static int argc = 1;
-            static char name[] = "test_gui";
-            static char* argv[] = {name, nullptr};
-            static QApplication app(argc, argv);
-        }
-    }
+    static void SetUpTestSuite() { EnsureOffscreenApp(); }
 
     void SetUp() override {
         folder_ =

@@ -22,6 +22,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeView>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -33,6 +34,8 @@
 #include "chart/CBaZiEx.h"
 #include "chart/Strength.h"
 #include "report/ReportDriver.h"
+#include "shell/ui/CaseTreeModel.h"
+#include "shell/ui/UntFenLei.h"
 #include "shell/ui/UntMain.h"
 #include "shell/ui/UntSet.h"
 #include "tests/gui/MainWindowFixture.h"
@@ -300,7 +303,24 @@ TEST_F(MainWindowTest, ScreenshotAfterCompute) {
     }
     w.resize(1180, 820);
     w.show();
+    // Two saved cases in the tree, the first one opened.
+    QString category = QStringLiteral("朋友");
+    w.showModal = [&](QDialog& d) {
+        if (auto* f = dynamic_cast<bazi::shell::ui::TFrmFenLei*>(&d)) {
+            f->CboFenLei->setEditText(category);
+            f->BtnOkClick();
+        }
+    };
+    w.Edtname->setText(QStringLiteral("李四"));
+    w.Rdonv->setChecked(true);
+    w.BtnPaiClick();
+    w.SbtoSaveClick();
+    category = QStringLiteral("同事");
     ComputeSample();
+    w.SbtoSaveClick();
+    w.Tree->expandAll();
+    w.Tree->setCurrentIndex(w.TreeModel->CaseIndex(1));
+    w.pop_ming_paiClick();
     ASSERT_TRUE(w.ChartValid());
     QApplication::processEvents();
     const QImage image = w.grab().toImage();

@@ -163,6 +163,9 @@ TEST(IniFile, WhereANameAppearsTwiceTheFirstIsRead) {
     EXPECT_EQ(ini.ReadSection("a"), (Names{"k", "m"}));
     EXPECT_EQ(ini.ReadSectionValues("A"), (Values{{"k", "1"}, {"m", "4"}}));
     EXPECT_EQ(ini.ReadSections(), Names{"a"});
+    // Keys that differ only in ASCII case are one key, spelt as it first appears.
+    const IniFile cased = parse("[a]\nKey=1\nkEY=2\n[A]\nKEY=3\nn=4\n");
+    EXPECT_EQ(cased.ReadSectionValues("a"), (Values{{"Key", "1"}, {"n", "4"}}));
 }
 
 TEST_F(IniFileTest, OpenRefusesFilesItCannotRead) {
