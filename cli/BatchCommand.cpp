@@ -24,6 +24,7 @@
 
 #include "chart/CBaZiEx.h"
 #include "cli/BatchInput.h"
+#include "cli/BirthArgs.h"
 #include "cli/ChartArgs.h"
 #include "cli/ChartOutput.h"
 #include "cli/Commands.h"
@@ -247,6 +248,16 @@ std::string RowFileName(const Row& row, Output output) {
     return std::string(number) + "-" + name + (output == Output::Json ? ".json" : ".txt");
 }
 
+// A message on one line, so that each refused row is one line of stderr.
+std::string OneLine(std::string message) {
+    std::string out;
+    for (std::size_t i = 0; i < message.size(); ++i) {
+        if (message[i] == '\r') continue;
+        out += message[i] == '\n' ? ' ' : message[i];
+    }
+    return out;
+}
+
 class Progress {
   public:
     Progress(std::ostream& err, std::uintmax_t totalBytes)
@@ -365,7 +376,7 @@ int RunBatch(const Args& args, std::istream& in, std::ostream& out, std::ostream
             for (const Row& row : chunk.rows) {
                 if (!row.error.empty()) {
                     ++refused;
-                    err << "第" << row.line << "行: " << row.error << "\n";
+                    err << "第" << row.line << "行: " << OneLine(row.error) << "\n";
                     continue;
                 }
                 if (o.outDir) {

@@ -25,6 +25,11 @@ int RunBatch(const Args& args, std::ostream& out, std::ostream& err);
 // Reads births from `in`.
 int RunBatch(const Args& args, std::istream& in, std::ostream& out, std::ostream& err);
 
+// The whole command line after the program's name: the command and its arguments.
+int RunMain(const Args& args, std::ostream& out, std::ostream& err);
+// The list of every command, which `bazi --help` prints.
+extern const char* const kMainUsage;
+
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitRefused = 1;
 inline constexpr int kExitUsage = 2;

@@ -150,7 +150,7 @@ TEST_F(BatchTest, SeveralJobsKeepTheInputOrderAndDefaultsApplyToEveryRow) {
     ASSERT_EQ(lines.size(), 500u);
     for (std::size_t i = 0; i < lines.size(); ++i)
         ASSERT_TRUE(lines[i].starts_with("{\"line\":" + std::to_string(i + 2) + ",")) << i;
-    EXPECT_NE(lines[0].find("\"male\":0"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("\"male\":false"), std::string::npos) << lines[0];
     // A row's own sex wins over the default.
     const Outcome row = Batch("date,sex\n2000-01-01,男\n", {"--female"}, root.path());
     EXPECT_EQ(row.out, "{\"line\":2," + ChartJson({"2000-01-01", "--male"}).substr(1));
