@@ -183,11 +183,19 @@ bool ResolveProgramFolder(const std::optional<std::string>& root, std::filesyste
 bool ApplyPlaceTable(const std::filesystem::path& folder, BirthOptions& options,
                      std::string& error) {
     auto& in = options.input;
-    if (options.coordinatesGiven) return true;
+    if (options.coordinatesGiven || in.place == shell::kUnknownPlace) return true;
     const auto dash = in.place.find('-');
-    if (dash == std::string::npos) return true;
     const shell::PlaceLookup place =
-        shell::FindPlace(folder, in.place.substr(0, dash), in.place.substr(dash + 1));
+        dash == std::string::npos
+            ? shell::PlaceLookup{}
+            : shell::FindPlace(folder, in.place.substr(0, dash), in.place.substr(dash + 1));
+    // A place the table does not hold would silently stand at 120°E 30°N.
+    if (place.found == shell::PlaceFound::NotListed) {
+        error = "出生地“" + in.place +
+                "”不在地名表 dat/dili.ini 中：请写成表中的“省-市”（如 北京市-北京），"
+                "或用 --longitude 和 --latitude 给出经纬度";
+        return false;
+    }
     if (place.found == shell::PlaceFound::BadValue) {
         error = "dat/dili.ini 中“" + in.place +
                 "”的经纬度不对（分在0到59之间，经度在-180到180之间，纬度在-90到90之间）: " +

@@ -26,7 +26,8 @@ std::optional<int> ParseTypedYear(std::string_view text) {
     const bool negative = !text.empty() && text[0] == '-';
     if (negative) pos = 1;
     const auto year = ReadNumber(text, pos, 5);
-    if (!year || pos != text.size() || *year == 0) return std::nullopt;
+    if (!year || pos != text.size()) return std::nullopt;
+    if (*year == 0) return kYearZeroReading;
     return calendar::HistoricalToAstronomical(negative ? -*year : *year);
 }
 
@@ -62,7 +63,6 @@ std::optional<calendar::CalendarDate> ReadTypedDate(std::string_view text, std::
         hour = *h;
         minute = *mi;
     }
-    if (*year == 0) return wrong("没有公元0年，公元前用负数");
     if (*month < 1 || *month > 12) return wrong("月应在1到12之间");
     if (*day < 1 || *day > 31) return wrong("日应在1到31之间");
     if (hour > 23) return wrong("时应在0到23之间");
@@ -72,7 +72,8 @@ std::optional<calendar::CalendarDate> ReadTypedDate(std::string_view text, std::
     const int typedYear = std::min(*year, 30000);
     calendar::CalendarDate date;
     date.year = static_cast<std::int16_t>(
-        calendar::HistoricalToAstronomical(negative ? -typedYear : typedYear));
+        *year == 0 ? kYearZeroReading
+                   : calendar::HistoricalToAstronomical(negative ? -typedYear : typedYear));
     date.month = static_cast<std::int16_t>(*month);
     date.day = static_cast<std::int16_t>(*day);
     date.hour = static_cast<std::int16_t>(hour);
@@ -105,7 +106,7 @@ bool LooksLikeDate(std::string_view text) {
 
 std::string TypedYearError(std::string_view text) {
     if (ParseTypedYear(text)) return {};
-    return "年份应为整数（公元前用负数，没有公元0年）: " + std::string(text);
+    return "年份应为整数（公元前用负数）: " + std::string(text);
 }
 
 std::string FormatDate(const calendar::CalendarDate& date, bool withTime) {

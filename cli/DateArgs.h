@@ -9,15 +9,20 @@
 
 namespace bazi::cli {
 
+// Year 0 reads as this year, far outside the accepted range, so that the commands
+// refuse it with the system's range message, which says that there is no year 0.
+inline constexpr int kYearZeroReading = 30001;
+
 // Parses a typed date (and optional time) into an astronomical CalendarDate.
-// Only the shape and the field ranges are checked here; calendar validity is the
-// engine's business. Year 0 is refused.
+// Only the shape and the field ranges are checked here; calendar validity and the
+// year range are the engine's business (year 0: kYearZeroReading).
 std::optional<calendar::CalendarDate> ParseTypedDate(std::string_view text);
-// Parses a typed year ("-120", "2000"), refusing 0; returns the astronomical year.
+// Parses a typed year ("-120", "2000"); returns the astronomical year (year 0:
+// kYearZeroReading).
 std::optional<int> ParseTypedYear(std::string_view text);
 // What is wrong with a typed date ParseTypedDate refuses, as a message naming the
 // text: the forms it should have (with the hint that BC years are negative when
-// `bcHint`), and year 0 or the field outside its range when that is what is wrong.
+// `bcHint`), and the field outside its range when that is what is wrong.
 // Empty for a date ParseTypedDate takes.
 std::string TypedDateError(std::string_view text, bool bcHint = false);
 // True for an argument that is meant as a date: a digit (after an optional '-') and

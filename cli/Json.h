@@ -1,5 +1,6 @@
 #pragma once
 // A small writer for the flat JSON objects the command line prints.
+#include <charconv>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -18,7 +19,7 @@ class JsonObject {
     }
     JsonObject& Add(std::string_view key, int value) {
         Key(key);
-        text_ += std::to_string(value);
+        AppendInteger(text_, value);
         return *this;
     }
     JsonObject& Add(std::string_view key, bool value) {
@@ -39,7 +40,14 @@ class JsonObject {
         text_ += json;
         return *this;
     }
-    std::string Str() const { return "{" + text_ + "}"; }
+    std::string Str() const {
+        std::string out;
+        out.reserve(text_.size() + 2);
+        out += '{';
+        out += text_;
+        out += '}';
+        return out;
+    }
 
     static std::string Array(const std::string* items, std::size_t count) {
         std::string out = "[";
@@ -64,20 +72,26 @@ class JsonObject {
         for (const auto v : values) {
             if (!first) out += ",";
             first = false;
-            out += std::to_string(static_cast<long long>(v));
+            AppendInteger(out, static_cast<long long>(v));
         }
         return out + "]";
     }
 
   private:
     void Key(std::string_view key) {
-        if (!text_.empty()) text_ += ",";
+        if (!text_.empty()) text_ += ',';
         Quote(key);
-        text_ += ":";
+        text_ += ':';
     }
     void Quote(std::string_view s) {
         text_ += '"';
-        for (char c : s) {
+        // Runs of characters that need no escape are copied at once.
+        std::size_t start = 0;
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            const auto c = static_cast<unsigned char>(s[i]);
+            if (c >= 0x20 && c != '"' && c != '\\') continue;
+            text_.append(s.data() + start, i - start);
+            start = i + 1;
             switch (c) {
                 case '"':
                     text_ += "\\\"";
@@ -94,17 +108,20 @@ class JsonObject {
                 case '\t':
                     text_ += "\\t";
                     break;
-                default:
-                    if (static_cast<unsigned char>(c) < 0x20) {
-                        char buf[8];
-                        std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(c));
-                        text_ += buf;
-                    } else {
-                        text_ += c;
-                    }
+                default: {
+                    char buf[8];
+                    std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(c));
+                    text_ += buf;
+                }
             }
         }
+        text_.append(s.data() + start, s.size() - start);
         text_ += '"';
+    }
+    static void AppendInteger(std::string& out, long long value) {
+        char buf[24];
+        const auto result = std::to_chars(buf, buf + sizeof buf, value);
+        out.append(buf, result.ptr);
     }
     std::string text_;
 };

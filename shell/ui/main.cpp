@@ -1,5 +1,6 @@
 // The desktop program: starts Qt, decides the program folder and shows the main window.
 #include <QApplication>
+#include <QIcon>
 #include <QMessageBox>
 #include <string>
 
@@ -10,6 +11,11 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Morvane八字v6.0"));
+    QApplication::setDesktopFileName(QStringLiteral("bazi"));
+    QIcon fallback;
+    fallback.addFile(QStringLiteral(":/bazi/bazi-256.png"));
+    fallback.addFile(QStringLiteral(":/bazi/bazi-48.png"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("bazi"), fallback));
 
     const bazi::shell::ProgramFolderResult folder =
         bazi::shell::DecideProgramFolder(bazi::shell::CurrentProgramFolderInputs(std::nullopt));

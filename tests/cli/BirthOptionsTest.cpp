@@ -39,7 +39,6 @@ TEST(BirthOptions, ChartAndCasesTakeAndRefuseTheSameValues) {
         {{"--date", "1984-02-05T10:30"}, ""},
         {{"--date", "-120-03-01"}, ""},
         {{"--date", "1984-13-01"}, "日期格式应为 YYYY-MM-DD 或 YYYY-MM-DDTHH:MM"},
-        {{"--date", "0-01-01"}, "日期格式应为 YYYY-MM-DD 或 YYYY-MM-DDTHH:MM"},
         {{"--date", "1984-02-05", "--time", "23:59"}, ""},
         {{"--date", "1984-02-05", "--time", "24:00"},
          "时间格式应为 HH:MM（0-23 时，0-59 分）: 24:00"},

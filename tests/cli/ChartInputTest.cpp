@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "calendar/CYiDate.h"
 #include "cli/Commands.h"
 #include "tests/cli/CommandRun.h"
 #include "tests/text/TempFolder.h"
@@ -98,7 +99,6 @@ TEST(ChartInput, MalformedDatesSayWhatIsWrong) {
         {"2023-13-01", "月应在1到12之间"},
         {"2023-00-01", "月应在1到12之间"},
         {"2023-01-32", "日应在1到31之间"},
-        {"0-01-01", "没有公元0年"},
         {"2000-01-01T24:00", "时应在0到23之间"},
         {"2000-01-01T23:60", "分应在0到59之间"},
         {"2000/01/01", ""},
@@ -124,13 +124,31 @@ TEST(ChartInput, MalformedDatesSayWhatIsWrong) {
             EXPECT_EQ(got.err.find("缺少出生日期"), std::string::npos) << what;
         }
     }
-    for (const char* year : {"0", "20x0", "2000-01-01", "-"}) {
+    for (const char* year : {"20x0", "2000-01-01", "-"}) {
         const Outcome got = cli::test::Invoke(cli::RunTerms, {year});
         EXPECT_EQ(got.status, cli::kExitUsage) << year;
-        EXPECT_EQ(got.err.rfind(
-                      std::string("年份应为整数（公元前用负数，没有公元0年）: ") + year + "\n", 0),
-                  0u)
+        EXPECT_EQ(got.err.rfind(std::string("年份应为整数（公元前用负数）: ") + year + "\n", 0), 0u)
             << got.err;
+    }
+}
+
+TEST(ChartInput, YearZeroGetsTheYearMessage) {
+    bazi::text::test::TempFolder root;
+    const std::vector<std::pair<const char*, Outcome>> runs = {
+        {"chart", Chart({"0-01-01"}, root.path())},
+        {"chart --date", Chart({"--date", "0-05-01T10:00"}, root.path())},
+        {"view", cli::test::InvokeUnderRoot(cli::RunView, {"date", "0-01-01"}, root.path())},
+        {"date", cli::test::Invoke(cli::RunDate, {"0-01-01"})},
+        {"lunar", cli::test::Invoke(cli::RunLunar, {"0-01-01"})},
+        {"terms", cli::test::Invoke(cli::RunTerms, {"0"})},
+        {"cases add",
+         cli::test::InvokeUnderRoot(cli::RunCases, {"add", "--name", "甲", "--date", "0-01-01"},
+                                    root.path())},
+    };
+    for (const auto& [command, got] : runs) {
+        EXPECT_EQ(got.status, cli::kExitRefused) << command << ": " << got.err;
+        EXPECT_EQ(got.err.rfind(bazi::calendar::CYiDate::kMsgYearRange, 0), 0u)
+            << command << ": " << got.err;
     }
 }
 
@@ -298,3 +316,28 @@ TEST(ChartInput, TheSettingsFileKeepsItsLenientReading) {
 }
 
 }  // namespace
+
+TEST(ChartInput, APlaceTheTableDoesNotHoldIsRefusedUnlessCoordinatesAreGiven) {
+    bazi::text::test::TempFolder root;
+    std::filesystem::create_directories(root.path() / "dat");
+    std::ofstream(root.path() / "dat" / "dili.ini", std::ios::binary)
+        << *bazi::text::Utf8ToGb("[北京市]\r\n北京=116:28*39:54\r\n");
+    const struct {
+        cli::Args args;
+        int status;
+    } cases[] = {
+        {{"2000-01-01", "--place", "北京市-北京"}, cli::kExitOk},
+        {{"2000-01-01", "--place", "北京市-不存在"}, cli::kExitRefused},
+        {{"2000-01-01", "--place", "火星"}, cli::kExitRefused},
+        {{"2000-01-01", "--place", "火星", "--longitude", "100", "--latitude", "30"}, cli::kExitOk},
+        {{"2000-01-01", "--place", "未知"}, cli::kExitOk},
+        {{"2000-01-01"}, cli::kExitOk},
+    };
+    for (const auto& c : cases) {
+        const Outcome got = Chart(c.args, root.path());
+        EXPECT_EQ(got.status, c.status) << c.args.back() << ": " << got.err;
+        if (c.status == cli::kExitRefused) {
+            EXPECT_NE(got.err.find("不在地名表 dat/dili.ini 中"), std::string::npos) << got.err;
+        }
+    }
+}

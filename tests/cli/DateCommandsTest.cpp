@@ -19,12 +19,14 @@ TEST(TypedDates, HistoricalYearsAndShapes) {
     EXPECT_EQ(bc->minute, 5);
     EXPECT_EQ(cli::FormatDate(*bc, true), "-120-03-01 08:05");
     EXPECT_EQ(cli::ParseTypedDate("1-01-01")->year, 1);
-    for (const char* bad : {"0-01-01", "2000-13-01", "2000-01-32", "2000-1-1T24:00", "2000/01/01",
+    for (const char* bad : {"2000-13-01", "2000-01-32", "2000-1-1T24:00", "2000/01/01",
                             "2000-01-01T10", "2000-01-01x", "", "-"}) {
         EXPECT_FALSE(cli::ParseTypedDate(bad)) << bad;
     }
     EXPECT_EQ(cli::ParseTypedYear("-1"), 0);
-    EXPECT_FALSE(cli::ParseTypedYear("0"));
+    // Year 0 reads outside the accepted range, where the range message refuses it.
+    EXPECT_EQ(cli::ParseTypedYear("0"), cli::kYearZeroReading);
+    EXPECT_EQ(cli::ParseTypedDate("0-01-01")->year, cli::kYearZeroReading);
 }
 
 TEST(DateCommand, CalendarFactsOfAMoment) {
@@ -58,7 +60,7 @@ TEST(DateCommand, RefusalsAndUsage) {
          "年份必须在-"
          "850到2100年之间，并且没有公元0年\r\n注意：公元前用负数，比如公元前120年，就输入-"
          "120\n"},
-        {{"0-01-01"}, 2, nullptr},
+        {{"0-01-01"}, 1, nullptr},  // the year message, as for any year out of range
         {{"2000-01-01", "--bogus"}, 2, nullptr},
         {{}, 2, nullptr},
     };
