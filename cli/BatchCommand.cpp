@@ -261,14 +261,17 @@ std::string OneLine(std::string message) {
 class Progress {
   public:
     Progress(std::ostream& err, std::uintmax_t totalBytes)
-        : err_(err), total_(totalBytes), shown_(::isatty(STDERR_FILENO) == 1 && &err == &std::cerr) {}
+        : err_(err),
+          total_(totalBytes),
+          shown_(::isatty(STDERR_FILENO) == 1 && &err == &std::cerr) {}
     void Update(std::size_t rows, std::uintmax_t bytes, bool last = false) {
         if (!shown_) return;
         const auto now = std::chrono::steady_clock::now();
         if (!last && now - lastShown_ < std::chrono::milliseconds(100)) return;
         lastShown_ = now;
         err_ << "\r已完成 " << rows << " 条";
-        if (total_ > 0) err_ << "（" << std::min<std::uintmax_t>(100, bytes * 100 / total_) << "%）";
+        if (total_ > 0)
+            err_ << "（" << std::min<std::uintmax_t>(100, bytes * 100 / total_) << "%）";
         if (last) err_ << "\n";
         err_.flush();
     }
@@ -322,8 +325,7 @@ int RunBatch(const Args& args, std::istream& in, std::ostream& out, std::ostream
     }
 
     BatchReader reader(in);
-    const unsigned jobs =
-        o.jobs > 0 ? o.jobs : std::max(1u, std::thread::hardware_concurrency());
+    const unsigned jobs = o.jobs > 0 ? o.jobs : std::max(1u, std::thread::hardware_concurrency());
     constexpr std::size_t kChunkRows = 64;
     const std::size_t maxInFlight = static_cast<std::size_t>(jobs) * 4;
 

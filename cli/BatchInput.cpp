@@ -52,12 +52,24 @@ bool SetField(int field, std::string_view value, BatchRow& row, std::string& err
     if (value.empty()) return true;  // not given
     const std::string text(value);
     switch (field) {
-        case kDate: row.date = text; break;
-        case kTime: row.time = text; break;
-        case kName: row.name = text; break;
-        case kPlace: row.place = text; break;
-        case kLongitude: row.longitude = text; break;
-        case kLatitude: row.latitude = text; break;
+        case kDate:
+            row.date = text;
+            break;
+        case kTime:
+            row.time = text;
+            break;
+        case kName:
+            row.name = text;
+            break;
+        case kPlace:
+            row.place = text;
+            break;
+        case kLongitude:
+            row.longitude = text;
+            break;
+        case kLatitude:
+            row.latitude = text;
+            break;
         case kSex:
             row.male = Sex(value);
             if (!row.male) {
@@ -76,7 +88,8 @@ bool SetField(int field, std::string_view value, BatchRow& row, std::string& err
             (field == kLunar ? row.lunar : row.leap) = flag;
             break;
         }
-        default: break;
+        default:
+            break;
     }
     return true;
 }
@@ -135,20 +148,37 @@ class JsonScanner {
             if (p_ >= s_.size()) return false;
             const char e = s_[p_++];
             switch (e) {
-                case '"': out += '"'; break;
-                case '\\': out += '\\'; break;
-                case '/': out += '/'; break;
-                case 'b': out += '\b'; break;
-                case 'f': out += '\f'; break;
-                case 'n': out += '\n'; break;
-                case 'r': out += '\r'; break;
-                case 't': out += '\t'; break;
+                case '"':
+                    out += '"';
+                    break;
+                case '\\':
+                    out += '\\';
+                    break;
+                case '/':
+                    out += '/';
+                    break;
+                case 'b':
+                    out += '\b';
+                    break;
+                case 'f':
+                    out += '\f';
+                    break;
+                case 'n':
+                    out += '\n';
+                    break;
+                case 'r':
+                    out += '\r';
+                    break;
+                case 't':
+                    out += '\t';
+                    break;
                 case 'u': {
                     std::uint32_t c1 = 0;
                     if (!Hex4(c1)) return false;
                     if (c1 >= 0xD800 && c1 <= 0xDBFF) {
                         std::uint32_t c2 = 0;
-                        if (p_ + 1 >= s_.size() || s_[p_] != '\\' || s_[p_ + 1] != 'u') return false;
+                        if (p_ + 1 >= s_.size() || s_[p_] != '\\' || s_[p_ + 1] != 'u')
+                            return false;
                         p_ += 2;
                         if (!Hex4(c2) || c2 < 0xDC00 || c2 > 0xDFFF) return false;
                         c1 = 0x10000 + ((c1 - 0xD800) << 10) + (c2 - 0xDC00);
@@ -158,7 +188,8 @@ class JsonScanner {
                     AppendUtf8(out, c1);
                     break;
                 }
-                default: return false;
+                default:
+                    return false;
             }
         }
         return false;
@@ -184,10 +215,14 @@ class JsonScanner {
         for (int i = 0; i < 4; ++i) {
             const char c = s_[p_++];
             v <<= 4;
-            if (c >= '0' && c <= '9') v |= static_cast<std::uint32_t>(c - '0');
-            else if (c >= 'a' && c <= 'f') v |= static_cast<std::uint32_t>(c - 'a' + 10);
-            else if (c >= 'A' && c <= 'F') v |= static_cast<std::uint32_t>(c - 'A' + 10);
-            else return false;
+            if (c >= '0' && c <= '9')
+                v |= static_cast<std::uint32_t>(c - '0');
+            else if (c >= 'a' && c <= 'f')
+                v |= static_cast<std::uint32_t>(c - 'a' + 10);
+            else if (c >= 'A' && c <= 'F')
+                v |= static_cast<std::uint32_t>(c - 'A' + 10);
+            else
+                return false;
         }
         return true;
     }
@@ -321,9 +356,10 @@ BatchReader::Result BatchReader::Next(BatchRow& row, std::size_t& line, std::str
                 for (const std::string& name : names) {
                     const int field = FieldOf(Trim(name));
                     if (field < 0) {
-                        headerError_ = "CSV 第一行的列名只能是 "
-                                       "date,time,sex,name,place,longitude,latitude,lunar,leap: " +
-                                       std::string(Trim(name));
+                        headerError_ =
+                            "CSV 第一行的列名只能是 "
+                            "date,time,sex,name,place,longitude,latitude,lunar,leap: " +
+                            std::string(Trim(name));
                         return Result::BadHeader;
                     }
                     columns_.push_back(field);

@@ -55,9 +55,8 @@ class BatchTest : public ::testing::Test {
 };
 
 TEST_F(BatchTest, EachFormOfInputGivesTheChartOfBaziChart) {
-    const std::string want =
-        ChartJson({"1984-02-05T10:30", "--name", "张三", "--female", "--place", "北京市-北京",
-                   "--lunar"});
+    const std::string want = ChartJson(
+        {"1984-02-05T10:30", "--name", "张三", "--female", "--place", "北京市-北京", "--lunar"});
     ASSERT_FALSE(want.empty());
     const std::string expected = "{\"line\":2," + want.substr(1);
     const struct {
@@ -74,7 +73,8 @@ TEST_F(BatchTest, EachFormOfInputGivesTheChartOfBaziChart) {
          "\"place\":\"北京市-北京\",\"lunar\":true,\"leap\":null}\n"},
     };
     for (const auto& c : cases) {
-        const std::string input = std::string(c.what).starts_with("JSON") ? "\n" + c.input : c.input;
+        const std::string input =
+            std::string(c.what).starts_with("JSON") ? "\n" + c.input : c.input;
         const Outcome got = Batch(input, {}, root.path());
         EXPECT_EQ(got.status, 0) << c.what << ": " << got.err;
         EXPECT_EQ(got.out, expected) << c.what;
@@ -85,11 +85,11 @@ TEST_F(BatchTest, RefusedRowsAreNamedByLineAndTheRestIsWritten) {
     const std::string input =
         "date,sex,name,place\n"
         "2000-01-01,男,甲,\n"
-        "2000-13-01,男,乙,\n"          // a date that is not understood
-        "2000-01-01,X,丙,\n"           // a sex that is not understood
+        "2000-13-01,男,乙,\n"           // a date that is not understood
+        "2000-01-01,X,丙,\n"            // a sex that is not understood
         "2000-01-01,男,丁,火星-一城\n"  // a place the table does not hold
         "\n"
-        "\"2000-01-01,男,戊\n"         // an open quote
+        "\"2000-01-01,男,戊\n"  // an open quote
         "2000-01-02,女,己,北京市-北京\n"
         "3000-01-01,女,庚,\n";  // the year range
     const Outcome got = Batch(input, {}, root.path());
@@ -172,9 +172,8 @@ TEST_F(BatchTest, ReportsAsTextOrAsOneFilePerBirth) {
     EXPECT_TRUE(files.out.empty());
     std::ifstream in(dir.path() / "000002-张三.txt", std::ios::binary);
     const std::string gb((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(gb, cli::test::InvokeUnderRoot(cli::RunChart,
-                                             {"1984-02-05T10:30", "--name", "张三", "--gb"},
-                                             root.path())
+    EXPECT_EQ(gb, cli::test::InvokeUnderRoot(
+                      cli::RunChart, {"1984-02-05T10:30", "--name", "张三", "--gb"}, root.path())
                       .out);
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "000003-李_四.txt"));
 
@@ -191,10 +190,10 @@ class GeneratedInput : public std::streambuf {
   protected:
     int_type underflow() override {
         if (next_ > rows_) return traits_type::eof();
-        line_ = next_ == 0 ? "date,time,name\n"
-                           : std::to_string(1950 + next_ % 100) + "-03-1" +
-                                 std::to_string(next_ % 10) + ",08:30" + std::string(4000, ' ') +
-                                 ",甲\n";
+        line_ = next_ == 0
+                    ? "date,time,name\n"
+                    : std::to_string(1950 + next_ % 100) + "-03-1" + std::to_string(next_ % 10) +
+                          ",08:30" + std::string(4000, ' ') + ",甲\n";
         ++next_;
         setg(line_.data(), line_.data(), line_.data() + line_.size());
         return traits_type::to_int_type(line_[0]);

@@ -283,6 +283,9 @@ TEST(ChartInput, TypedSettingsOutsideTheirValuesAreUsageErrors) {
 
 TEST(ChartInput, DaylightSavingTimeOnTheCommandLine) {
     bazi::text::test::TempFolder root;
+    std::filesystem::create_directories(root.path() / "dat");
+    std::ofstream(root.path() / "dat" / "dili.ini", std::ios::binary)
+        << *bazi::text::Utf8ToGb("[北京市]\r\n北京=116:28*39:54\r\n");
     const Outcome on =
         Chart({"1988-06-01", "--time", "11:30", "--place", "北京市-北京"}, root.path());
     ASSERT_EQ(on.status, cli::kExitOk) << on.err;
