@@ -28,6 +28,7 @@ constexpr Rgb kWhite{255, 255, 255};
 constexpr Rgb kGreen{0, 128, 0};
 constexpr float kSmallestSector = 0.04f;  // radians
 constexpr float kWidenBelow = 0.035f;     // radians
+constexpr float kFullTurn = 6.2831853f;
 
 const char* const kLevelWords[] = {"", "太弱", "偏弱", "平和", "偏旺", "太旺"};
 const char* const kPatternNames[] = {
@@ -73,11 +74,14 @@ void DrawPie(Canvas& c, int cx, int cy, int r, int legendX, int ly, int advance,
         c.SetBrushHatch(Hatch::Solid);
         c.SetBrushColour(s.colour);
         const float rf = static_cast<float>(r);
+        // A share of the whole: the start and end points would differ by the rounding of
+        // 2π and draw a sliver, so the end point is the start point (the whole disc).
+        const float end = e - a >= kFullTurn - kWidenBelow ? a : e;
         c.Pie(cx - r, cy - r, cx + r, cy + r,
               static_cast<int>(static_cast<float>(cx) + rf * std::cos(a)),
               static_cast<int>(static_cast<float>(cy) - rf * std::sin(a)),
-              static_cast<int>(static_cast<float>(cx) + rf * std::cos(e)),
-              static_cast<int>(static_cast<float>(cy) - rf * std::sin(e)));
+              static_cast<int>(static_cast<float>(cx) + rf * std::cos(end)),
+              static_cast<int>(static_cast<float>(cy) - rf * std::sin(end)));
         a = e;
     }
 }

@@ -122,6 +122,18 @@ TEST(ChartPictureTest, AZeroOrTinyShareIsAThinWedgeNeverADisc) {
     }
 }
 
+TEST(ChartPictureTest, TheWholeShareIsTheWholeDisc) {
+    chart::ChartRecord r = StrengthRecord();
+    r.elementStrength = {0, 100, 0, 0, 0};
+    const auto pies = OfKind(Draw(r), CanvasCall::Pie);
+    ASSERT_EQ(pies.size(), 9u);
+    // Wood: start and end point equal (the rounding of 2π would leave a sliver).
+    EXPECT_EQ(pies[1].args[4], pies[1].args[6]);
+    EXPECT_EQ(pies[1].args[5], pies[1].args[7]);
+    // The empty shares after it stay thin wedges.
+    EXPECT_FALSE(pies[2].args[4] == pies[2].args[6] && pies[2].args[5] == pies[2].args[7]);
+}
+
 TEST(ChartPictureTest, ZeroTotalsDrawNoSectorAndNoBar) {
     chart::ChartRecord r = StrengthRecord();
     r.elementStrength = {};

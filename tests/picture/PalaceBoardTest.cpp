@@ -71,8 +71,10 @@ TEST(PalaceBoardTest, RulesBelowZeroWrapIntoTheBranches) {
             for (int k = 0; k < 12; ++k) {
                 const auto& p = board.Palaces()[static_cast<std::size_t>(k)];
                 EXPECT_EQ(p.branch, ((life - k) % 12 + 12) % 12);
-                for (const int n : p.auspicious) EXPECT_EQ(StarBranch(n, yearPillar % 12), p.branch);
-                for (const int n : p.inauspicious) EXPECT_EQ(StarBranch(n, yearPillar % 12), p.branch);
+                for (const int n : p.auspicious)
+                    EXPECT_EQ(StarBranch(n, yearPillar % 12), p.branch);
+                for (const int n : p.inauspicious)
+                    EXPECT_EQ(StarBranch(n, yearPillar % 12), p.branch);
                 placed += p.auspicious.size() + p.inauspicious.size();
             }
             EXPECT_LE(placed, 45u);
@@ -170,7 +172,8 @@ TEST_F(PalaceClickTest, AStarsNameAnswersItsExplanation) {
     }
     EXPECT_GT(answered, 30);
     EXPECT_TRUE(canvas_.calls.empty());  // an answer draws nothing
-    EXPECT_EQ(resources::StringResource(kStarExplanations + 15), "六害；刑陷六亲，亲友无情，有也不亲。");
+    EXPECT_EQ(resources::StringResource(kStarExplanations + 15),
+              "六害；刑陷六亲，亲友无情，有也不亲。");
 }
 
 TEST_F(PalaceClickTest, TheLowerPartRedrawsThatPalacesPartnerLines) {
@@ -186,11 +189,16 @@ TEST_F(PalaceClickTest, TheLowerPartRedrawsThatPalacesPartnerLines) {
 
 TEST_F(PalaceClickTest, ClicksOutsideThePalacesDoNothing) {
     std::string text;
-    const Point outside[] = {{-1, 10}, {10, -1}, {700, 10}, {10, 489},
+    const Point outside[] = {{-1, 10},
+                             {10, -1},
+                             {700, 10},
+                             {10, 489},
                              // the row past the fourth (4 × 122 = 488)
                              {10, 488},
                              // the centre block
-                             {350, 244}, {175, 122}, {524, 365}};
+                             {350, 244},
+                             {175, 122},
+                             {524, 365}};
     for (const Point& p : outside) {
         EXPECT_FALSE(board_.Hit(canvas_, p.x, p.y, &text)) << p.x << "," << p.y;
         EXPECT_TRUE(canvas_.calls.empty()) << p.x << "," << p.y;

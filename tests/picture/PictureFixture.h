@@ -48,9 +48,10 @@ inline chart::ChartRecord StrengthRecord() {
 class EngineChart {
   public:
     EngineChart() {
-        folder_ = fs::temp_directory_path() /
-                  ("bazi_picture_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                   "_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+        folder_ =
+            fs::temp_directory_path() /
+            ("bazi_picture_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
         fs::create_directories(folder_ / "dat");
         engine_ = std::make_unique<chart::CBaZiEx>(folder_);
     }
