@@ -19,6 +19,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSpinBox>
@@ -39,8 +40,14 @@
 #include "report/FurtherViews.h"
 #include "report/QuickView.h"
 #include "report/ReportDriver.h"
+#include "picture/ChartPicture.h"
+#include "picture/ImageCanvas.h"
+#include "picture/Render.h"
+#include "picture/ui/UntHeLuo.h"
+#include "picture/ui/UntYunShi.h"
 #include "shell/Places.h"
 #include "shell/ui/UntDiLi.h"
+#include "shell/ui/PictureView.h"
 #include "shell/ui/UntEndFo.h"
 #include "shell/ui/UntSet.h"
 #include "text/GbText.h"
@@ -120,17 +127,7 @@ QComboBox* List(QWidget* parent, int x, int y, int w, int h, int lines, bool bol
 // ---- helpers -------------------------------------------------------------------------------
 
 void RegisterFontSubstitutes() {
-    const QStringList song = {QStringLiteral("AR PL UMing CN"), QStringLiteral("AR PL UMing TW"),
-                              QStringLiteral("Noto Serif CJK SC"),
-                              QStringLiteral("Noto Sans CJK SC"),
-                              QStringLiteral("WenQuanYi Zen Hei")};
-    const QStringList hei = {QStringLiteral("Noto Sans CJK SC"),
-                             QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("AR PL UMing CN")};
-    for (const QString& name : {QStringLiteral("宋体"), QStringLiteral("SimSun"),
-                                QStringLiteral("新宋体"), QStringLiteral("NSimSun")})
-        if (QFont::substitutes(name).isEmpty()) QFont::insertSubstitutions(name, song);
-    for (const QString& name : {QStringLiteral("黑体"), QStringLiteral("SimHei")})
-        if (QFont::substitutes(name).isEmpty()) QFont::insertSubstitutions(name, hei);
+    picture::RegisterFontSubstitutes();
 }
 
 QString HourItem(int h) {
@@ -308,14 +305,7 @@ void TFrmMain::BuildPanel(QWidget* panel) {
     connect(SbtoSave, &QToolButton::clicked, this,
             [this] { NotAvailable(QStringLiteral("保存八字")); });
     connect(SbtoSet, &QToolButton::clicked, this, &TFrmMain::TBtoSyongClick);
-    connect(SbtoYunShi, &QToolButton::clicked, this, [this] {
-        if (!chartValid_) {
-            Show(QStringLiteral("排盘"), QStringLiteral("请先排一个正确的盘"),
-                 QMessageBox::Information);
-            return;
-        }
-        NotAvailable(QStringLiteral("运势曲线"));
-    });
+    connect(SbtoYunShi, &QToolButton::clicked, this, &TFrmMain::TBtoYunShiClick);
 
     BtnPai = new QPushButton(QStringLiteral("排八字"), panel);
     BtnPai->setGeometry(552, 25, 65, 25);
@@ -352,19 +342,52 @@ void TFrmMain::BuildPages() {
     ReportPane = new RichPane(*Redtbazi, true, messages_, *dialogs_);
     Pagebazi->addTab(Redtbazi, GlyphIcon(QStringLiteral("命"), QColor(178, 34, 34)),
                      QStringLiteral("八字分析"));
-    const struct {
-        const char* caption;
-        const char* glyph;
-        QColor colour;
-    } kPages[] = {{"图解八字", "图", QColor(46, 125, 50)},
-                  {"十二宫神煞", "宫", QColor(30, 90, 160)},
-                  {"解释程序", "程", QColor(120, 80, 40)}};
-    for (const auto& p : kPages) {
-        auto* page = new QLabel(QString::fromUtf8(kPageNotAvailable), Pagebazi);
-        page->setAlignment(Qt::AlignCenter);
-        Pagebazi->addTab(page, GlyphIcon(QString::fromUtf8(p.glyph), p.colour),
-                         QString::fromUtf8(p.caption));
+    auto scrolled = [this](QWidget* content) {
+        auto* area = new QScrollArea(Pagebazi);
+        area->setWidget(content);
+        area->setWidgetResizable(false);
+        return area;
+    };
+    Imgbazi = new PictureView(messages_, *dialogs_);
+    Imgbazi->setObjectName(QStringLiteral("Imgbazi"));
+    Pagebazi->addTab(scrolled(Imgbazi), GlyphIcon(QStringLiteral("图"), QColor(46, 125, 50)),
+                     QStringLiteral("图解八字"));
+
+    auto* palacePage = new QWidget(Pagebazi);
+    auto* palaceLayout = new QVBoxLayout(palacePage);
+    palaceLayout->setContentsMargins(0, 0, 0, 0);
+    ImgGong12 = new PictureView(messages_, *dialogs_);
+    ImgGong12->setObjectName(QStringLiteral("ImgGong12"));
+    ImgGong12->setCursor(Qt::PointingHandCursor);
+    connect(ImgGong12, &PictureView::pressed, this, &TFrmMain::ImgGong12MouseDown);
+    auto* palaceArea = new QScrollArea(palacePage);
+    palaceArea->setWidget(ImgGong12);
+    palaceLayout->addWidget(palaceArea, 1);
+    auto* palaceBar = new QHBoxLayout;
+    auto* note = new QLabel(QStringLiteral("看一生以命宫为基点，流年以小限、流年为基点。同时参照三方"
+                                           "四正，按各宫的神煞性情，就可论判吉凶。"),
+                            palacePage);
+    note->setWordWrap(true);
+    palaceBar->addWidget(note, 1);
+    CboGongAge = new QComboBox(palacePage);
+    CboGongAge->setMaxVisibleItems(20);
+    for (int age = 1; age <= picture::kMaxPalaceAge; ++age)
+        CboGongAge->addItem(QString::number(age) + QStringLiteral("岁"));
+    {
+        // Set by the program (no chart yet): no handler and no message box.
+        const QSignalBlocker block(CboGongAge);
+        CboGongAge->setCurrentIndex(1);
     }
+    connect(CboGongAge, &QComboBox::activated, this, &TFrmMain::CboGongAgeChange);
+    palaceBar->addWidget(CboGongAge);
+    palaceLayout->addLayout(palaceBar);
+    Pagebazi->addTab(palacePage, GlyphIcon(QStringLiteral("宫"), QColor(30, 90, 160)),
+                     QStringLiteral("十二宫神煞"));
+
+    auto* scripts = new QLabel(QString::fromUtf8(kPageNotAvailable), Pagebazi);
+    scripts->setAlignment(Qt::AlignCenter);
+    Pagebazi->addTab(scripts, GlyphIcon(QStringLiteral("程"), QColor(120, 80, 40)),
+                     QStringLiteral("解释程序"));
 }
 
 void TFrmMain::BuildMenus() {
@@ -386,7 +409,8 @@ void TFrmMain::BuildMenus() {
 
     QMenu* knowledge = bar->addMenu(QStringLiteral("命理知识(&S)"));
     item(knowledge, QStringLiteral("八字断语"));
-    item(knowledge, QStringLiteral("河洛图像"));
+    connect(knowledge->addAction(QStringLiteral("河洛图像")), &QAction::triggered, this,
+            &TFrmMain::TmnuHeLuoClick);
     connect(knowledge->addAction(QStringLiteral("相关知识")), &QAction::triggered, this,
             [this] { OpenHelpFile("bzzs.chm"); });
     connect(knowledge->addAction(QStringLiteral("解释语言")), &QAction::triggered, this,
@@ -825,6 +849,7 @@ void TFrmMain::BtnPaiClick() {
     reportText_ = report::WriteReport(*engine_);
     if (JianPan) JianPan->close();
     ShowReport();
+    RedrawPictures();
     pillars_ = engine_->PillarBytes();
     Pagebazi->setCurrentIndex(0);
     chartValid_ = true;
@@ -888,7 +913,75 @@ bool TFrmMain::ApplyYongOverride(const chart::YongOverride& buffer) {
     }
     reportText_ = report::WriteReport(*engine_);
     if (engine_->replaceReport) ShowReport();
+    RedrawPictures();
     return true;
+}
+
+// ---- the pictures ---------------------------------------------------------------------
+
+void TFrmMain::RedrawPictures() {
+    if (!engine_ || !engine_->HasChart()) return;
+    const qreal ratio = devicePixelRatioF();
+    Imgbazi->SetImage(picture::RenderChartPicture(engine_->Record(), ratio));
+    palaceBoard_.Load(engine_->PalaceInput());
+    {
+        const QSignalBlocker block(CboGongAge);
+        CboGongAge->setCurrentIndex(1);
+    }
+    DrawPalaces(2);
+}
+
+bool TFrmMain::DrawPalaces(int age) {
+    QImage image = picture::BlankPictureImage(
+        QSize(picture::kPalaceBoardWidth, picture::kPalaceBoardHeight), devicePixelRatioF());
+    {
+        picture::ImageCanvas canvas(image);
+        palaceBoard_.Bind(canvas);
+        if (!palaceBoard_.Draw(canvas, age)) return false;
+    }
+    ImgGong12->SetImage(image);
+    return true;
+}
+
+void TFrmMain::CboGongAgeChange() {
+    if (!chartValid_) {
+        Show(QStringLiteral("排盘"), QStringLiteral("请先排一个正确的盘"),
+             QMessageBox::Information);
+        return;
+    }
+    if (!DrawPalaces(CboGongAge->currentIndex() + 1))
+        Show(QStringLiteral("流年错误"), QStringLiteral("岁数在1-150岁。"), QMessageBox::Critical);
+}
+
+void TFrmMain::ImgGong12MouseDown(QPoint point) {
+    if (!chartValid_ || ImgGong12->Image().isNull()) return;
+    std::string text;
+    bool answered = false;
+    {
+        picture::ImageCanvas canvas(ImgGong12->MutableImage());
+        answered = palaceBoard_.Hit(canvas, point.x(), point.y(), &text);
+    }
+    ImgGong12->Refresh();
+    if (answered) Show(QStringLiteral("提示信息"), Q(text), QMessageBox::Information);
+}
+
+void TFrmMain::TBtoYunShiClick() {
+    if (!chartValid_) {
+        Show(QStringLiteral("排盘"), QStringLiteral("请先排一个正确的盘"),
+             QMessageBox::Information);
+        return;
+    }
+    if (!YunShi)
+        YunShi = new picture::ui::TFrmYunShi(engine_->Record(), engine_->CurveInput(), curveYear_,
+                                             curveMonth_, messages_, *dialogs_, this);
+    YunShi->show();
+    YunShi->raise();
+    YunShi->activateWindow();
+}
+
+void TFrmMain::TmnuHeLuoClick() {
+    picture::ui::TFrmHeLuo dialog(messages_, *dialogs_, this);
+    showModal(dialog);
 }
 
 // ---- shut-down --------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "chart/CBaZiEx.h"
+#include "picture/PalaceBoard.h"
 #include "report/ReportStyle.h"
 #include "shell/ui/RichPane.h"
 #include "shell/ui/SettingsFile.h"
@@ -41,8 +42,13 @@ class QWidget;
 namespace bazi::tools::ui {
 class TFrmJianPan;
 }
+namespace bazi::picture::ui {
+class TFrmYunShi;
+}
 
 namespace bazi::shell::ui {
+
+class PictureView;
 
 // Maps the font names the windows use ("宋体", "黑体") to installed CJK fonts of the
 // same kind (a Ming/Song face, a sans face), so every window shows Chinese. Safe to
@@ -103,7 +109,18 @@ class TFrmMain : public QMainWindow {
     QTextEdit* Redtbazi = nullptr;
     QMenu* Opt_Skin = nullptr;
     RichPane* ReportPane = nullptr;            // the report pane's popup menu and commands
+    PictureView* Imgbazi = nullptr;            // the chart picture (page 图解八字)
+    PictureView* ImgGong12 = nullptr;          // the twelve-palace board (page 十二宫神煞)
+    QComboBox* CboGongAge = nullptr;           // the board's age, 1岁 .. 150岁
+    QPointer<picture::ui::TFrmYunShi> YunShi;  // the open fortune-curve window, if any
     QPointer<tools::ui::TFrmJianPan> JianPan;  // the open brief-chart window, if any
+
+    // Redraws the chart picture and the twelve-palace board (at 2岁) from the engine's
+    // current chart; nothing without a chart. Runs after every report: 排八字, the
+    // useful-god override and opening a case.
+    void RedrawPictures();
+    // The twelve-palace board as last loaded and drawn.
+    const picture::PalaceBoard& PalaceBoard() const { return palaceBoard_; }
 
     // Shows a modal window (the text windows of 更多信息); tests replace it.
     std::function<void(QDialog&)> showModal = [](QDialog& d) { d.exec(); };
@@ -140,6 +157,9 @@ class TFrmMain : public QMainWindow {
     void OmnusetcolorClick();  // 命稿设置 > 背景色设置
     void LstpindChange();      // 快速查看
     void CboExOtherClick();    // 更多信息
+    void CboGongAgeChange();   // the twelve-palace board's age
+    void TBtoYunShiClick();    // 运势
+    void TmnuHeLuoClick();     // 河洛图像
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -163,6 +183,8 @@ class TFrmMain : public QMainWindow {
     void Show(const QString& title, const QString& text, QMessageBox::Icon icon);
     bool Ask(const QString& title, const QString& text);
     void ShowReport();
+    bool DrawPalaces(int age);
+    void ImgGong12MouseDown(QPoint point);
 
     std::filesystem::path programFolder_;
     MessageFn messages_;
@@ -179,6 +201,7 @@ class TFrmMain : public QMainWindow {
     std::vector<std::array<float, 2>> cityCoordinates_;  // per cbodiC entry: longitude, latitude
     QAction* skinChecked_ = nullptr;  // the skin item in use (系统默认 included)
     bool closed_ = false;
+    picture::PalaceBoard palaceBoard_;
 };
 
 }  // namespace bazi::shell::ui
