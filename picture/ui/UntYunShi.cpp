@@ -41,9 +41,8 @@ TFrmYunShi::TFrmYunShi(const chart::ChartRecord& record, const chart::CurveInput
     Image1->move(0, 0);
     const qreal ratio = devicePixelRatioF();
     Image1->SetImage(RenderFortuneCurves(record_, ratio));
-    connect(Image1, &shell::ui::PictureView::moved, this, [this](QPoint p, QPoint global) {
-        QToolTip::showText(global, HintAt(p), Image1);
-    });
+    connect(Image1, &shell::ui::PictureView::moved, this,
+            [this](QPoint p, QPoint global) { QToolTip::showText(global, HintAt(p), Image1); });
 
     Note = new QLabel(
         QStringLiteral("提示：重点看实际运势曲线（红线），大致而言，大于50为好运，小于50为坏运。"),
@@ -105,16 +104,18 @@ void TFrmYunShi::SelectionChange() {
     }
     const int astronomical = calendar::HistoricalToAstronomical(year);
     const int month = CboMonth->currentIndex() + 1;
-    QImage image = BlankPictureImage(QSize(kDailyCurveWidth, kDailyCurveHeight), devicePixelRatioF());
+    QImage image =
+        BlankPictureImage(QSize(kDailyCurveWidth, kDailyCurveHeight), devicePixelRatioF());
     bool drawn = false;
     {
         ImageCanvas canvas(image);
         drawn = daily_.Draw(canvas, astronomical, month);
     }
     if (!drawn) {
-        messages_(QMessageBox::Critical, QStringLiteral("流日错误"),
-                  QStringLiteral("流日时间应当在出生日之后，并且岁数在150岁以内，1582年10月不可用。"),
-                  QMessageBox::Ok);
+        messages_(
+            QMessageBox::Critical, QStringLiteral("流日错误"),
+            QStringLiteral("流日时间应当在出生日之后，并且岁数在150岁以内，1582年10月不可用。"),
+            QMessageBox::Ok);
         return;
     }
     ImgLiuRi->SetImage(image);

@@ -53,9 +53,9 @@ PaneDialogs::PrintOutcome PrintPictureWithDialog(QWidget* parent, const QImage& 
     QPrinter printer(QPrinter::HighResolution);
     if (QPrinterInfo::availablePrinters().isEmpty()) {
         // No printer is set up: offer to print into a PDF file instead.
-        const QString chosen = QFileDialog::getSaveFileName(
-            parent, QStringLiteral("没有打印机：打印到PDF文件"), QString(),
-            QStringLiteral("PDF文件 (*.pdf)"));
+        const QString chosen =
+            QFileDialog::getSaveFileName(parent, QStringLiteral("没有打印机：打印到PDF文件"),
+                                         QString(), QStringLiteral("PDF文件 (*.pdf)"));
         if (chosen.isEmpty()) return PaneDialogs::PrintOutcome::Cancelled;
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(FinalSaveName(chosen, QStringLiteral(".pdf")));
@@ -136,9 +136,12 @@ bool PictureView::Print() {
                   QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return false;
     switch (print(this, image_)) {
-        case PaneDialogs::PrintOutcome::Printed: return true;
-        case PaneDialogs::PrintOutcome::Cancelled: return false;
-        case PaneDialogs::PrintOutcome::Failed: break;
+        case PaneDialogs::PrintOutcome::Printed:
+            return true;
+        case PaneDialogs::PrintOutcome::Cancelled:
+            return false;
+        case PaneDialogs::PrintOutcome::Failed:
+            break;
     }
     messages_(QMessageBox::Critical, QStringLiteral("打印错误"), QString::fromUtf8(kPrintFailure),
               QMessageBox::Ok);

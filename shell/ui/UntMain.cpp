@@ -19,9 +19,9 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTabWidget>
@@ -37,17 +37,17 @@
 #include "calendar/Names.h"
 #include "chart/Strength.h"
 #include "chart/ui/UntSyong.h"
-#include "report/FurtherViews.h"
-#include "report/QuickView.h"
-#include "report/ReportDriver.h"
 #include "picture/ChartPicture.h"
 #include "picture/ImageCanvas.h"
 #include "picture/Render.h"
 #include "picture/ui/UntHeLuo.h"
 #include "picture/ui/UntYunShi.h"
+#include "report/FurtherViews.h"
+#include "report/QuickView.h"
+#include "report/ReportDriver.h"
 #include "shell/Places.h"
-#include "shell/ui/UntDiLi.h"
 #include "shell/ui/PictureView.h"
+#include "shell/ui/UntDiLi.h"
 #include "shell/ui/UntEndFo.h"
 #include "shell/ui/UntSet.h"
 #include "text/GbText.h"
@@ -364,9 +364,10 @@ void TFrmMain::BuildPages() {
     palaceArea->setWidget(ImgGong12);
     palaceLayout->addWidget(palaceArea, 1);
     auto* palaceBar = new QHBoxLayout;
-    auto* note = new QLabel(QStringLiteral("看一生以命宫为基点，流年以小限、流年为基点。同时参照三方"
-                                           "四正，按各宫的神煞性情，就可论判吉凶。"),
-                            palacePage);
+    auto* note =
+        new QLabel(QStringLiteral("看一生以命宫为基点，流年以小限、流年为基点。同时参照三方"
+                                  "四正，按各宫的神煞性情，就可论判吉凶。"),
+                   palacePage);
     note->setWordWrap(true);
     palaceBar->addWidget(note, 1);
     CboGongAge = new QComboBox(palacePage);
