@@ -1,6 +1,7 @@
 // The bazi command: the calendar and chart engines on the command line.
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -13,7 +14,8 @@ namespace {
 constexpr const char* kUsage =
     "用法: bazi <命令> [参数]\n"
     "命令:\n"
-    "  chart  DATE [选项]           排八字，输出命稿（--help 列出出生资料与预测设置）\n"
+    "  chart  DATE [选项]           排八字，输出命稿（--help 列出出生资料与预测设置；--pdf FILE "
+    "存为 PDF）\n"
     "  view   NAME DATE [选项]      更多信息：date two-ends cycle children elements balance quick\n"
     "  date   YYYY-MM-DD[THH:MM]   一个公历时刻的历法资料\n"
     "  terms  YEAR                 一年的二十四节气\n"
@@ -54,6 +56,8 @@ int main(int argc, char** argv) {
     }
     const std::string command = argv[1];
     Args args(argv + 2, argv + argc);
+    if (command == "chart" && std::find(args.begin(), args.end(), "--pdf") != args.end())
+        return RunPictureProgram(argc, argv);
     if (command == "chart") return RunChart(args, std::cout, std::cerr);
     if (command == "view") return RunView(args, std::cout, std::cerr);
     if (command == "date") return RunDate(args, std::cout, std::cerr);

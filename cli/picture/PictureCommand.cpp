@@ -9,6 +9,8 @@
 #include "cli/ChartArgs.h"
 #include "picture/PalaceBoard.h"
 #include "picture/Render.h"
+#include "picture/ReportPdf.h"
+#include "report/ReportDriver.h"
 
 namespace bazi::cli {
 
@@ -150,6 +152,46 @@ int RunPicture(const Args& args, std::ostream& out, std::ostream& err) {
         return kExitUsage;
     }
     if (!picture::SavePicture(image, QString::fromStdString(o.out), &error)) {
+        err << error << "\n";
+        return kExitRefused;
+    }
+    return kExitOk;
+}
+
+int RunChartPdf(const Args& args, std::ostream& out, std::ostream& err) {
+    Args birthArgs;
+    std::string path;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--pdf") {
+            if (i + 1 >= args.size()) {
+                err << "--pdf 缺少文件名\n";
+                return kExitUsage;
+            }
+            path = args[++i];
+        } else {
+            birthArgs.push_back(args[i]);
+        }
+    }
+    BirthOptions birth;
+    std::string error;
+    if (!ParseBirthOptions(birthArgs, birth, error)) {
+        err << error << "\n" << kBirthOptionsHelp;
+        return kExitUsage;
+    }
+    if (birth.help) {
+        out << "用法: bazi chart DATE [出生资料与预测设置] --pdf FILE.pdf\n" << kBirthOptionsHelp;
+        return kExitOk;
+    }
+    if (path.empty() || !birth.rest.empty() || birth.json || birth.gb || birth.color) {
+        err << "用法: bazi chart DATE [出生资料与预测设置] --pdf FILE.pdf（不与 --json --gb "
+               "--color "
+               "同用）\n";
+        return kExitUsage;
+    }
+    const auto engine = ComputeRequestedChart(birth, err);
+    if (!engine) return kExitRefused;
+    if (!picture::WriteReportPdf(*engine, report::WriteReport(*engine),
+                                 QString::fromStdString(path), &error)) {
         err << error << "\n";
         return kExitRefused;
     }

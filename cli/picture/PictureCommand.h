@@ -10,5 +10,7 @@ namespace bazi::cli {
 
 // Needs a QGuiApplication (the offscreen platform suffices).
 int RunPicture(const Args& args, std::ostream& out, std::ostream& err);
+// `bazi chart DATE [birth options] --pdf FILE.pdf`: the styled report as a PDF.
+int RunChartPdf(const Args& args, std::ostream& out, std::ostream& err);
 
 }  // namespace bazi::cli

@@ -24,7 +24,12 @@ int main(int argc, char** argv) {
     }
     int qtArgc = 1;
     QGuiApplication app(qtArgc, argv);
+    // Called by bazi as "bazi-picture picture KIND …" or "bazi-picture chart … --pdf FILE".
     bazi::cli::Args args(argv + 1, argv + argc);
+    if (!args.empty() && args.front() == "chart") {
+        args.erase(args.begin());
+        return bazi::cli::RunChartPdf(args, std::cout, std::cerr);
+    }
     if (!args.empty() && args.front() == "picture") args.erase(args.begin());
     return bazi::cli::RunPicture(args, std::cout, std::cerr);
 }

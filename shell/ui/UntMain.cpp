@@ -11,6 +11,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -40,6 +41,7 @@
 #include "picture/ChartPicture.h"
 #include "picture/ImageCanvas.h"
 #include "picture/Render.h"
+#include "picture/ReportPdf.h"
 #include "picture/ui/UntHeLuo.h"
 #include "picture/ui/UntYunShi.h"
 #include "report/FurtherViews.h"
@@ -142,55 +144,12 @@ int YearOfUpDownPosition(int p) {
 
 void ShowStyledReport(QTextEdit& pane, const std::string& report,
                       const report::ReportStyle& style) {
-    // Offsets: GB bytes -> UTF-16 units of the report -> positions in the document,
-    // where every "\r\n" is one block separator.
-    const text::GbOffsetMap map(report);
-    const QString full = Q(report);
-    std::vector<int> removedBefore(static_cast<std::size_t>(full.size()) + 1, 0);
-    int removed = 0;
-    for (qsizetype i = 0; i < full.size(); ++i) {
-        removedBefore[static_cast<std::size_t>(i)] = removed;
-        if (full[i] == QLatin1Char('\r') && i + 1 < full.size() && full[i + 1] == QLatin1Char('\n'))
-            ++removed;
-    }
-    removedBefore.back() = removed;
-    QString shown = full;
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    auto docPos = [&](std::size_t gb) {
-        const std::size_t u16 = map.utf16OffsetOfGbOffset(gb);
-        return static_cast<int>(u16) - removedBefore[std::min(u16, removedBefore.size() - 1)];
-    };
-
-    const QFont base = pane.font();
     QTextCharFormat plain;
-    plain.setFont(base);
+    plain.setFont(pane.font());
     plain.setForeground(Qt::black);
     pane.clear();
     pane.setCurrentCharFormat(plain);
-    pane.setPlainText(shown);
-
-    QTextCursor cursor(pane.document());
-    cursor.beginEditBlock();
-    cursor.select(QTextCursor::Document);
-    QTextBlockFormat block;
-    block.setAlignment(Qt::AlignLeft);
-    block.setTextIndent(style.firstLineIndent * pane.logicalDpiX() / 72.0);
-    cursor.mergeBlockFormat(block);
-    cursor.setCharFormat(plain);
-    const double baseSize = base.pointSizeF() > 0 ? base.pointSizeF() : 12.0;
-    for (const report::StyleSpan& span : style.spans) {
-        const int from = docPos(span.start);
-        const int to = docPos(span.start + span.length);
-        if (to <= from) continue;
-        cursor.setPosition(from);
-        cursor.setPosition(to, QTextCursor::KeepAnchor);
-        QTextCharFormat f;
-        if (span.colour) f.setForeground(QColor(span.rgb.red, span.rgb.green, span.rgb.blue));
-        if (span.bold) f.setFontWeight(QFont::Bold);
-        if (span.sizeDelta != 0) f.setFontPointSize(baseSize + span.sizeDelta);
-        cursor.mergeCharFormat(f);
-    }
-    cursor.endEditBlock();
+    picture::FillStyledReport(*pane.document(), report, style, pane.font(), pane.logicalDpiX());
     pane.document()->clearUndoRedoStacks();
     pane.document()->setModified(false);
     pane.moveCursor(QTextCursor::Start);
@@ -340,6 +299,7 @@ void TFrmMain::BuildPages() {
     Redtbazi->setAcceptRichText(true);
     Redtbazi->setTabChangesFocus(false);
     ReportPane = new RichPane(*Redtbazi, true, messages_, *dialogs_);
+    ReportPane->Popup()->addAction(QStringLiteral("导出PDF"), this, &TFrmMain::ExportReportPdf);
     Pagebazi->addTab(Redtbazi, GlyphIcon(QStringLiteral("命"), QColor(178, 34, 34)),
                      QStringLiteral("八字分析"));
     auto scrolled = [this](QWidget* content) {
@@ -978,6 +938,27 @@ void TFrmMain::TBtoYunShiClick() {
     YunShi->show();
     YunShi->raise();
     YunShi->activateWindow();
+}
+
+bool TFrmMain::ExportReportPdf() {
+    if (!chartValid_ || reportText_.empty()) {
+        Show(QStringLiteral("排盘"), QStringLiteral("请先排一个正确的盘"),
+             QMessageBox::Information);
+        return false;
+    }
+    const auto choice = dialogs_->SaveFile(this, {QStringLiteral("PDF文件 (*.pdf)")});
+    if (!choice || choice->path.isEmpty()) return false;
+    const QString name = FinalSaveName(choice->path, QStringLiteral(".pdf"));
+    if (QFileInfo::exists(name) &&
+        !Ask(QStringLiteral("导出PDF"), QStringLiteral("%1 已存在。\n要替换它吗？").arg(name)))
+        return false;
+    std::string error;
+    if (!picture::WriteReportPdf(*engine_, reportText_, name, &error)) {
+        Show(QStringLiteral("错误"), Q(error), QMessageBox::Critical);
+        return false;
+    }
+    Show(QStringLiteral("提示"), QStringLiteral("已保存！"), QMessageBox::Information);
+    return true;
 }
 
 void TFrmMain::TmnuHeLuoClick() {

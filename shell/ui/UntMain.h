@@ -160,6 +160,7 @@ class TFrmMain : public QMainWindow {
     void CboGongAgeChange();   // the twelve-palace board's age
     void TBtoYunShiClick();    // 运势
     void TmnuHeLuoClick();     // 河洛图像
+    bool ExportReportPdf();    // the report pane's 导出PDF; true when a file was written
 
   protected:
     void closeEvent(QCloseEvent* event) override;
