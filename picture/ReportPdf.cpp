@@ -201,8 +201,10 @@ bool WriteReportPdf(const chart::CBaZiEx& engine, const std::string& report, con
             Qt::AlignHCenter, QStringLiteral("第 %1 页 / 共 %2 页").arg(page + 1).arg(pages));
         painter.save();
         painter.translate(0, head - page * textPage.height());
-        document.drawContents(
-            &painter, QRectF(0, page * textPage.height(), textPage.width(), textPage.height()));
+        // Half a pixel inside the page, so that the block starting on the next page is not
+        // drawn (clipped away, but still in the file) on this one.
+        document.drawContents(&painter, QRectF(0, page * textPage.height() + 0.5, textPage.width(),
+                                               textPage.height() - 1));
         painter.restore();
     }
     if (!painter.end()) return fail(QStringLiteral("无法写入文件：") + path);

@@ -347,3 +347,34 @@ TEST_F(PicturesTest, HeTuAndLuoShuFromTheMenu) {
 
 }  // namespace
 }  // namespace bazi::shell::ui::test
+
+namespace bazi::shell::ui::test {
+namespace {
+
+TEST_F(PicturesTest, ExportPdfFromTheReportPane) {
+    TFrmMain& w = *window_;
+    EXPECT_FALSE(w.ExportReportPdf());  // no chart yet
+    EXPECT_EQ(boxes_.last(), QStringLiteral("请先排一个正确的盘"));
+    ComputeSample();
+    bool inPopup = false;
+    for (QAction* a : w.ReportPane->Popup()->actions())
+        inPopup |= a->text() == QStringLiteral("导出PDF");
+    EXPECT_TRUE(inPopup);
+    dialogs_.saves.push_back({PathIn(folder_, "report"), 1});
+    ASSERT_TRUE(w.ExportReportPdf());
+    EXPECT_EQ(dialogs_.filters, QStringList({QStringLiteral("PDF文件 (*.pdf)")}));
+    QFile pdf(PathIn(folder_, "report.pdf"));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(4).startsWith("%PDF"));
+    EXPECT_EQ(boxes_.last(), QStringLiteral("已保存！"));
+    // The same name again: asked about report.pdf; No leaves it.
+    boxes_.answer = false;
+    dialogs_.saves.push_back({PathIn(folder_, "report.pdf"), 1});
+    EXPECT_FALSE(w.ExportReportPdf());
+    EXPECT_TRUE(
+        boxes_.last().startsWith(PathIn(folder_, "report.pdf") + QStringLiteral(" 已存在")));
+    EXPECT_FALSE(QFileInfo::exists(PathIn(folder_, "report.pdf.pdf")));
+}
+
+}  // namespace
+}  // namespace bazi::shell::ui::test
