@@ -25,7 +25,7 @@ namespace {
 
 constexpr int kPdfDpi = 300;
 constexpr int kReportPoints = 12;     // the report pane's default size
-constexpr qreal kPictureRatio = 3.0;  // pixels of a picture per layout pixel at 96 dpi
+constexpr qreal kPictureRatio = 2.0;  // pixels of a picture per layout pixel at 96 dpi
 
 QString Q(std::string_view utf8) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));

@@ -31,7 +31,9 @@ void EnsureApp() {
     static int argc = 1;
     static char name[] = "test_gui";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
+    // Never destroyed: see MainWindowFixture.h.
+    static QApplication* app = new QApplication(argc, argv);
+    (void)app;
 }
 
 class DialogTest : public ::testing::Test {

@@ -21,7 +21,10 @@ inline void EnsureGuiApplication() {
     static int argc = 1;
     static char name[] = "test_picture";
     static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
+    // Never destroyed: a static application would be destroyed after Qt's own caches
+    // (the hatched brushes' patterns), whose clean-up it then runs.
+    static QGuiApplication* app = new QGuiApplication(argc, argv);
+    (void)app;
 }
 
 // A record whose strengths are given directly: 甲子 丙寅 甲子 甲子, a man.
