@@ -52,13 +52,22 @@ bool PaintPicturePage(QPagedPaintDevice& device, const QImage& image) {
 PaneDialogs::PrintOutcome PrintPictureWithDialog(QWidget* parent, const QImage& image) {
     QPrinter printer(QPrinter::HighResolution);
     if (QPrinterInfo::availablePrinters().isEmpty()) {
-        // No printer is set up: offer to print into a PDF file instead.
-        const QString chosen =
-            QFileDialog::getSaveFileName(parent, QStringLiteral("没有打印机：打印到PDF文件"),
-                                         QString(), QStringLiteral("PDF文件 (*.pdf)"));
-        if (chosen.isEmpty()) return PaneDialogs::PrintOutcome::Cancelled;
+        // No printer is set up: offer to print into a PDF file instead. The question
+        // before replacing a file is asked about the name really written.
+        QFileDialog dialog(parent, QStringLiteral("没有打印机：打印到PDF文件"), QString(),
+                           QStringLiteral("PDF文件 (*.pdf)"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return PaneDialogs::PrintOutcome::Cancelled;
+        const QString name = FinalSaveName(dialog.selectedFiles().front(), QStringLiteral(".pdf"));
+        if (QFileInfo::exists(name) &&
+            ShowMessageBox(parent, QMessageBox::Warning, QStringLiteral("打印"),
+                           QStringLiteral("%1 已存在。\n要替换它吗？").arg(name),
+                           QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+            return PaneDialogs::PrintOutcome::Cancelled;
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(FinalSaveName(chosen, QStringLiteral(".pdf")));
+        printer.setOutputFileName(name);
     } else {
         QPrintDialog dialog(&printer, parent);
         if (dialog.exec() != QDialog::Accepted) return PaneDialogs::PrintOutcome::Cancelled;
