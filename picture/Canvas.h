@@ -86,6 +86,17 @@ class Canvas {
     FontState font_;
 };
 
+// Every picture starts so: a solid black pen one pixel wide, a solid brush of `background`,
+// and the whole canvas filled with it inside a one-pixel frame.
+inline void FillAndFrame(Canvas& c, int width, int height, Rgb background) {
+    c.SetPenColour(Rgb{0, 0, 0});
+    c.SetPenWidth(1);
+    c.SetPenStyle(PenStyle::Solid);
+    c.SetBrushHatch(Hatch::Solid);
+    c.SetBrushColour(background);
+    c.Rectangle(0, 0, width, height);
+}
+
 // Angles of the pictures: degrees to radians in single precision, as the drawings use.
 inline constexpr float kDegree = 0.017453292f;
 

@@ -148,12 +148,7 @@ void DrawChartPicture(Canvas& c, const chart::ChartRecord& record, int w, int h)
     const int R = static_cast<int>(static_cast<float>(L) * 0.6f);
 
     // Background and frame.
-    c.SetPenColour(kBlack);
-    c.SetPenWidth(1);
-    c.SetPenStyle(PenStyle::Solid);
-    c.SetBrushHatch(Hatch::Solid);
-    c.SetBrushColour(kBackground);
-    c.Rectangle(0, 0, w, h);
+    FillAndFrame(c, w, h, kBackground);
 
     // Headline.
     c.SetFontSize(10);

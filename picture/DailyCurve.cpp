@@ -105,12 +105,7 @@ bool DailyCurve::Draw(Canvas& c, int year, int month, int w, int h) const {
     c.SetFontBold(false);
     const int tw = c.TextWidth("字");
     const int th = c.TextHeight("字");
-    c.SetPenColour(kBlack);
-    c.SetPenWidth(1);
-    c.SetPenStyle(PenStyle::Solid);
-    c.SetBrushHatch(Hatch::Solid);
-    c.SetBrushColour(kWhite);
-    c.Rectangle(0, 0, w, h);
+    FillAndFrame(c, w, h, kWhite);
     const int left = 2 * tw, top = 2 * th, right = w, bottom = h - 2 * th;
     const int pw = right - left, ph = bottom - top;
     c.Rectangle(left, top, right, bottom);

@@ -79,12 +79,7 @@ void DrawScoreScale(Canvas& c, int left, int top, int height, int ch) {
 
 void DrawFortuneCurves(Canvas& c, const chart::ChartRecord& r, int w, int h) {
     const Metrics m = MeasureAt9(c);
-    c.SetPenColour(kBlack);
-    c.SetPenWidth(1);
-    c.SetPenStyle(PenStyle::Solid);
-    c.SetBrushHatch(Hatch::Solid);
-    c.SetBrushColour(kWhite);
-    c.Rectangle(0, 0, w, h);
+    FillAndFrame(c, w, h, kWhite);
     const Plot p{2 * m.cw, 2 * m.ch, w, h - 4 * m.ch};
     c.Rectangle(p.left, p.top, p.right, p.bottom);
 

@@ -94,12 +94,7 @@ Geometry Begin(Canvas& c, int w, int h, const char* title) {
     c.SetFontSize(10);
     c.SetFontBold(false);
     Geometry g{w, h, w - 10, h - 10, w / 2, h / 2, c.TextWidth("字"), c.TextHeight("字")};
-    c.SetPenColour(kBlack);
-    c.SetPenWidth(1);
-    c.SetPenStyle(PenStyle::Solid);
-    c.SetBrushHatch(Hatch::Solid);
-    c.SetBrushColour(kBackground);
-    c.Rectangle(0, 0, w, h);
+    FillAndFrame(c, w, h, kBackground);
     c.SetFontSize(14);
     c.SetFontColour(kBlue);
     c.Text(6, 6, title);

@@ -274,12 +274,7 @@ void PalaceBoard::Redraw(Canvas& canvas, int linesBranch) {
 }
 
 void PalaceBoard::DrawGrid(Canvas& c) {
-    c.SetBrushHatch(Hatch::Solid);
-    c.SetBrushColour(kWhite);
-    c.SetPenColour(kBlack);
-    c.SetPenWidth(1);
-    c.SetPenStyle(PenStyle::Solid);
-    c.Rectangle(0, 0, w_, h_);
+    FillAndFrame(c, w_, h_, kWhite);
     c.Line(0, h4_, w_, h4_);
     c.Line(0, 3 * h4_, w_, 3 * h4_);
     c.Line(0, 2 * h4_, w4_, 2 * h4_);

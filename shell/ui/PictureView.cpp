@@ -140,21 +140,8 @@ bool PictureView::SaveAs() {
 
 bool PictureView::Print() {
     if (image_.isNull()) return false;
-    if (messages_(QMessageBox::Information, QStringLiteral("打印"),
-                  QStringLiteral("准备开始打印吗?"),
-                  QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
-        return false;
-    switch (print(this, image_)) {
-        case PaneDialogs::PrintOutcome::Printed:
-            return true;
-        case PaneDialogs::PrintOutcome::Cancelled:
-            return false;
-        case PaneDialogs::PrintOutcome::Failed:
-            break;
-    }
-    messages_(QMessageBox::Critical, QStringLiteral("打印错误"), QString::fromUtf8(kPrintFailure),
-              QMessageBox::Ok);
-    return false;
+    return PrintAfterQuestion(
+        messages_, [this] { return print(this, image_); }, QString::fromUtf8(kPrintFailure));
 }
 
 bool PictureView::ImagePoint(QPointF p, QPoint& out) const {

@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QString>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -83,6 +84,12 @@ bool SavePaneFile(const QTextEdit& pane, const std::filesystem::path& path, bool
 bool ReadPaneFile(const std::filesystem::path& path, text::RtfDocument& out, std::string* error);
 
 // ---- the commands --------------------------------------------------------------------------
+
+// 打印 of a pane or a picture: asks "准备开始打印吗?", runs `print` on Yes and shows `failure`
+// in a box titled 打印错误 when it fails. True when it printed.
+bool PrintAfterQuestion(const MessageFn& messages,
+                        const std::function<PaneDialogs::PrintOutcome()>& print,
+                        const QString& failure);
 
 class RichPane : public QObject {
     Q_OBJECT
