@@ -116,6 +116,31 @@ void ShareAbove(Canvas& c, int x, int barTop, const std::string& text) {
     OpaqueText(c, x, barTop - c.TextHeight(text) - 2, text);
 }
 
+// A row of ten bars on the baseline b from x 5 to 8L - 10: each with its name below, its
+// height value / largest × M × 2 × factor, its share above; yin bars (even k) in a dotted
+// outline. `brush(k)` sets the brush of bar k.
+template <class NameOf, class Brush>
+void DrawTenBars(Canvas& c, int L, int M, int b, const std::array<std::int16_t, 10>& values,
+                 NameOf name, float factor, Brush brush) {
+    c.SetPenStyle(PenStyle::Solid);
+    c.Line(5, b, 8 * L - 10, b);
+    const auto [largest, sum] = LargestAndSum(values);
+    c.SetPenColour(kBlack);
+    c.SetFontColour(kBlack);
+    const int bw = (8 * L - 55) / 10;
+    int bx = 5;
+    for (int k = 0; k < 10; ++k) {
+        const int v = values[static_cast<std::size_t>(k)];
+        OpaqueText(c, bx, b + 2, std::string(name(k)));
+        const int bh = BarHeight(v, largest, M, 2.0f, factor);
+        brush(k);
+        c.SetPenStyle(k % 2 == 0 ? PenStyle::Dot : PenStyle::Solid);
+        c.Rectangle(bx, b - bh, bx + bw, b);
+        ShareAbove(c, bx, b - bh, Format("%2.1f%%", Share(v, sum)));
+        bx += bw + 5;
+    }
+}
+
 }  // namespace
 
 std::string ChartHeadline(const chart::ChartRecord& record) {
@@ -224,55 +249,25 @@ void DrawChartPicture(Canvas& c, const chart::ChartRecord& record, int w, int h)
         DrawPie(c, 7 * L + 27, y0, R, 6 * L, c.TextHeight("字") + t + 6, 2, slices);
     }
 
-    // Second row: 阴阳五行形势图
+    // Second row: 阴阳五行形势图, bars in the colour of each element.
     t = static_cast<int>(static_cast<float>(t) + static_cast<float>(M) * 1.9f);
     title(5, t, "阴阳五行形势图");
-    const int bw = (8 * L - 55) / 10;
-    {
-        const int b = static_cast<int>(static_cast<float>(t) + static_cast<float>(M) * 1.6f);
-        c.Line(5, b, 8 * L - 10, b);
-        const auto [largest, sum] = LargestAndSum(record.polarStrength);
-        c.SetPenColour(kBlack);
-        c.SetFontColour(kBlack);
-        int bx = 5;
-        for (int k = 0; k < 10; ++k) {
-            const int v = record.polarStrength[static_cast<std::size_t>(k)];
-            OpaqueText(c, bx, b + 2, std::string(calendar::PolarElementName(k)));
-            const int bh = BarHeight(v, largest, M, 2.0f, 0.62f);
-            c.SetBrushHatch(Hatch::Solid);
-            c.SetBrushColour(kElementColours[static_cast<std::size_t>(k / 2)]);
-            c.SetPenStyle(k % 2 == 0 ? PenStyle::Dot : PenStyle::Solid);
-            c.Rectangle(bx, b - bh, bx + bw, b);
-            ShareAbove(c, bx, b - bh, Format("%2.1f%%", Share(v, sum)));
-            bx += bw + 5;
-        }
-    }
+    DrawTenBars(c, L, M, static_cast<int>(static_cast<float>(t) + static_cast<float>(M) * 1.6f),
+                record.polarStrength, calendar::PolarElementName, 0.62f, [&](int k) {
+                    c.SetBrushHatch(Hatch::Solid);
+                    c.SetBrushColour(kElementColours[static_cast<std::size_t>(k / 2)]);
+                });
 
-    // Third row: 十神形势图
+    // Third row: 十神形势图, green bars with the hatch of each relative group.
     t = t + 2 * M;
     title(5, t, "十神形势图");
-    {
-        const int b = static_cast<int>(static_cast<float>(t) + static_cast<float>(M) * 1.5f);
-        c.SetPenStyle(PenStyle::Solid);
-        c.Line(5, b, 8 * L - 10, b);
-        const auto [largest, sum] = LargestAndSum(record.tenGodStrength);
-        c.SetPenColour(kBlack);
-        c.SetFontColour(kBlack);
-        int bx = 5;
-        for (int k = 0; k < 10; ++k) {
-            const int v = record.tenGodStrength[static_cast<std::size_t>(k)];
-            OpaqueText(c, bx, b + 2, std::string(calendar::TenGodName(k)));
-            const int bh = BarHeight(v, largest, M, 2.0f, 0.58f);
-            c.SetBrushColour(kGreen);
-            c.SetBrushHatch(kGroupHatches[static_cast<std::size_t>(k / 2)]);
-            c.SetPenStyle(k % 2 == 0 ? PenStyle::Dot : PenStyle::Solid);
-            c.Rectangle(bx, b - bh, bx + bw, b);
-            ShareAbove(c, bx, b - bh, Format("%2.1f%%", Share(v, sum)));
-            bx += bw + 5;
-        }
-        c.SetBrushHatch(Hatch::Solid);
-        c.SetPenStyle(PenStyle::Solid);
-    }
+    DrawTenBars(c, L, M, static_cast<int>(static_cast<float>(t) + static_cast<float>(M) * 1.5f),
+                record.tenGodStrength, calendar::TenGodName, 0.58f, [&](int k) {
+                    c.SetBrushColour(kGreen);
+                    c.SetBrushHatch(kGroupHatches[static_cast<std::size_t>(k / 2)]);
+                });
+    c.SetBrushHatch(Hatch::Solid);
+    c.SetPenStyle(PenStyle::Solid);
 }
 
 }  // namespace bazi::picture
