@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTabWidget>
@@ -374,6 +375,28 @@ TEST_F(PicturesTest, ExportPdfFromTheReportPane) {
     EXPECT_TRUE(
         boxes_.last().startsWith(PathIn(folder_, "report.pdf") + QStringLiteral(" 已存在")));
     EXPECT_FALSE(QFileInfo::exists(PathIn(folder_, "report.pdf.pdf")));
+}
+
+}  // namespace
+}  // namespace bazi::shell::ui::test
+
+namespace bazi::shell::ui::test {
+namespace {
+
+TEST_F(PicturesTest, ASharpImageKeepsItsLogicalSizeAndClickPoints) {
+    PictureView view(boxes_.seam(), dialogs_);
+    view.SetImage(picture::RenderHeTu(2.0));
+    EXPECT_EQ(view.Image().size(), QSize(900, 900));
+    EXPECT_EQ(view.size(), QSize(450, 450));
+    std::vector<QPoint> points;
+    QObject::connect(&view, &PictureView::pressed, [&](QPoint p) { points.push_back(p); });
+    for (const QPointF at :
+         {QPointF(100.5, 50.5), QPointF(449.5, 449.5), QPointF(450.5, 10.0), QPointF(-1.0, 10.0)}) {
+        QMouseEvent press(QEvent::MouseButtonPress, at, view.mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&view, &press);
+    }
+    EXPECT_EQ(points, (std::vector<QPoint>{QPoint(100, 50), QPoint(449, 449)}));
 }
 
 }  // namespace
