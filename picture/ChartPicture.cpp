@@ -6,6 +6,7 @@
 #include <string>
 
 #include "calendar/Names.h"
+#include "chart/Strength.h"
 #include "picture/PictureText.h"
 
 namespace bazi::picture {
@@ -29,12 +30,6 @@ constexpr Rgb kGreen{0, 128, 0};
 constexpr float kSmallestSector = 0.04f;  // radians
 constexpr float kWidenBelow = 0.035f;     // radians
 constexpr float kFullTurn = 6.2831853f;
-
-const char* const kLevelWords[] = {"", "太弱", "偏弱", "平和", "偏旺", "太旺"};
-const char* const kPatternNames[] = {
-    "曲直格",     "炎上格",     "稼穑格",     "从革格",     "润下格",    "从财格",
-    "从杀格",     "从儿格",     "从强格",     "从旺格",     "半壁格",    "两神成象格",
-    "甲己化土格", "乙庚化金格", "丙辛化水格", "丁壬化木格", "戊癸化火格"};
 
 // Texts are opaque over the picture's background.
 void OpaqueText(Canvas& c, int x, int y, const std::string& text) {
@@ -157,13 +152,14 @@ std::string ChartHeadline(const chart::ChartRecord& record) {
     const bool special =
         record.specialPattern >= 0 && record.specialPattern <= 16 && record.settings.biange;
     if (level >= 1 && level <= 5)
-        s += Format("日元%s。", kLevelWords[level]);
+        s += Format("日元%s。", std::string(chart::YongLevelName(level)).c_str());
     else if (level == 0)
         s += special ? "日元极旺。" : "日元极旺，以从旺看。";
     else
         s += special ? "日元极弱。" : "日元极弱，以从弱看。";
     if (special)
-        s += std::string("命局入") + kPatternNames[record.specialPattern] + "(以变格论命)。";
+        s += std::string("命局入") + std::string(chart::SpecialPatternName(record.specialPattern)) +
+             "(以变格论命)。";
     return s;
 }
 

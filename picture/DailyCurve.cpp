@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "calendar/CYiDate.h"
+#include "calendar/Names.h"
 #include "chart/Fortune.h"
 #include "chart/Pillars.h"
 #include "picture/CurveParts.h"
@@ -57,10 +58,8 @@ int MonthPillarAtNoon(int year, int month, int day) {
     if (g <= 1) g += 12;
     const int branch = Mod(g + 1, 12);
     const int stem = Mod(g + 2 * e - 1, 10);
-    // The CycleNumber with that stem and branch.
-    for (int c = 0; c < 60; ++c)
-        if (c % 10 == stem && c % 12 == branch) return c;
-    return 0;
+    // Stem and branch have the same parity (g + 2e - 1 and g + 1 differ by 2e - 2).
+    return calendar::CycleOf(stem, branch);
 }
 
 void DailyCurve::Bind(const chart::CurveInputData& input) {
