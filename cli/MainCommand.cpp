@@ -9,7 +9,8 @@ namespace bazi::cli {
 const char* const kMainUsage =
     "用法: bazi <命令> [参数]\n"
     "命令:\n"
-    "  chart  DATE [选项]           排八字，输出命稿（--help 列出出生资料与预测设置）\n"
+    "  chart  DATE [选项]           排八字，输出命稿（--help 列出出生资料与预测设置；--pdf FILE "
+    "存为 PDF）\n"
     "  view   NAME DATE [选项]      更多信息：date two-ends cycle children elements balance quick\n"
     "  batch  [IN] [选项]           一次排许多八字（CSV 或 JSON 行），用全部处理器核\n"
     "  date   YYYY-MM-DD[THH:MM]   一个公历时刻的历法资料\n"
@@ -23,6 +24,7 @@ const char* const kMainUsage =
     "  cases  list|show|open|add|edit|move|delete|search   命例\n"
     "  cases  classes [add|rename|delete]                  命例的类别\n"
     "  cases  export|import|clear|repair                   历史记录的导出、导入、清除与修复\n"
+    "  picture chart|palaces|fortune|daily|hetu|luoshu [DATE 选项] --out FILE  图片\n"
     "每个命令都接受 --help；date、terms、lunar、lookup、calendar 还接受 --json。\n"
     "script 与 cases 的命令都接受 --root DIR（程序目录）。\n"
     "命令行参数（姓名、出生地等）须为 UTF-8 文本。\n";

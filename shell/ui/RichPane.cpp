@@ -437,12 +437,14 @@ bool RichPane::SaveAs() {
     return true;
 }
 
-bool RichPane::Print() {
-    if (messages_(QMessageBox::Information, QStringLiteral("打印"),
-                  QStringLiteral("准备开始打印吗?"),
-                  QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+bool PrintAfterQuestion(const MessageFn& messages,
+                        const std::function<PaneDialogs::PrintOutcome()>& print,
+                        const QString& failure) {
+    if (messages(QMessageBox::Information, QStringLiteral("打印"),
+                 QStringLiteral("准备开始打印吗?"),
+                 QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return false;
-    switch (dialogs_.Print(&pane_, *pane_.document())) {
+    switch (print()) {
         case PaneDialogs::PrintOutcome::Printed:
             return true;
         case PaneDialogs::PrintOutcome::Cancelled:
@@ -450,9 +452,14 @@ bool RichPane::Print() {
         case PaneDialogs::PrintOutcome::Failed:
             break;
     }
-    messages_(QMessageBox::Critical, QStringLiteral("打印错误"),
-              QStringLiteral("打印错误，请检查打印设备！"), QMessageBox::Ok);
+    messages(QMessageBox::Critical, QStringLiteral("打印错误"), failure, QMessageBox::Ok);
     return false;
+}
+
+bool RichPane::Print() {
+    return PrintAfterQuestion(
+        messages_, [this] { return dialogs_.Print(&pane_, *pane_.document()); },
+        QStringLiteral("打印错误，请检查打印设备！"));
 }
 
 // ---- 命稿设置 ---------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QString>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -88,6 +89,12 @@ bool ReadPaneFile(const std::filesystem::path& path, text::RtfDocument& out, std
 bool LoadPaneFile(QTextEdit& pane, const std::filesystem::path& path, std::string* error);
 
 // ---- the commands --------------------------------------------------------------------------
+
+// 打印 of a pane or a picture: asks "准备开始打印吗?", runs `print` on Yes and shows `failure`
+// in a box titled 打印错误 when it fails. True when it printed.
+bool PrintAfterQuestion(const MessageFn& messages,
+                        const std::function<PaneDialogs::PrintOutcome()>& print,
+                        const QString& failure);
 
 class RichPane : public QObject {
     Q_OBJECT

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTabWidget>
@@ -40,11 +42,18 @@
 #include "calendar/Names.h"
 #include "chart/Strength.h"
 #include "chart/ui/UntSyong.h"
+#include "picture/ChartPicture.h"
+#include "picture/ImageCanvas.h"
+#include "picture/Render.h"
+#include "picture/ReportPdf.h"
+#include "picture/ui/UntHeLuo.h"
+#include "picture/ui/UntYunShi.h"
 #include "report/FurtherViews.h"
 #include "report/QuickView.h"
 #include "report/ReportDriver.h"
 #include "shell/Places.h"
 #include "shell/ui/CaseTreeModel.h"
+#include "shell/ui/PictureView.h"
 #include "shell/ui/UntDiLi.h"
 #include "shell/ui/UntEndFo.h"
 #include "shell/ui/UntFenLei.h"
@@ -105,17 +114,7 @@ QComboBox* List(QWidget* parent, int x, int y, int w, int h, int lines, bool bol
 // ---- helpers -------------------------------------------------------------------------------
 
 void RegisterFontSubstitutes() {
-    const QStringList song = {QStringLiteral("AR PL UMing CN"), QStringLiteral("AR PL UMing TW"),
-                              QStringLiteral("Noto Serif CJK SC"),
-                              QStringLiteral("Noto Sans CJK SC"),
-                              QStringLiteral("WenQuanYi Zen Hei")};
-    const QStringList hei = {QStringLiteral("Noto Sans CJK SC"),
-                             QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("AR PL UMing CN")};
-    for (const QString& name : {QStringLiteral("宋体"), QStringLiteral("SimSun"),
-                                QStringLiteral("新宋体"), QStringLiteral("NSimSun")})
-        if (QFont::substitutes(name).isEmpty()) QFont::insertSubstitutions(name, song);
-    for (const QString& name : {QStringLiteral("黑体"), QStringLiteral("SimHei")})
-        if (QFont::substitutes(name).isEmpty()) QFont::insertSubstitutions(name, hei);
+    picture::RegisterFontSubstitutes();
 }
 
 QString HourItem(int h) {
@@ -198,55 +197,12 @@ int YearOfUpDownPosition(int p) {
 
 void ShowStyledReport(QTextEdit& pane, const std::string& report,
                       const report::ReportStyle& style) {
-    // Offsets: GB bytes -> UTF-16 units of the report -> positions in the document,
-    // where every "\r\n" is one block separator.
-    const text::GbOffsetMap map(report);
-    const QString full = FromUtf8(report);
-    std::vector<int> removedBefore(static_cast<std::size_t>(full.size()) + 1, 0);
-    int removed = 0;
-    for (qsizetype i = 0; i < full.size(); ++i) {
-        removedBefore[static_cast<std::size_t>(i)] = removed;
-        if (full[i] == QLatin1Char('\r') && i + 1 < full.size() && full[i + 1] == QLatin1Char('\n'))
-            ++removed;
-    }
-    removedBefore.back() = removed;
-    QString shown = full;
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    auto docPos = [&](std::size_t gb) {
-        const std::size_t u16 = map.utf16OffsetOfGbOffset(gb);
-        return static_cast<int>(u16) - removedBefore[std::min(u16, removedBefore.size() - 1)];
-    };
-
-    const QFont base = pane.font();
     QTextCharFormat plain;
-    plain.setFont(base);
+    plain.setFont(pane.font());
     plain.setForeground(Qt::black);
     pane.clear();
     pane.setCurrentCharFormat(plain);
-    pane.setPlainText(shown);
-
-    QTextCursor cursor(pane.document());
-    cursor.beginEditBlock();
-    cursor.select(QTextCursor::Document);
-    QTextBlockFormat block;
-    block.setAlignment(Qt::AlignLeft);
-    block.setTextIndent(style.firstLineIndent * pane.logicalDpiX() / 72.0);
-    cursor.mergeBlockFormat(block);
-    cursor.setCharFormat(plain);
-    const double baseSize = base.pointSizeF() > 0 ? base.pointSizeF() : 12.0;
-    for (const report::StyleSpan& span : style.spans) {
-        const int from = docPos(span.start);
-        const int to = docPos(span.start + span.length);
-        if (to <= from) continue;
-        cursor.setPosition(from);
-        cursor.setPosition(to, QTextCursor::KeepAnchor);
-        QTextCharFormat f;
-        if (span.colour) f.setForeground(QColor(span.rgb.red, span.rgb.green, span.rgb.blue));
-        if (span.bold) f.setFontWeight(QFont::Bold);
-        if (span.sizeDelta != 0) f.setFontPointSize(baseSize + span.sizeDelta);
-        cursor.mergeCharFormat(f);
-    }
-    cursor.endEditBlock();
+    picture::FillStyledReport(*pane.document(), report, style, pane.font(), pane.logicalDpiX());
     pane.document()->clearUndoRedoStacks();
     pane.document()->setModified(false);
     pane.moveCursor(QTextCursor::Start);
@@ -383,14 +339,7 @@ void TFrmMain::BuildPanel(QWidget* panel) {
     SbtoSave->setObjectName(QStringLiteral("SbtoSave"));
     connect(SbtoSave, &QToolButton::clicked, this, &TFrmMain::SbtoSaveClick);
     connect(SbtoSet, &QToolButton::clicked, this, &TFrmMain::TBtoSyongClick);
-    connect(SbtoYunShi, &QToolButton::clicked, this, [this] {
-        if (!chartValid_) {
-            Show(QStringLiteral("排盘"), QStringLiteral("请先排一个正确的盘"),
-                 QMessageBox::Information);
-            return;
-        }
-        NotAvailable(QStringLiteral("运势曲线"));
-    });
+    connect(SbtoYunShi, &QToolButton::clicked, this, &TFrmMain::TBtoYunShiClick);
 
     BtnPai = new QPushButton(QStringLiteral("排八字"), panel);
     BtnPai->setGeometry(552, 25, 65, 25);
@@ -424,30 +373,60 @@ void TFrmMain::BuildPages() {
     Redtbazi->setAcceptRichText(true);
     Redtbazi->setTabChangesFocus(false);
     ReportPane = new RichPane(*Redtbazi, true, messages_, *dialogs_);
+    ReportPane->Popup()->addAction(QStringLiteral("导出PDF"), this, &TFrmMain::ExportReportPdf);
     Pagebazi->addTab(Redtbazi, GlyphIcon(QStringLiteral("命"), QColor(178, 34, 34)),
                      QStringLiteral("八字分析"));
-    const struct {
-        const char* caption;
-        const char* glyph;
-        QColor colour;
-    } kPages[] = {{"图解八字", "图", QColor(46, 125, 50)},
-                  {"十二宫神煞", "宫", QColor(30, 90, 160)},
-                  {"解释程序", "程", QColor(120, 80, 40)}};
-    for (const auto& p : kPages) {
-        auto* page = new QLabel(QString::fromUtf8(kPageNotAvailable), Pagebazi);
-        page->setAlignment(Qt::AlignCenter);
-        Pagebazi->addTab(page, GlyphIcon(QString::fromUtf8(p.glyph), p.colour),
-                         QString::fromUtf8(p.caption));
+    auto scrolled = [this](QWidget* content) {
+        auto* area = new QScrollArea(Pagebazi);
+        area->setWidget(content);
+        area->setWidgetResizable(false);
+        return area;
+    };
+    Imgbazi = new PictureView(messages_, *dialogs_);
+    Imgbazi->setObjectName(QStringLiteral("Imgbazi"));
+    Pagebazi->addTab(scrolled(Imgbazi), GlyphIcon(QStringLiteral("图"), QColor(46, 125, 50)),
+                     QStringLiteral("图解八字"));
+
+    auto* palacePage = new QWidget(Pagebazi);
+    auto* palaceLayout = new QVBoxLayout(palacePage);
+    palaceLayout->setContentsMargins(0, 0, 0, 0);
+    ImgGong12 = new PictureView(messages_, *dialogs_);
+    ImgGong12->setObjectName(QStringLiteral("ImgGong12"));
+    ImgGong12->setCursor(Qt::PointingHandCursor);
+    connect(ImgGong12, &PictureView::pressed, this, &TFrmMain::ImgGong12MouseDown);
+    auto* palaceArea = new QScrollArea(palacePage);
+    palaceArea->setWidget(ImgGong12);
+    palaceLayout->addWidget(palaceArea, 1);
+    auto* palaceBar = new QHBoxLayout;
+    auto* note =
+        new QLabel(QStringLiteral("看一生以命宫为基点，流年以小限、流年为基点。同时参照三方"
+                                  "四正，按各宫的神煞性情，就可论判吉凶。"),
+                   palacePage);
+    note->setWordWrap(true);
+    palaceBar->addWidget(note, 1);
+    CboGongAge = new QComboBox(palacePage);
+    CboGongAge->setMaxVisibleItems(20);
+    for (int age = 1; age <= picture::kMaxPalaceAge; ++age)
+        CboGongAge->addItem(QString::number(age) + QStringLiteral("岁"));
+    {
+        // Set by the program (no chart yet): no handler and no message box.
+        const QSignalBlocker block(CboGongAge);
+        CboGongAge->setCurrentIndex(1);
     }
+    connect(CboGongAge, &QComboBox::activated, this, &TFrmMain::CboGongAgeChange);
+    palaceBar->addWidget(CboGongAge);
+    palaceLayout->addLayout(palaceBar);
+    Pagebazi->addTab(palacePage, GlyphIcon(QStringLiteral("宫"), QColor(30, 90, 160)),
+                     QStringLiteral("十二宫神煞"));
+
+    auto* scripts = new QLabel(QString::fromUtf8(kPageNotAvailable), Pagebazi);
+    scripts->setAlignment(Qt::AlignCenter);
+    Pagebazi->addTab(scripts, GlyphIcon(QStringLiteral("程"), QColor(120, 80, 40)),
+                     QStringLiteral("解释程序"));
 }
 
 void TFrmMain::BuildMenus() {
     QMenuBar* bar = menuBar();
-    auto item = [this](QMenu* menu, const QString& caption) {
-        QAction* a = menu->addAction(caption);
-        connect(a, &QAction::triggered, this, [this, caption] { NotAvailable(caption); });
-        return a;
-    };
 
     QMenu* file = bar->addMenu(QStringLiteral("文件(&F)"));
     QAction* save = file->addAction(QStringLiteral("保存八字"));
@@ -466,7 +445,8 @@ void TFrmMain::BuildMenus() {
     QMenu* knowledge = bar->addMenu(QStringLiteral("命理知识(&S)"));
     connect(knowledge->addAction(QStringLiteral("八字断语")), &QAction::triggered, this,
             &TFrmMain::smnuduanClick);
-    item(knowledge, QStringLiteral("河洛图像"));
+    connect(knowledge->addAction(QStringLiteral("河洛图像")), &QAction::triggered, this,
+            &TFrmMain::TmnuHeLuoClick);
     connect(knowledge->addAction(QStringLiteral("相关知识")), &QAction::triggered, this,
             [this] { OpenHelpFile("bzzs.chm"); });
     connect(knowledge->addAction(QStringLiteral("解释语言")), &QAction::triggered, this,
@@ -976,6 +956,7 @@ void TFrmMain::AfterCompute(const chart::BirthInput& input) {
     chartValid_ = true;
     curveMonth_ = engine_->CurrentOrBirthMonth().month;
     curveYear_ = engine_->CurrentOrBirthMonth().year;
+    RedrawPictures();
 }
 
 void TFrmMain::ShowReport() {
@@ -1081,7 +1062,96 @@ bool TFrmMain::ApplyYongOverride(const chart::YongOverride& buffer) {
     }
     reportText_ = report::WriteReport(*engine_);
     if (engine_->replaceReport) ShowReport();
+    RedrawPictures();
     return true;
+}
+
+// ---- the pictures ---------------------------------------------------------------------
+
+void TFrmMain::RedrawPictures() {
+    if (!engine_ || !engine_->HasChart()) return;
+    const qreal ratio = devicePixelRatioF();
+    Imgbazi->SetImage(picture::RenderChartPicture(engine_->Record(), ratio));
+    palaceBoard_.Load(engine_->PalaceInput());
+    {
+        const QSignalBlocker block(CboGongAge);
+        CboGongAge->setCurrentIndex(1);
+    }
+    DrawPalaces(2);
+}
+
+bool TFrmMain::DrawPalaces(int age) {
+    QImage image = picture::BlankPictureImage(
+        QSize(picture::kPalaceBoardWidth, picture::kPalaceBoardHeight), devicePixelRatioF());
+    {
+        picture::ImageCanvas canvas(image);
+        palaceBoard_.Bind(canvas);
+        if (!palaceBoard_.Draw(canvas, age)) return false;
+    }
+    ImgGong12->SetImage(image);
+    return true;
+}
+
+void TFrmMain::CboGongAgeChange() {
+    if (!chartValid_) {
+        Show(QStringLiteral("排盘"), QStringLiteral("请先排一个正确的盘"),
+             QMessageBox::Information);
+        return;
+    }
+    if (!DrawPalaces(CboGongAge->currentIndex() + 1))
+        Show(QStringLiteral("流年错误"), QStringLiteral("岁数在1-150岁。"), QMessageBox::Critical);
+}
+
+void TFrmMain::ImgGong12MouseDown(QPoint point) {
+    if (!chartValid_ || ImgGong12->Image().isNull()) return;
+    std::string text;
+    bool answered = false;
+    {
+        picture::ImageCanvas canvas(ImgGong12->MutableImage());
+        answered = palaceBoard_.Hit(canvas, point.x(), point.y(), &text);
+    }
+    ImgGong12->Refresh();
+    if (answered) Show(QStringLiteral("提示信息"), FromUtf8(text), QMessageBox::Information);
+}
+
+void TFrmMain::TBtoYunShiClick() {
+    if (!chartValid_) {
+        Show(QStringLiteral("排盘"), QStringLiteral("请先排一个正确的盘"),
+             QMessageBox::Information);
+        return;
+    }
+    if (!YunShi)
+        YunShi = new picture::ui::TFrmYunShi(engine_->Record(), engine_->CurveInput(), curveYear_,
+                                             curveMonth_, messages_, *dialogs_, this);
+    YunShi->show();
+    YunShi->raise();
+    YunShi->activateWindow();
+}
+
+bool TFrmMain::ExportReportPdf() {
+    if (!chartValid_ || reportText_.empty()) {
+        Show(QStringLiteral("排盘"), QStringLiteral("请先排一个正确的盘"),
+             QMessageBox::Information);
+        return false;
+    }
+    const auto choice = dialogs_->SaveFile(this, {QStringLiteral("PDF文件 (*.pdf)")});
+    if (!choice || choice->path.isEmpty()) return false;
+    const QString name = FinalSaveName(choice->path, QStringLiteral(".pdf"));
+    if (QFileInfo::exists(name) &&
+        !Ask(QStringLiteral("导出PDF"), QStringLiteral("%1 已存在。\n要替换它吗？").arg(name)))
+        return false;
+    std::string error;
+    if (!picture::WriteReportPdf(*engine_, reportText_, name, &error)) {
+        Show(QStringLiteral("错误"), FromUtf8(error), QMessageBox::Critical);
+        return false;
+    }
+    Show(QStringLiteral("提示"), QStringLiteral("已保存！"), QMessageBox::Information);
+    return true;
+}
+
+void TFrmMain::TmnuHeLuoClick() {
+    picture::ui::TFrmHeLuo dialog(messages_, *dialogs_, this);
+    showModal(dialog);
 }
 
 // ---- shut-down --------------------------------------------------------------------------

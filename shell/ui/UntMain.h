@@ -19,6 +19,7 @@
 
 #include "cases/CaseBook.h"
 #include "chart/CBaZiEx.h"
+#include "picture/PalaceBoard.h"
 #include "report/ReportStyle.h"
 #include "shell/ui/RichPane.h"
 #include "shell/ui/SettingsFile.h"
@@ -49,6 +50,14 @@ class TFrmWnl;
 namespace bazi::shell::ui {
 
 class CaseTreeModel;
+}
+namespace bazi::picture::ui {
+class TFrmYunShi;
+}
+
+namespace bazi::shell::ui {
+
+class PictureView;
 
 // Maps the font names the windows use ("宋体", "黑体") to installed CJK fonts of the
 // same kind (a Ming/Song face, a sans face), so every window shows Chinese. Safe to
@@ -161,9 +170,20 @@ class TFrmMain : public QMainWindow {
     QTextEdit* Redtbazi = nullptr;
     QMenu* Opt_Skin = nullptr;
     RichPane* ReportPane = nullptr;            // the report pane's popup menu and commands
+    PictureView* Imgbazi = nullptr;            // the chart picture (page 图解八字)
+    PictureView* ImgGong12 = nullptr;          // the twelve-palace board (page 十二宫神煞)
+    QComboBox* CboGongAge = nullptr;           // the board's age, 1岁 .. 150岁
+    QPointer<picture::ui::TFrmYunShi> YunShi;  // the open fortune-curve window, if any
     QPointer<tools::ui::TFrmJianPan> JianPan;  // the open brief-chart window, if any
     QPointer<tools::ui::TFrmPingYu> PingYu;    // the open verdict browser, if any
     QPointer<tools::ui::TFrmWnl> Wnl;          // the open perpetual calendar, if any
+
+    // Redraws the chart picture and the twelve-palace board (at 2岁) from the engine's
+    // current chart; nothing without a chart. Runs after every report: 排八字, the
+    // useful-god override and opening a case.
+    void RedrawPictures();
+    // The twelve-palace board as last loaded and drawn.
+    const picture::PalaceBoard& PalaceBoard() const { return palaceBoard_; }
 
     // Shows a modal window (the text windows of 更多信息); tests replace it.
     std::function<void(QDialog&)> showModal = [](QDialog& d) { d.exec(); };
@@ -248,6 +268,10 @@ class TFrmMain : public QMainWindow {
     void TnumhyClick();       // 测怀孕
     void TmnuTnameClick();    // 巧猜姓氏
     void TmnuwnlClick();      // 万年历
+    void CboGongAgeChange();  // the twelve-palace board's age
+    void TBtoYunShiClick();   // 运势
+    void TmnuHeLuoClick();    // 河洛图像
+    bool ExportReportPdf();   // the report pane's 导出PDF; true when a file was written
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -293,6 +317,8 @@ class TFrmMain : public QMainWindow {
     // The store opened at start-up; otherwise false, and a box says why.
     bool StoreReady();
     void ShowCasesMenuContext(const QPoint& at);
+    bool DrawPalaces(int age);
+    void ImgGong12MouseDown(QPoint point);
 
     std::filesystem::path programFolder_;
     MessageFn messages_;
@@ -315,6 +341,7 @@ class TFrmMain : public QMainWindow {
     std::vector<std::array<float, 2>> cityCoordinates_;  // per cbodiC entry: longitude, latitude
     QAction* skinChecked_ = nullptr;  // the skin item in use (系统默认 included)
     bool closed_ = false;
+    picture::PalaceBoard palaceBoard_;
 };
 
 }  // namespace bazi::shell::ui

@@ -4,6 +4,7 @@
 // that folder and `~/` for a temporary home that holds the example inputs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -92,6 +93,9 @@ TEST(ReadmeExamples, EveryCommandLineRunsAsWritten) {
         if (example.inCaseSection) continue;
         Args words = Words(example.line, root.path(), home.path());
         ASSERT_GE(words.size(), 2u) << example.line;
+        // Pictures and PDFs are drawn by the program bazi-picture, which has its own tests.
+        if (words[1] == "picture" || std::find(words.begin(), words.end(), "--pdf") != words.end())
+            continue;
         if (TakesRoot(words)) {
             words.push_back("--root");
             words.push_back(root.path().string());
@@ -110,7 +114,7 @@ TEST(ReadmeExamples, HelpListsEveryCommand) {
     for (const char* command :
          {"chart", "view", "batch", "date", "terms", "lunar", "lookup", "calendar", "script check",
           "script run", "list|new|rename|delete|import", "cases", "open", "move", "classes",
-          "export|import|clear|repair"}) {
+          "export|import|clear|repair", "picture", "--pdf"}) {
         EXPECT_NE(o.out.find(command), std::string::npos) << command;
     }
     const Outcome unknown = Invoke(RunMain, {"charts"});

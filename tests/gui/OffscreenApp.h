@@ -10,7 +10,10 @@ inline void EnsureOffscreenApp() {
     static int argc = 1;
     static char name[] = "test_gui";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
+    // Never destroyed: a static application would be destroyed after Qt's own caches
+    // (the hatched brushes' patterns), whose clean-up it then runs.
+    static QApplication* app = new QApplication(argc, argv);
+    (void)app;
 }
 
 }  // namespace bazi::shell::ui::test

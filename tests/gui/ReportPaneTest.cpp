@@ -55,9 +55,9 @@ TEST_F(ReportPaneTest, PopupHasItsItemsAndSeparators) {
     QStringList items;
     for (QAction* a : window_->ReportPane->Popup()->actions())
         items << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    EXPECT_EQ(
-        items.join(QLatin1Char(' ')),
-        QStringLiteral("撤销 - 复制 粘帖 剪切 删除 全选 - 设置选中文本 - 导入命稿 另存为 打印"));
+    EXPECT_EQ(items.join(QLatin1Char(' ')),
+              QStringLiteral(
+                  "撤销 - 复制 粘帖 剪切 删除 全选 - 设置选中文本 - 导入命稿 另存为 打印 导出PDF"));
 }
 
 TEST_F(ReportPaneTest, RtfSaveAndImportGiveBackTheReport) {

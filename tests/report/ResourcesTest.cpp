@@ -27,6 +27,7 @@ TEST(ResourcesTest, EveryNumberedTextIsThere) {
         {"yearly verdicts", 5321, 5340},
         {"men's bone-weight verses", 7031, 7081},
         {"women's bone-weight verses", 8001, 8051},
+        {"star explanations", 8060, 8104},
         {"palace texts", 8230, 8241},
         {"planet texts", 8250, 8256},
         {"pair verdicts", 8500, 8599},
