@@ -18,6 +18,19 @@ const std::uint8_t kLeapMonthTable[kLeapEntries] = {
 #include "calendar/tables/LeapMonthTable.inc"
 };
 
+const std::uint32_t kLunarRuns[] = {
+#include "calendar/tables/LunarRuns.inc"
+};
+const std::size_t kLunarRunCount = sizeof kLunarRuns / sizeof kLunarRuns[0];
+
+const std::int16_t kLunarRunYears[] = {
+#include "calendar/tables/LunarRunYears.inc"
+};
+
+const std::uint32_t kLunarYearRuns[kRunYears] = {
+#include "calendar/tables/LunarYearRuns.inc"
+};
+
 const double kEquationOfTime[366] = {
 #include "calendar/tables/EquationOfTime.inc"
 };

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "calendar/AlmanacTables.h"
+#include "calendar/LunarRuns.h"
 
 namespace bazi::calendar {
 
@@ -116,6 +117,28 @@ int FormulaLunarYear(int year, int month, int label) {
     if (diff >= 6) return year - 1;
     if (diff <= -6) return year + 1;
     return year;
+}
+
+// Julian day number (the civil day holding that noon) of a Gregorian date.
+long DayNumber(int year, int month, int day) {
+    return static_cast<long>(
+        std::floor(CYiDate::JulianDayOf(MakeCalendarDate(year, month, day)) + 0.5));
+}
+
+// True when the lunar month runs answer for a Gregorian date: outside the packed years,
+// inside the span the runs cover.
+bool FromRuns(int year, int month, int day, long& dayNumber) {
+    if (IsTableYear(year) || year < CYiDate::kMinYear || year > CYiDate::kMaxYear) return false;
+    dayNumber = DayNumber(year, month, day);
+    return lunar_runs::Covers(dayNumber);
+}
+
+// The leap-month table entry of a year, which the formula's month count is built on.
+int TableLeapMonth(int year) {
+    if (year < tb::kFirstLeapYear || year > tb::kLastLeapYear) return 0;
+    const int code = tb::kLeapMonthTable[static_cast<std::size_t>(year - tb::kFirstLeapYear)];
+    if (code >= '1' && code <= '3') return 10 + (code - '1');
+    return code <= 9 ? code : 0;
 }
 
 // Days (29 or 30) of a lunar month of the table years; 30 outside them.
@@ -391,6 +414,12 @@ constexpr int kLastLunation = 13;
 }  // namespace
 
 int CYiDate::LunarDayOf(int year, int month, int day) {
+    long dayNumber = 0;
+    if (FromRuns(year, month, day, dayNumber)) return lunar_runs::DateOf(dayNumber).day;
+    return FormulaLunarDayOf(year, month, day);
+}
+
+int CYiDate::FormulaLunarDayOf(int year, int month, int day) {
     // The lunar day is one more than the distance to the last new moon j of the window
     // that lies 0..29 days before the date. The new-moon days grow by at least 28 from
     // one j to the next, so the search starts at the highest j that can lie on or before
@@ -412,10 +441,11 @@ int CYiDate::LunarDayOf(int year, int month, int day) {
 // ---- lunar calendar ------------------------------------------------------------------
 
 int CYiDate::LeapMonthOf(int year) {
-    if (year < tb::kFirstLeapYear || year > tb::kLastLeapYear) return 0;
-    const int code = tb::kLeapMonthTable[static_cast<std::size_t>(year - tb::kFirstLeapYear)];
-    if (code >= '1' && code <= '3') return 10 + (code - '1');
-    return code <= 9 ? code : 0;
+    if ((year >= tb::kFirstRecordYear && year <= tb::kLastRecordYear) ||
+        (year >= tb::kFirstModernYear && year <= tb::kLastRunYear)) {
+        return lunar_runs::LeapMonthIn(year);
+    }
+    return TableLeapMonth(year);
 }
 
 int CYiDate::NumberingShift(int year) {
@@ -433,7 +463,16 @@ int CYiDate::NumberingShift(int year) {
 }
 
 int CYiDate::LunarMonthOf(int year, int month, int day) {
-    return LunarMonthWithDay(year, month, day, LunarDayOf(year, month, day));
+    long dayNumber = 0;
+    if (FromRuns(year, month, day, dayNumber)) {
+        const lunar_runs::LunarDay l = lunar_runs::DateOf(dayNumber);
+        return l.leap ? -l.month : l.month;
+    }
+    return FormulaLunarMonthOf(year, month, day);
+}
+
+int CYiDate::FormulaLunarMonthOf(int year, int month, int day) {
+    return LunarMonthWithDay(year, month, day, FormulaLunarDayOf(year, month, day));
 }
 
 int CYiDate::LunarMonthWithDay(int year, int month, int day, int c) {
@@ -446,8 +485,8 @@ int CYiDate::LunarMonthWithDay(int year, int month, int day, int c) {
     k += NumberingShift(year);
 
     int f = FloorMod(k - 3, 12) + 1;
-    const int leapThis = LeapMonthOf(year);
-    const int leapPrev = LeapMonthOf(year - 1);
+    const int leapThis = TableLeapMonth(year);
+    const int leapPrev = TableLeapMonth(year - 1);
 
     if (leapPrev == f && month == 1 && day < c) return -f;
     if (leapThis == f) {
@@ -509,7 +548,20 @@ int CYiDate::SolarToLunar(const CalendarDate& solar, CalendarDate& lunar) {
         return leap;
     }
 
-    const int lunarDay = LunarDayOf(y, m, d);
+    long dayNumber = 0;
+    if (FromRuns(y, m, d, dayNumber)) {
+        const lunar_runs::LunarDay l = lunar_runs::DateOf(dayNumber);
+        lunar = MakeCalendarDate(l.year, l.month, l.day, solar.hour, solar.minute);
+        return l.leap ? 1 : 0;
+    }
+    return FormulaSolarToLunar(solar, lunar);
+}
+
+int CYiDate::FormulaSolarToLunar(const CalendarDate& solar, CalendarDate& lunar) {
+    const int y = solar.year;
+    const int m = solar.month;
+    const int d = solar.day;
+    const int lunarDay = FormulaLunarDayOf(y, m, d);
     const int label = LunarMonthWithDay(y, m, d, lunarDay);
     const int lm = std::abs(label);
     lunar = MakeCalendarDate(FormulaLunarYear(y, m, lm), lm, lunarDay, solar.hour, solar.minute);
@@ -586,8 +638,19 @@ bool CYiDate::LunarToSolar(const CalendarDate& lunar, int leap, CalendarDate& so
         message = kMsgNoSuchDate;
         return false;
     }
-    // Estimate the day from the lunar date of the same numbers read as a Gregorian
-    // date. The probe goes through the Julian day so that a day number inside the ten
+    if (y >= tb::kFirstRunYear && y <= tb::kLastRunYear && tb::kLunarRunCount > 1) {
+        // Every lunar date of these years is in the runs.
+        const long dayNumber = lunar_runs::DayNumberOf(y, m, d, leap != 0);
+        if (dayNumber == 0) {
+            message = kMsgNoSuchDate;
+            return false;
+        }
+        const CalendarDate day = DateOfJulianDay(static_cast<double>(dayNumber) - 0.5);
+        solar = MakeCalendarDate(day.year, day.month, day.day, lunar.hour, lunar.minute);
+        return true;
+    }
+    // Outside the accepted years: estimate the day from the lunar date of the same numbers read as
+    // a Gregorian date. The probe goes through the Julian day so that a day number inside the ten
     // days dropped in 1582 becomes a real date.
     double x = JulianDayOf(MakeCalendarDate(y, m, d > 28 ? 28 : d, 0, 0));
     CalendarDate found;
