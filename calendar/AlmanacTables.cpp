@@ -27,6 +27,10 @@ const std::int16_t kLunarRunYears[] = {
 #include "calendar/tables/LunarRunYears.inc"
 };
 
+const std::uint32_t kLunarMonthRuns[kLeapEntries * 12] = {
+#include "calendar/tables/LunarMonthRuns.inc"
+};
+
 const std::uint32_t kLunarYearRuns[kRunYears] = {
 #include "calendar/tables/LunarYearRuns.inc"
 };

@@ -54,6 +54,11 @@ extern const std::uint32_t kLunarRuns[];
 extern const std::size_t kLunarRunCount;
 // The lunar year of each run.
 extern const std::int16_t kLunarRunYears[];
+// The index by Gregorian month, one word per month of -849..2100 (index (year + 849) * 12 +
+// month - 1; 0 for 1900..2050): bits 0-15 the run holding day 1, bits 16-20 its lunar day
+// less one, bits 21-25 and 26-30 the days of the month on which the next two runs start
+// (0: none); bit 31: the month holds more starts, or is October 1582 (read by day number).
+extern const std::uint32_t kLunarMonthRuns[kLeapEntries * 12];
 // Per lunar year kFirstRunYear..kLastRunYear: the runs of that year lie in [first, last)
 // (first in the low half, last in the high half; both 0 when the year has none).
 extern const std::uint32_t kLunarYearRuns[kRunYears];

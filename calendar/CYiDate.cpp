@@ -119,18 +119,37 @@ int FormulaLunarYear(int year, int month, int label) {
     return year;
 }
 
-// Julian day number (the civil day holding that noon) of a Gregorian date.
-long DayNumber(int year, int month, int day) {
-    return static_cast<long>(
-        std::floor(CYiDate::JulianDayOf(MakeCalendarDate(year, month, day)) + 0.5));
+// The date of a Julian day number of the accepted years, in whole days (the Julian
+// calendar before 1582-10-15).
+CalendarDate DateOfDayNumber(long dayNumber, int hour, int minute) {
+    long c;
+    if (dayNumber >= 2299161) {
+        const long a = dayNumber + 32044;
+        const long b = (4 * a + 3) / 146097;
+        c = a - 146097 * b / 4;
+        const long d = (4 * c + 3) / 1461;
+        const long e = c - 1461 * d / 4;
+        const long m = (5 * e + 2) / 153;
+        return MakeCalendarDate(static_cast<int>(100 * b + d - 4800 + m / 10),
+                                static_cast<int>(m + 3 - 12 * (m / 10)),
+                                static_cast<int>(e - (153 * m + 2) / 5 + 1), hour, minute);
+    }
+    c = dayNumber + 32082;
+    const long d = (4 * c + 3) / 1461;
+    const long e = c - 1461 * d / 4;
+    const long m = (5 * e + 2) / 153;
+    return MakeCalendarDate(static_cast<int>(d - 4800 + m / 10),
+                            static_cast<int>(m + 3 - 12 * (m / 10)),
+                            static_cast<int>(e - (153 * m + 2) / 5 + 1), hour, minute);
 }
 
-// True when the lunar month runs answer for a Gregorian date: outside the packed years,
+// The lunar date of a Gregorian date from the lunar month runs: outside the packed years,
 // inside the span the runs cover.
-bool FromRuns(int year, int month, int day, long& dayNumber) {
-    if (IsTableYear(year) || year < CYiDate::kMinYear || year > CYiDate::kMaxYear) return false;
-    dayNumber = DayNumber(year, month, day);
-    return lunar_runs::Covers(dayNumber);
+bool FromRuns(int year, int month, int day, lunar_runs::LunarDay& out) {
+    if (IsTableYear(year) || year < CYiDate::kMinYear || year > CYiDate::kMaxYear || month < 1 ||
+        month > 12)
+        return false;
+    return lunar_runs::DateOfSolar(year, month, day, out);
 }
 
 // The leap-month table entry of a year, which the formula's month count is built on.
@@ -414,8 +433,8 @@ constexpr int kLastLunation = 13;
 }  // namespace
 
 int CYiDate::LunarDayOf(int year, int month, int day) {
-    long dayNumber = 0;
-    if (FromRuns(year, month, day, dayNumber)) return lunar_runs::DateOf(dayNumber).day;
+    lunar_runs::LunarDay l;
+    if (FromRuns(year, month, day, l)) return l.day;
     return FormulaLunarDayOf(year, month, day);
 }
 
@@ -463,11 +482,8 @@ int CYiDate::NumberingShift(int year) {
 }
 
 int CYiDate::LunarMonthOf(int year, int month, int day) {
-    long dayNumber = 0;
-    if (FromRuns(year, month, day, dayNumber)) {
-        const lunar_runs::LunarDay l = lunar_runs::DateOf(dayNumber);
-        return l.leap ? -l.month : l.month;
-    }
+    lunar_runs::LunarDay l;
+    if (FromRuns(year, month, day, l)) return l.leap ? -l.month : l.month;
     return FormulaLunarMonthOf(year, month, day);
 }
 
@@ -548,9 +564,8 @@ int CYiDate::SolarToLunar(const CalendarDate& solar, CalendarDate& lunar) {
         return leap;
     }
 
-    long dayNumber = 0;
-    if (FromRuns(y, m, d, dayNumber)) {
-        const lunar_runs::LunarDay l = lunar_runs::DateOf(dayNumber);
+    lunar_runs::LunarDay l;
+    if (FromRuns(y, m, d, l)) {
         lunar = MakeCalendarDate(l.year, l.month, l.day, solar.hour, solar.minute);
         return l.leap ? 1 : 0;
     }
@@ -630,6 +645,18 @@ bool CYiDate::LunarToSolar(const CalendarDate& lunar, int leap, CalendarDate& so
         return true;
     }
 
+    if (y >= tb::kFirstRunYear && y <= tb::kLastRunYear && tb::kLunarRunCount > 1) {
+        // Every lunar date of these years is in the runs. A refusal is worded as the
+        // day-by-day search below words it: a leap month asked for in a year without
+        // one first, any other date that does not exist after.
+        const long dayNumber = lunar_runs::DayNumberOf(y, m, d, leap != 0);
+        if (dayNumber == 0) {
+            message = leap != 0 && LeapMonthOf(y) == 0 ? kMsgNoLeapMonth : kMsgNoSuchDate;
+            return false;
+        }
+        solar = DateOfDayNumber(dayNumber, lunar.hour, lunar.minute);
+        return true;
+    }
     if (leap != 0 && LeapMonthOf(y) == 0) {
         message = kMsgNoLeapMonth;
         return false;
@@ -637,17 +664,6 @@ bool CYiDate::LunarToSolar(const CalendarDate& lunar, int leap, CalendarDate& so
     if (m < 1 || m > 12 || d < 1 || d > 30) {
         message = kMsgNoSuchDate;
         return false;
-    }
-    if (y >= tb::kFirstRunYear && y <= tb::kLastRunYear && tb::kLunarRunCount > 1) {
-        // Every lunar date of these years is in the runs.
-        const long dayNumber = lunar_runs::DayNumberOf(y, m, d, leap != 0);
-        if (dayNumber == 0) {
-            message = kMsgNoSuchDate;
-            return false;
-        }
-        const CalendarDate day = DateOfJulianDay(static_cast<double>(dayNumber) - 0.5);
-        solar = MakeCalendarDate(day.year, day.month, day.day, lunar.hour, lunar.minute);
-        return true;
     }
     // Outside the accepted years: estimate the day from the lunar date of the same numbers read as
     // a Gregorian date. The probe goes through the Julian day so that a day number inside the ten

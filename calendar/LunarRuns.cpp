@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <vector>
 
 #include "calendar/AlmanacTables.h"
 
@@ -26,14 +27,39 @@ int FirstLunarDay(std::uint32_t w) {
     return static_cast<int>((w >> 26) & 31u) + 1;
 }
 
-// Index of the run holding the day: the last run that starts on or before it.
-std::size_t RunOf(long dayNumber) {
-    const std::uint32_t offset = static_cast<std::uint32_t>(dayNumber - tb::kLunarRunBase);
-    const std::uint32_t* end = tb::kLunarRuns + tb::kLunarRunCount;
-    const std::uint32_t* it = std::upper_bound(
-        tb::kLunarRuns, end, offset,
-        [](std::uint32_t value, std::uint32_t w) { return value < (w & kOffsetMask); });
-    return static_cast<std::size_t>(it - tb::kLunarRuns) - 1;
+// The index by lunar date: per lunar year 13 slots, the first run of each month number
+// (slot 1..12) and of the leap month (slot 0).
+constexpr std::uint16_t kNoRun = 0xFFFF;
+
+std::size_t MonthSlot(int year, int number) {
+    return static_cast<std::size_t>(year - tb::kFirstRunYear) * 13 +
+           static_cast<std::size_t>(number);
+}
+
+std::vector<std::uint16_t> BuildMonthRuns() {
+    std::vector<std::uint16_t> slots(static_cast<std::size_t>(tb::kRunYears) * 13, kNoRun);
+    for (std::size_t i = 0; i < tb::kLunarRunCount; ++i) {
+        const std::uint32_t w = tb::kLunarRuns[i];
+        const int year = tb::kLunarRunYears[i];
+        if (Number(w) == 0 || year < tb::kFirstRunYear || year > tb::kLastRunYear) continue;
+        std::uint16_t& slot = slots[MonthSlot(year, Leap(w) ? 0 : Number(w))];
+        if (slot == kNoRun) slot = static_cast<std::uint16_t>(i);
+    }
+    return slots;
+}
+
+const std::vector<std::uint16_t>& MonthRuns() {
+    static const std::vector<std::uint16_t> slots = BuildMonthRuns();
+    return slots;
+}
+
+// The day of a lunar date in run i, or 0.
+long DayIn(std::size_t i, int year, int month, int day, bool leap) {
+    const std::uint32_t w = tb::kLunarRuns[i];
+    if (Number(w) != month || Leap(w) != leap || tb::kLunarRunYears[i] != year) return 0;
+    const int from = FirstLunarDay(w);
+    const long length = FirstDay(tb::kLunarRuns[i + 1]) - FirstDay(w);
+    return day >= from && day < from + length ? FirstDay(w) + (day - from) : 0;
 }
 
 // The runs of a lunar year, [first, last).
@@ -47,31 +73,51 @@ bool YearRuns(int year, std::size_t& first, std::size_t& last) {
 
 }  // namespace
 
-bool Covers(long dayNumber) {
-    if (tb::kLunarRunCount < 2 || dayNumber < tb::kLunarRunBase ||
-        dayNumber >= FirstDay(tb::kLunarRuns[tb::kLunarRunCount - 1])) {
+bool DateOf(long dayNumber, LunarDay& out) {
+    const long offset = dayNumber - tb::kLunarRunBase;
+    if (tb::kLunarRunCount < 2 || offset < 0 ||
+        offset >= static_cast<long>(tb::kLunarRuns[tb::kLunarRunCount - 1] & kOffsetMask))
         return false;
-    }
-    return Number(tb::kLunarRuns[RunOf(dayNumber)]) != 0;
+    // The last run that starts on or before the day.
+    const auto day = static_cast<std::uint32_t>(offset);
+    const std::uint32_t* it = std::upper_bound(
+        tb::kLunarRuns, tb::kLunarRuns + tb::kLunarRunCount, day,
+        [](std::uint32_t value, std::uint32_t w) { return value < (w & kOffsetMask); });
+    const auto i = static_cast<std::size_t>(it - tb::kLunarRuns) - 1;
+    const std::uint32_t w = tb::kLunarRuns[i];
+    if (Number(w) == 0) return false;
+    out = {tb::kLunarRunYears[i], Number(w),
+           FirstLunarDay(w) + static_cast<int>(day - (w & kOffsetMask)), Leap(w)};
+    return true;
 }
 
-LunarDay DateOf(long dayNumber) {
-    const std::size_t i = RunOf(dayNumber);
-    const std::uint32_t w = tb::kLunarRuns[i];
-    return {tb::kLunarRunYears[i], Number(w),
-            FirstLunarDay(w) + static_cast<int>(dayNumber - FirstDay(w)), Leap(w)};
+long DayNumberOfDate(int year, int month, int day) {
+    // Years counted from March of -4800, so that every accepted year is positive and
+    // February closes the year.
+    const unsigned a = month <= 2 ? 1u : 0u;
+    const auto y = static_cast<unsigned long>(year + 4800 - static_cast<int>(a));
+    const auto m = static_cast<unsigned long>(month) + 12 * a - 3;
+    const long common =
+        static_cast<long>(static_cast<unsigned long>(day) + (153 * m + 2) / 5 + 365 * y + y / 4);
+    const bool julian = year * 10000 + month * 100 + day < 15821015;
+    if (julian) return common - 32083;
+    return common - static_cast<long>(y / 100) + static_cast<long>(y / 400) - 32045;
 }
 
 long DayNumberOf(int year, int month, int day, bool leap) {
+    if (year < tb::kFirstRunYear || year > tb::kLastRunYear || month < 1 || month > 12) return 0;
+    const std::size_t slot = MonthSlot(year, leap ? 0 : month);
+    const std::uint16_t at = MonthRuns()[slot];
+    if (at != kNoRun && (!leap || Number(tb::kLunarRuns[at]) == month)) {
+        if (const long found = DayIn(at, year, month, day, leap); found != 0) return found;
+    }
+    // A date outside the first run of its label: a month split by a change of numbering,
+    // or day 30 of a number given twice whose first month has 29 days.
     std::size_t first = 0;
     std::size_t last = 0;
     if (!YearRuns(year, first, last)) return 0;
     for (std::size_t i = first; i < last; ++i) {
-        const std::uint32_t w = tb::kLunarRuns[i];
-        if (Number(w) != month || Leap(w) != leap || tb::kLunarRunYears[i] != year) continue;
-        const int from = FirstLunarDay(w);
-        const long length = FirstDay(tb::kLunarRuns[i + 1]) - FirstDay(w);
-        if (day >= from && day < from + length) return FirstDay(w) + (day - from);
+        if (const long found = DayIn(i, year, month, day, leap); found != 0) return found;
     }
     return 0;
 }

@@ -166,6 +166,39 @@ IncTexts formatRuns(const std::vector<Run>& runs) {
             t.yearRuns +=
                 "  // " + std::to_string(static_cast<int>(y - y % 8) + tb::kFirstRunYear) + "\n";
     }
+
+    t.monthRuns =
+        "// Per Gregorian month -849..2100: run of day 1 | (its lunar day - 1) << 16 |\n"
+        "// next start << 21 | the one after << 26 | read by day number << 31.\n";
+    t.monthRuns += generated;
+    std::size_t at = 0;  // run holding the day being looked at
+    for (int y = tb::kFirstLeapYear; y <= tb::kLastLeapYear; ++y) {
+        t.monthRuns += "   ";
+        for (int m = 1; m <= 12; ++m) {
+            std::uint32_t word = 0;
+            if (y < tb::kFirstTableYear || y > tb::kLastTableYear) {
+                const long day1 = static_cast<long>(
+                    CYiDate::JulianDayOf(calendar::MakeCalendarDate(y, m, 1)) + 0.5);
+                while (at + 1 < runs.size() && runs[at + 1].firstDay <= day1) ++at;
+                const int length = CYiDate::MonthLength(y, m);
+                std::vector<int> starts;  // days of the month on which a run starts
+                for (std::size_t i = at + 1; i < runs.size() && runs[i].firstDay < day1 + length;
+                     ++i)
+                    starts.push_back(static_cast<int>(runs[i].firstDay - day1) + 1);
+                const int lunarDay =
+                    runs[at].firstLunarDay + static_cast<int>(day1 - runs[at].firstDay);
+                const bool byDayNumber = starts.size() > 2 || (y == 1582 && m == 10);
+                word = static_cast<std::uint32_t>(at) |
+                       static_cast<std::uint32_t>(lunarDay - 1) << 16 |
+                       static_cast<std::uint32_t>(starts.size() > 0 ? starts[0] : 0) << 21 |
+                       static_cast<std::uint32_t>(starts.size() > 1 ? starts[1] : 0) << 26 |
+                       (byDayNumber ? 1u << 31 : 0u);
+            }
+            std::snprintf(buffer, sizeof buffer, " 0x%08X,", static_cast<unsigned>(word));
+            t.monthRuns += buffer;
+        }
+        t.monthRuns += "  // " + std::to_string(y) + "\n";
+    }
     return t;
 }
 

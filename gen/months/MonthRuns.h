@@ -44,6 +44,7 @@ struct IncTexts {
     std::string runs;
     std::string runYears;
     std::string yearRuns;
+    std::string monthRuns;
 };
 IncTexts formatRuns(const std::vector<Run>& runs);
 

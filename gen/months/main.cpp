@@ -27,7 +27,8 @@ namespace {
 const char* const kUsage =
     "Usage: bazi-month-gen [options]\n"
     "Builds the lunar month runs of the calendar engine outside 1900..2050 and writes\n"
-    "calendar/tables/LunarRuns.inc, LunarRunYears.inc and LunarYearRuns.inc.\n"
+    "calendar/tables/LunarRuns.inc, LunarRunYears.inc, LunarYearRuns.inc and\n"
+    "LunarMonthRuns.inc.\n"
     "\n"
     "  --root DIR    repository root (default: the current folder)\n"
     "  --csv FILE    the historical record (default: ROOT/gen/data/HistoricalMonths.csv)\n"
@@ -189,7 +190,8 @@ int run(const Options& o) {
     const std::pair<const char*, const std::string*> files[] = {
         {"LunarRuns.inc", &texts.runs},
         {"LunarRunYears.inc", &texts.runYears},
-        {"LunarYearRuns.inc", &texts.yearRuns}};
+        {"LunarYearRuns.inc", &texts.yearRuns},
+        {"LunarMonthRuns.inc", &texts.monthRuns}};
     if (!o.check) {
         fs::create_directories(o.out);
         for (const auto& [name, body] : files) bazi::almanac::writeTextFile(o.out / name, *body);
