@@ -1,7 +1,7 @@
 // The lunar calendar outside the packed years: every day of the historical record
 // (gen/data/HistoricalMonths.csv, read here as it was published), the modern rule of
 // 2051..2100 against an independent calendar library (tests/fixtures, made by
-// make-modern-lunar-fixture.js), and the tabulated months before the record against the
+// gen/months/make-modern-lunar-fixture.js), and the tabulated months before the record against the
 // new-moon series they were made from.
 #include <gtest/gtest.h>
 
