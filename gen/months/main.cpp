@@ -164,6 +164,11 @@ int run(const Options& o) {
     checkRecord(record, problems);
     if (record.front().year != tb::kFirstRecordYear || record.back().year != tb::kLastRecordYear)
         problems.push_back("the record does not cover the lunar years -110..1899");
+    if (!problems.empty()) {
+        for (const std::string& p : problems) std::fprintf(stderr, "check: %s\n", p.c_str());
+        std::fprintf(stderr, "bazi-month-gen: the record is not sound, nothing written\n");
+        return 1;
+    }
 
     std::fprintf(stderr, "tabulating the new-moon series before the record\n");
     std::vector<Run> runs = seriesRuns(record.front().firstDay);
