@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "calendar/CYiDate.h"
+#include "tests/calendar/MonthStartFixture.h"
 
 namespace bc = bazi::calendar;
 using bc::CalendarDate;
@@ -223,13 +224,8 @@ struct MonthStart {
 
 std::vector<MonthStart> ReadModernStarts() {
     std::vector<MonthStart> out;
-    std::ifstream in(Source("tests/fixtures/lunar-month-starts-2051-2100.txt"));
-    std::string line;
-    while (std::getline(in, line)) {
-        int y, m, d, ly, lm;
-        if (std::sscanf(line.c_str(), "%d-%d-%d %d %d", &y, &m, &d, &ly, &lm) != 5) continue;
-        out.push_back({DayNumberOf(D(y, m, d)), ly, lm});
-    }
+    for (const auto& s : bc::fixtures::ReadMonthStarts("lunar-month-starts-2051-2100.txt"))
+        out.push_back({static_cast<long>(s.julianDay + 0.5), s.lunarYear, s.month});
     return out;
 }
 
