@@ -31,6 +31,10 @@ const std::uint32_t kLunarMonthRuns[kLeapEntries * 12] = {
 #include "calendar/tables/LunarMonthRuns.inc"
 };
 
+const std::uint32_t kLunarMonthDays[kRunYears * 13] = {
+#include "calendar/tables/LunarMonthDays.inc"
+};
+
 const std::uint32_t kLunarYearRuns[kRunYears] = {
 #include "calendar/tables/LunarYearRuns.inc"
 };

@@ -59,6 +59,13 @@ extern const std::int16_t kLunarRunYears[];
 // less one, bits 21-25 and 26-30 the days of the month on which the next two runs start
 // (0: none); bit 31: the month holds more starts, or is October 1582 (read by day number).
 extern const std::uint32_t kLunarMonthRuns[kLeapEntries * 12];
+// The index by lunar date, 13 words per lunar year kFirstRunYear..kLastRunYear (index
+// (year - kFirstRunYear) * 13 + slot; slot 0 the leap month, 1..12 the month of that
+// number), for the first run of the year with that label: bits 0-4 the Gregorian day,
+// 5-8 the month and 9-20 the year (less kFirstRunYear) of its first day, 21-25 the lunar
+// days 1..n it holds, 26-29 the number of the leap month (slot 0); bit 31: read it by day
+// number (its first lunar day is not 1, or it runs across 1582-10-04/15). 0: no such month.
+extern const std::uint32_t kLunarMonthDays[kRunYears * 13];
 // Per lunar year kFirstRunYear..kLastRunYear: the runs of that year lie in [first, last)
 // (first in the low half, last in the high half; both 0 when the year has none).
 extern const std::uint32_t kLunarYearRuns[kRunYears];

@@ -649,6 +649,31 @@ bool CYiDate::LunarToSolar(const CalendarDate& lunar, int leap, CalendarDate& so
         // Every lunar date of these years is in the runs. A refusal is worded as the
         // day-by-day search below words it: a leap month asked for in a year without
         // one first, any other date that does not exist after.
+        if (m >= 1 && m <= 12 && d >= 1) {
+            // The first month of the year with that label, through the index by lunar
+            // date: its first day as a Gregorian date and the lunar days it holds.
+            const std::uint32_t w =
+                tb::kLunarMonthDays[static_cast<std::size_t>(y - tb::kFirstRunYear) * 13 +
+                                    static_cast<std::size_t>(leap != 0 ? 0 : m)];
+            const bool leapMatches = leap == 0 || static_cast<int>((w >> 26) & 15u) == m;
+            if (w != 0 && (w >> 31) == 0 && leapMatches && d <= static_cast<int>((w >> 21) & 31u)) {
+                int gd = static_cast<int>(w & 31u) + d - 1;
+                int gm = static_cast<int>((w >> 5) & 15u);
+                int gy = static_cast<int>((w >> 9) & 4095u) + tb::kFirstRunYear;
+                for (int length = MonthLength(gy, gm); gd > length; length = MonthLength(gy, gm)) {
+                    gd -= length;
+                    if (++gm > 12) {
+                        gm = 1;
+                        ++gy;
+                    }
+                }
+                solar = MakeCalendarDate(gy, gm, gd, lunar.hour, lunar.minute);
+                return true;
+            }
+        }
+        // Any other date through the runs of the year: a month split by a change of
+        // numbering, day 30 of a number given twice whose first month has 29 days, and
+        // the dates that do not exist.
         const long dayNumber = lunar_runs::DayNumberOf(y, m, d, leap != 0);
         if (dayNumber == 0) {
             message = leap != 0 && LeapMonthOf(y) == 0 ? kMsgNoLeapMonth : kMsgNoSuchDate;

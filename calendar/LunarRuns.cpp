@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <vector>
 
 #include "calendar/AlmanacTables.h"
 
@@ -25,32 +24,6 @@ bool Leap(std::uint32_t w) {
 }
 int FirstLunarDay(std::uint32_t w) {
     return static_cast<int>((w >> 26) & 31u) + 1;
-}
-
-// The index by lunar date: per lunar year 13 slots, the first run of each month number
-// (slot 1..12) and of the leap month (slot 0).
-constexpr std::uint16_t kNoRun = 0xFFFF;
-
-std::size_t MonthSlot(int year, int number) {
-    return static_cast<std::size_t>(year - tb::kFirstRunYear) * 13 +
-           static_cast<std::size_t>(number);
-}
-
-std::vector<std::uint16_t> BuildMonthRuns() {
-    std::vector<std::uint16_t> slots(static_cast<std::size_t>(tb::kRunYears) * 13, kNoRun);
-    for (std::size_t i = 0; i < tb::kLunarRunCount; ++i) {
-        const std::uint32_t w = tb::kLunarRuns[i];
-        const int year = tb::kLunarRunYears[i];
-        if (Number(w) == 0 || year < tb::kFirstRunYear || year > tb::kLastRunYear) continue;
-        std::uint16_t& slot = slots[MonthSlot(year, Leap(w) ? 0 : Number(w))];
-        if (slot == kNoRun) slot = static_cast<std::uint16_t>(i);
-    }
-    return slots;
-}
-
-const std::vector<std::uint16_t>& MonthRuns() {
-    static const std::vector<std::uint16_t> slots = BuildMonthRuns();
-    return slots;
 }
 
 // The day of a lunar date in run i, or 0.
@@ -105,14 +78,6 @@ long DayNumberOfDate(int year, int month, int day) {
 }
 
 long DayNumberOf(int year, int month, int day, bool leap) {
-    if (year < tb::kFirstRunYear || year > tb::kLastRunYear || month < 1 || month > 12) return 0;
-    const std::size_t slot = MonthSlot(year, leap ? 0 : month);
-    const std::uint16_t at = MonthRuns()[slot];
-    if (at != kNoRun && (!leap || Number(tb::kLunarRuns[at]) == month)) {
-        if (const long found = DayIn(at, year, month, day, leap); found != 0) return found;
-    }
-    // A date outside the first run of its label: a month split by a change of numbering,
-    // or day 30 of a number given twice whose first month has 29 days.
     std::size_t first = 0;
     std::size_t last = 0;
     if (!YearRuns(year, first, last)) return 0;

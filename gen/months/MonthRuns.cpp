@@ -199,6 +199,39 @@ IncTexts formatRuns(const std::vector<Run>& runs) {
         }
         t.monthRuns += "  // " + std::to_string(y) + "\n";
     }
+
+    t.monthDays =
+        "// Per lunar year -850..2100 and slot (0 the leap month, 1..12): Gregorian day | month << "
+        "5\n"
+        "// | (year + 850) << 9 | lunar days held << 21 | leap number << 26 | by day number << "
+        "31.\n";
+    t.monthDays += generated;
+    std::vector<std::uint32_t> days(static_cast<std::size_t>(tb::kRunYears) * 13, 0);
+    constexpr long kLastJulianDay = 2299160;  // 1582-10-04, the day before 1582-10-15
+    for (std::size_t i = 0; i + 1 < runs.size(); ++i) {
+        const Run& r = runs[i];
+        if (r.number == 0) continue;
+        const auto slot = static_cast<std::size_t>(r.year - tb::kFirstRunYear) * 13 +
+                          static_cast<std::size_t>(r.leap ? 0 : r.number);
+        if (days[slot] != 0) continue;  // the first run of the label answers
+        const long length = runs[i + 1].firstDay - r.firstDay;
+        const CalendarDate g = CYiDate::DateOfJulianDay(static_cast<double>(r.firstDay) - 0.5);
+        const bool acrossGap =
+            r.firstDay <= kLastJulianDay && r.firstDay + length > kLastJulianDay + 1;
+        days[slot] = static_cast<std::uint32_t>(g.day) | static_cast<std::uint32_t>(g.month) << 5 |
+                     static_cast<std::uint32_t>(g.year - tb::kFirstRunYear) << 9 |
+                     static_cast<std::uint32_t>(length) << 21 |
+                     static_cast<std::uint32_t>(r.leap ? r.number : 0) << 26 |
+                     (r.firstLunarDay != 1 || acrossGap ? 1u << 31 : 0u);
+    }
+    for (std::size_t i = 0; i < days.size(); ++i) {
+        if (i % 13 == 0) t.monthDays += "   ";
+        std::snprintf(buffer, sizeof buffer, " 0x%08X,", static_cast<unsigned>(days[i]));
+        t.monthDays += buffer;
+        if (i % 13 == 12)
+            t.monthDays +=
+                "  // " + std::to_string(static_cast<int>(i / 13) + tb::kFirstRunYear) + "\n";
+    }
     return t;
 }
 

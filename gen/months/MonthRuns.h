@@ -45,6 +45,7 @@ struct IncTexts {
     std::string runYears;
     std::string yearRuns;
     std::string monthRuns;
+    std::string monthDays;
 };
 IncTexts formatRuns(const std::vector<Run>& runs);
 

@@ -27,8 +27,8 @@ namespace {
 const char* const kUsage =
     "Usage: bazi-month-gen [options]\n"
     "Builds the lunar month runs of the calendar engine outside 1900..2050 and writes\n"
-    "calendar/tables/LunarRuns.inc, LunarRunYears.inc, LunarYearRuns.inc and\n"
-    "LunarMonthRuns.inc.\n"
+    "calendar/tables/LunarRuns.inc, LunarRunYears.inc, LunarYearRuns.inc,\n"
+    "LunarMonthRuns.inc and LunarMonthDays.inc.\n"
     "\n"
     "  --root DIR    repository root (default: the current folder)\n"
     "  --csv FILE    the historical record (default: ROOT/gen/data/HistoricalMonths.csv)\n"
@@ -196,7 +196,8 @@ int run(const Options& o) {
         {"LunarRuns.inc", &texts.runs},
         {"LunarRunYears.inc", &texts.runYears},
         {"LunarYearRuns.inc", &texts.yearRuns},
-        {"LunarMonthRuns.inc", &texts.monthRuns}};
+        {"LunarMonthRuns.inc", &texts.monthRuns},
+        {"LunarMonthDays.inc", &texts.monthDays}};
     if (!o.check) {
         fs::create_directories(o.out);
         for (const auto& [name, body] : files) bazi::almanac::writeTextFile(o.out / name, *body);
