@@ -2,7 +2,10 @@
 // The calendar engine: day numbers, the sixty cycle, solar terms, new moons,
 // lunar conversion and birth-time corrections. Stateless: every operation is a
 // pure function of its arguments and of the compiled-in almanac tables. Years
-// 1900..2050 are served from the packed tables, all others from closed formulas.
+// 1900..2050 are served from the packed tables; the lunar calendar of the other years
+// from the generated lunar month runs (the historical record -110..1899, the modern rule
+// 2051..2100, the tabulated new-moon series before the record); the solar terms of the
+// other years from closed formulas.
 #include <string>
 
 #include "calendar/CalendarDate.h"

@@ -38,8 +38,8 @@ TEST(MonthProgram, ARecordWithAGapIsRefusedAndNothingWritten) {
     }
     out.close();
     const fs::path tables = dir / "tables";
-    EXPECT_NE(RunGenerator("--root \"" BAZI_SOURCE_DIR "\" --csv \"" + (dir / "record.csv").string() +
-                  "\" --out \"" + tables.string() + "\""),
+    EXPECT_NE(RunGenerator("--root \"" BAZI_SOURCE_DIR "\" --csv \"" +
+                           (dir / "record.csv").string() + "\" --out \"" + tables.string() + "\""),
               0);
     EXPECT_FALSE(fs::exists(tables / "LunarRuns.inc"));
     fs::remove_all(dir);
