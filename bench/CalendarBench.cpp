@@ -1,4 +1,6 @@
-// Calendar engine costs, in almanac-table years and in formula years.
+// Calendar engine costs, in almanac-table years and in formula years. The lunar
+// conversions are timed in every era: 2000 (packed tables), 1800 and 500 (the historical
+// record), 2080 (the modern rule), -500 (the tabulated new-moon series).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -38,7 +40,7 @@ void BM_SolarToLunar(benchmark::State& state) {
         benchmark::DoNotOptimize(lunar);
     }
 }
-BENCHMARK(BM_SolarToLunar)->Arg(2000)->Arg(1800)->Arg(-500);
+BENCHMARK(BM_SolarToLunar)->Arg(2000)->Arg(1800)->Arg(500)->Arg(2080)->Arg(-500);
 
 void BM_LunarToSolar(benchmark::State& state) {
     const int year = static_cast<int>(state.range(0));
@@ -52,7 +54,7 @@ void BM_LunarToSolar(benchmark::State& state) {
         benchmark::DoNotOptimize(solar);
     }
 }
-BENCHMARK(BM_LunarToSolar)->Arg(2000)->Arg(1800)->Arg(-500);
+BENCHMARK(BM_LunarToSolar)->Arg(2000)->Arg(1800)->Arg(500)->Arg(2080)->Arg(-500);
 
 void BM_MonthTerm(benchmark::State& state) {
     const int year = static_cast<int>(state.range(0));

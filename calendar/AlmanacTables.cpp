@@ -22,4 +22,25 @@ const std::uint8_t kLeapMonthTable[kLeapEntries] = {
 #include "calendar/tables/LeapMonthTable.inc"
 };
 
+const std::uint32_t kLunarRuns[] = {
+#include "calendar/tables/LunarRuns.inc"
+};
+const std::size_t kLunarRunCount = sizeof kLunarRuns / sizeof kLunarRuns[0];
+
+const std::int16_t kLunarRunYears[] = {
+#include "calendar/tables/LunarRunYears.inc"
+};
+
+const std::uint32_t kLunarMonthRuns[kLeapEntries * 12] = {
+#include "calendar/tables/LunarMonthRuns.inc"
+};
+
+const std::uint32_t kLunarMonthDays[kRunYears * 13] = {
+#include "calendar/tables/LunarMonthDays.inc"
+};
+
+const std::uint32_t kLunarYearRuns[kRunYears] = {
+#include "calendar/tables/LunarYearRuns.inc"
+};
+
 }  // namespace bazi::calendar::tables

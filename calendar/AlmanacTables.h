@@ -1,6 +1,7 @@
 #pragma once
 // Packed almanac tables compiled into the program. They are produced by the
 // generator in gen/ and committed as calendar/tables/*.inc; see gen/README.md.
+#include <cstddef>
 #include <cstdint>
 
 namespace bazi::calendar::tables {
@@ -48,5 +49,42 @@ extern const std::uint32_t kLunarSolarTable[kTableWords];
 
 // Leap month per lunar year, index year + 849: 0 none, 1..9 the month, '1' '2' '3' for 10..12.
 extern const std::uint8_t kLeapMonthTable[kLeapEntries];
+
+// Lunar months outside 1900..2050, as runs of days with one lunar month label: the
+// months of the historical record (lunar years -110..1899), the months of the modern rule
+// (2051..2100, and the end of 2050 that reaches into 2051), and before the record the
+// months of the new-moon series with the leap-month table. A run is one lunar month, or
+// the part of one on either side of a change of numbering; the next run starts the day
+// after it ends. One word per run, in time order; from the low bit:
+//   bits 0-20  first day, days after kLunarRunBase (a Julian day number)
+//   bits 21-24 month number 1..12; 0 for no lunar month (the end of a stretch of runs)
+//   bit 25     leap month
+//   bits 26-30 lunar day of the first day, less one
+inline constexpr long kLunarRunBase = 1410961;  // Julian day number of -849-01-01 (Julian)
+inline constexpr int kFirstRunYear = -850;      // first lunar year of kLunarYearRuns
+inline constexpr int kLastRunYear = 2100;       // last lunar year of kLunarYearRuns
+inline constexpr int kRunYears = kLastRunYear - kFirstRunYear + 1;
+inline constexpr int kFirstRecordYear = -110;  // lunar years of the historical record
+inline constexpr int kLastRecordYear = 1899;
+inline constexpr int kFirstModernYear = 2051;  // lunar years of the modern rule
+extern const std::uint32_t kLunarRuns[];
+extern const std::size_t kLunarRunCount;
+// The lunar year of each run.
+extern const std::int16_t kLunarRunYears[];
+// The index by Gregorian month, one word per month of -849..2100 (index (year + 849) * 12 +
+// month - 1; 0 for 1900..2050): bits 0-15 the run holding day 1, bits 16-20 its lunar day
+// less one, bits 21-25 and 26-30 the days of the month on which the next two runs start
+// (0: none); bit 31: the month holds more starts, or is October 1582 (read by day number).
+extern const std::uint32_t kLunarMonthRuns[kLeapEntries * 12];
+// The index by lunar date, 13 words per lunar year kFirstRunYear..kLastRunYear (index
+// (year - kFirstRunYear) * 13 + slot; slot 0 the leap month, 1..12 the month of that
+// number), for the first run of the year with that label: bits 0-4 the Gregorian day,
+// 5-8 the month and 9-20 the year (less kFirstRunYear) of its first day, 21-25 the lunar
+// days 1..n it holds, 26-29 the number of the leap month (slot 0); bit 31: read it by day
+// number (its first lunar day is not 1, or it runs across 1582-10-04/15). 0: no such month.
+extern const std::uint32_t kLunarMonthDays[kRunYears * 13];
+// Per lunar year kFirstRunYear..kLastRunYear: the runs of that year lie in [first, last)
+// (first in the low half, last in the high half; both 0 when the year has none).
+extern const std::uint32_t kLunarYearRuns[kRunYears];
 
 }  // namespace bazi::calendar::tables

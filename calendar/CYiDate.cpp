@@ -9,6 +9,7 @@
 
 #include "calendar/AlmanacTables.h"
 #include "calendar/EquationOfTime.h"
+#include "calendar/LunarRuns.h"
 
 namespace bazi::calendar {
 
@@ -106,6 +107,47 @@ int FormulaLunarYear(int year, int month, int label) {
     if (diff >= 6) return year - 1;
     if (diff <= -6) return year + 1;
     return year;
+}
+
+// The date of a Julian day number of the accepted years, in whole days (the Julian
+// calendar before 1582-10-15).
+CalendarDate DateOfDayNumber(long dayNumber, int hour, int minute) {
+    long c;
+    if (dayNumber >= 2299161) {
+        const long a = dayNumber + 32044;
+        const long b = (4 * a + 3) / 146097;
+        c = a - 146097 * b / 4;
+        const long d = (4 * c + 3) / 1461;
+        const long e = c - 1461 * d / 4;
+        const long m = (5 * e + 2) / 153;
+        return MakeCalendarDate(static_cast<int>(100 * b + d - 4800 + m / 10),
+                                static_cast<int>(m + 3 - 12 * (m / 10)),
+                                static_cast<int>(e - (153 * m + 2) / 5 + 1), hour, minute);
+    }
+    c = dayNumber + 32082;
+    const long d = (4 * c + 3) / 1461;
+    const long e = c - 1461 * d / 4;
+    const long m = (5 * e + 2) / 153;
+    return MakeCalendarDate(static_cast<int>(d - 4800 + m / 10),
+                            static_cast<int>(m + 3 - 12 * (m / 10)),
+                            static_cast<int>(e - (153 * m + 2) / 5 + 1), hour, minute);
+}
+
+// The lunar date of a Gregorian date from the lunar month runs: outside the packed years,
+// inside the span the runs cover.
+bool FromRuns(int year, int month, int day, lunar_runs::LunarDay& out) {
+    if (IsTableYear(year) || year < CYiDate::kMinYear || year > CYiDate::kMaxYear || month < 1 ||
+        month > 12)
+        return false;
+    return lunar_runs::DateOfSolar(year, month, day, out);
+}
+
+// The leap-month table entry of a year, which the formula's month count is built on.
+int TableLeapMonth(int year) {
+    if (year < tb::kFirstLeapYear || year > tb::kLastLeapYear) return 0;
+    const int code = tb::kLeapMonthTable[static_cast<std::size_t>(year - tb::kFirstLeapYear)];
+    if (code >= '1' && code <= '3') return 10 + (code - '1');
+    return code <= 9 ? code : 0;
 }
 
 // Days (29 or 30) of a lunar month of the table years; 30 outside them.
@@ -463,6 +505,12 @@ constexpr int kLastLunation = 13;
 }  // namespace
 
 int CYiDate::LunarDayOf(int year, int month, int day) {
+    lunar_runs::LunarDay l;
+    if (FromRuns(year, month, day, l)) return l.day;
+    return FormulaLunarDayOf(year, month, day);
+}
+
+int CYiDate::FormulaLunarDayOf(int year, int month, int day) {
     // The lunar day is one more than the distance to the last new moon j of the window
     // that lies 0..29 days before the date. The new-moon days grow by at least 28 from
     // one j to the next, so the search starts at the highest j that can lie on or before
@@ -484,10 +532,11 @@ int CYiDate::LunarDayOf(int year, int month, int day) {
 // ---- lunar calendar ------------------------------------------------------------------
 
 int CYiDate::LeapMonthOf(int year) {
-    if (year < tb::kFirstLeapYear || year > tb::kLastLeapYear) return 0;
-    const int code = tb::kLeapMonthTable[static_cast<std::size_t>(year - tb::kFirstLeapYear)];
-    if (code >= '1' && code <= '3') return 10 + (code - '1');
-    return code <= 9 ? code : 0;
+    if ((year >= tb::kFirstRecordYear && year <= tb::kLastRecordYear) ||
+        (year >= tb::kFirstModernYear && year <= tb::kLastRunYear)) {
+        return lunar_runs::LeapMonthIn(year);
+    }
+    return TableLeapMonth(year);
 }
 
 int CYiDate::NumberingShift(int year) {
@@ -505,7 +554,13 @@ int CYiDate::NumberingShift(int year) {
 }
 
 int CYiDate::LunarMonthOf(int year, int month, int day) {
-    return LunarMonthWithDay(year, month, day, LunarDayOf(year, month, day));
+    lunar_runs::LunarDay l;
+    if (FromRuns(year, month, day, l)) return l.leap ? -l.month : l.month;
+    return FormulaLunarMonthOf(year, month, day);
+}
+
+int CYiDate::FormulaLunarMonthOf(int year, int month, int day) {
+    return LunarMonthWithDay(year, month, day, FormulaLunarDayOf(year, month, day));
 }
 
 int CYiDate::LunarMonthWithDay(int year, int month, int day, int c) {
@@ -518,8 +573,8 @@ int CYiDate::LunarMonthWithDay(int year, int month, int day, int c) {
     k += NumberingShift(year);
 
     int f = FloorMod(k - 3, 12) + 1;
-    const int leapThis = LeapMonthOf(year);
-    const int leapPrev = LeapMonthOf(year - 1);
+    const int leapThis = TableLeapMonth(year);
+    const int leapPrev = TableLeapMonth(year - 1);
 
     if (leapPrev == f && month == 1 && day < c) return -f;
     if (leapThis == f) {
@@ -581,7 +636,19 @@ int CYiDate::SolarToLunar(const CalendarDate& solar, CalendarDate& lunar) {
         return leap;
     }
 
-    const int lunarDay = LunarDayOf(y, m, d);
+    lunar_runs::LunarDay l;
+    if (FromRuns(y, m, d, l)) {
+        lunar = MakeCalendarDate(l.year, l.month, l.day, solar.hour, solar.minute);
+        return l.leap ? 1 : 0;
+    }
+    return FormulaSolarToLunar(solar, lunar);
+}
+
+int CYiDate::FormulaSolarToLunar(const CalendarDate& solar, CalendarDate& lunar) {
+    const int y = solar.year;
+    const int m = solar.month;
+    const int d = solar.day;
+    const int lunarDay = FormulaLunarDayOf(y, m, d);
     const int label = LunarMonthWithDay(y, m, d, lunarDay);
     const int lm = std::abs(label);
     lunar = MakeCalendarDate(FormulaLunarYear(y, m, lm), lm, lunarDay, solar.hour, solar.minute);
@@ -650,6 +717,43 @@ bool CYiDate::LunarToSolar(const CalendarDate& lunar, int leap, CalendarDate& so
         return true;
     }
 
+    if (y >= tb::kFirstRunYear && y <= tb::kLastRunYear && tb::kLunarRunCount > 1) {
+        // Every lunar date of these years is in the runs. A refusal is worded as the
+        // day-by-day search below words it: a leap month asked for in a year without
+        // one first, any other date that does not exist after.
+        if (m >= 1 && m <= 12 && d >= 1) {
+            // The first month of the year with that label, through the index by lunar
+            // date: its first day as a Gregorian date and the lunar days it holds.
+            const std::uint32_t w =
+                tb::kLunarMonthDays[static_cast<std::size_t>(y - tb::kFirstRunYear) * 13 +
+                                    static_cast<std::size_t>(leap != 0 ? 0 : m)];
+            const bool leapMatches = leap == 0 || static_cast<int>((w >> 26) & 15u) == m;
+            if (w != 0 && (w >> 31) == 0 && leapMatches && d <= static_cast<int>((w >> 21) & 31u)) {
+                int gd = static_cast<int>(w & 31u) + d - 1;
+                int gm = static_cast<int>((w >> 5) & 15u);
+                int gy = static_cast<int>((w >> 9) & 4095u) + tb::kFirstRunYear;
+                for (int length = MonthLength(gy, gm); gd > length; length = MonthLength(gy, gm)) {
+                    gd -= length;
+                    if (++gm > 12) {
+                        gm = 1;
+                        ++gy;
+                    }
+                }
+                solar = MakeCalendarDate(gy, gm, gd, lunar.hour, lunar.minute);
+                return true;
+            }
+        }
+        // Any other date through the runs of the year: a month split by a change of
+        // numbering, day 30 of a number given twice whose first month has 29 days, and
+        // the dates that do not exist.
+        const long dayNumber = lunar_runs::DayNumberOf(y, m, d, leap != 0);
+        if (dayNumber == 0) {
+            message = leap != 0 && LeapMonthOf(y) == 0 ? kMsgNoLeapMonth : kMsgNoSuchDate;
+            return false;
+        }
+        solar = DateOfDayNumber(dayNumber, lunar.hour, lunar.minute);
+        return true;
+    }
     if (leap != 0 && LeapMonthOf(y) == 0) {
         message = kMsgNoLeapMonth;
         return false;
@@ -658,8 +762,8 @@ bool CYiDate::LunarToSolar(const CalendarDate& lunar, int leap, CalendarDate& so
         message = kMsgNoSuchDate;
         return false;
     }
-    // Estimate the day from the lunar date of the same numbers read as a Gregorian
-    // date. The probe goes through the Julian day so that a day number inside the ten
+    // Outside the accepted years: estimate the day from the lunar date of the same numbers read as
+    // a Gregorian date. The probe goes through the Julian day so that a day number inside the ten
     // days dropped in 1582 becomes a real date.
     double x = JulianDayOf(MakeCalendarDate(y, m, d > 28 ? 28 : d, 0, 0));
     CalendarDate found;

@@ -3,7 +3,9 @@
 // lunar conversion and birth-time corrections. Stateless: every operation is a
 // pure function of its arguments and of the compiled-in almanac tables. Solar terms
 // come from the exact term table in every year; the lunar calendar of 1900..2050 from
-// the packed tables, of other years from closed formulas.
+// the packed tables, of the other years from the generated lunar month runs (the
+// historical record -110..1899, the modern rule 2051..2100, the tabulated new-moon
+// series before the record).
 #include <string>
 
 #include "calendar/CalendarDate.h"
@@ -74,19 +76,32 @@ class CYiDate {
     // MonthTerm it finds every term of the year, also where a drifted month holds three
     // (小寒 can then fall in the December before, and the answer carries that year).
     static CalendarDate TermDate(int year, int n);
-    // Lunar day 1..30 of a Gregorian date by the new-moon series (-1 if none found).
+    // Lunar day 1..30 of a Gregorian date: from the lunar month runs outside 1900..2050
+    // (the historical record, the modern rule, the tabulated series), by the new-moon
+    // series in 1900..2050 and outside the accepted range (-1 if none found).
     static int LunarDayOf(int year, int month, int day);
+    // Lunar day by the new-moon series alone, in every year (-1 if none found).
+    static int FormulaLunarDayOf(int year, int month, int day);
 
     // ---- lunar calendar ----------------------------------------------------------
-    // 0, or the leap month 1..12 of a lunar year; 0 outside -849..2100.
+    // 0, or the leap month 1..12 of a lunar year; 0 outside -849..2100. The lunar years
+    // of the historical record (-110..1899) and of the modern rule (2051..2100) answer
+    // from their months, all others from the leap-month table.
     static int LeapMonthOf(int year);
-    // Converts a Gregorian date-time; returns the leap flag (0/1).
+    // Converts a Gregorian date-time; returns the leap flag (0/1). 1900..2050 from the
+    // packed tables, other years of the accepted range from the lunar month runs.
     static int SolarToLunar(const CalendarDate& solar, CalendarDate& lunar);
+    // The same by the new-moon series and the leap-month table, in every year: the
+    // conversion the runs before the historical record are made from.
+    static int FormulaSolarToLunar(const CalendarDate& solar, CalendarDate& lunar);
     // Converts a lunar date-time; false with the system's message on refusal.
     static bool LunarToSolar(const CalendarDate& lunar, int leap, CalendarDate& solar,
                              std::string& message);
-    // Lunar month number of a Gregorian date in the formula years, negative for a leap month.
+    // Lunar month number of a Gregorian date, negative for a leap month: from the lunar
+    // month runs outside 1900..2050, by the formula in 1900..2050.
     static int LunarMonthOf(int year, int month, int day);
+    // The same by the new-moon series and the leap-month table, in every year.
+    static int FormulaLunarMonthOf(int year, int month, int day);
     // Months by which the historical numbering of a formula year runs ahead of the
     // count from the 寅 month.
     static int NumberingShift(int year);

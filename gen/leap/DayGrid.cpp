@@ -20,7 +20,8 @@ DayGrid::DayGrid() {
         g.year = date.year;
         g.month = static_cast<std::int8_t>(date.month);
         g.day = static_cast<std::int8_t>(date.day);
-        g.lunarDay = static_cast<std::int8_t>(CYiDate::LunarDayOf(date.year, date.month, date.day));
+        g.lunarDay =
+            static_cast<std::int8_t>(CYiDate::FormulaLunarDayOf(date.year, date.month, date.day));
         g.dayCount = CYiDate::DayCount(date.year, date.month, date.day);
         if (date.month == 1 && date.day == 1)
             yearStart_[static_cast<std::size_t>(date.year - kFirstYear)] = i;

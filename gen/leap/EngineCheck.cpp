@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "DayGrid.h"
+#include "calendar/AlmanacTables.h"
 #include "calendar/CYiDate.h"
 
 namespace bazi::leapgen {
@@ -17,6 +18,13 @@ namespace {
 
 bool IsFormulaYear(int year) {
     return year < 1900 || year > 2050;
+}
+
+// Years whose dates the engine converts by the formula's numbering (tabulated from it): the
+// years before the historical record. The record and the modern rule are tested against
+// their own data in tests/calendar.
+bool IsSeriesYear(int year) {
+    return year < calendar::tables::kFirstRecordYear;
 }
 
 std::string DateText(const CalendarDate& d) {
@@ -42,8 +50,8 @@ EngineReport CheckEngine(int threads) {
             continue;
         }
         ++report.days;
-        const int c = CYiDate::LunarDayOf(d.year, d.month, d.day);
-        const int label = CYiDate::LunarMonthOf(d.year, d.month, d.day);
+        const int c = CYiDate::FormulaLunarDayOf(d.year, d.month, d.day);
+        const int label = CYiDate::FormulaLunarMonthOf(d.year, d.month, d.day);
         if (c == 1 || lunationLabel == 0) {
             if (c == 1 && lunationLabel != 0) prevLabel = lunationLabel;
             if (c == 1 && prevLabel != 0) {
@@ -70,7 +78,7 @@ EngineReport CheckEngine(int threads) {
         std::vector<std::string> local;
         for (int i = worker; i < total; i += threads) {
             const CalendarDate d = CYiDate::DateOfJulianDay(kFirstJulianDay + i);
-            if (!IsFormulaYear(d.year)) continue;
+            if (!IsSeriesYear(d.year)) continue;
             CalendarDate lunar;
             const int leap = CYiDate::SolarToLunar(d, lunar);
             CalendarDate back;

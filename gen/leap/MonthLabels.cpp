@@ -99,7 +99,7 @@ MonthLabels::Lunar MonthLabels::lunarOf(const LeapTable& table, const std::vecto
     }
     // Outside the grid (the reverse search may look a few months beyond the range).
     const CalendarDate d = CYiDate::DateOfJulianDay(kFirstJulianDay + i);
-    const int c = CYiDate::LunarDayOf(d.year, d.month, d.day);
+    const int c = CYiDate::FormulaLunarDayOf(d.year, d.month, d.day);
     const int n = d.year < kFirstYear ? 0 : table.leapYears();
     const int label =
         MonthRule(d.year, d.month, d.day, c, CYiDate::DayCount(d.year, d.month, d.day),

@@ -280,9 +280,18 @@ int Generate(const Options& o) {
     std::fprintf(stderr, "wrote %s\n", o.out.c_str());
 
     bool built = true;
-    for (int y = kFirstYear; y <= kLastYear; ++y)
-        if (CYiDate::LeapMonthOf(y) != table.at(y)) built = false;
-    if (!built) std::fprintf(stderr, "rebuild and run bazi-leap-gen --check to test the engine\n");
+    // LeapMonthOf reads the leap-month table outside the lunar years of the historical
+    // record and of the modern rule, which answer from their months.
+    for (int y = kFirstYear; y <= kLastYear; ++y) {
+        const bool fromMonths = (y >= bazi::calendar::tables::kFirstRecordYear &&
+                                 y <= bazi::calendar::tables::kLastRecordYear) ||
+                                y >= bazi::calendar::tables::kFirstModernYear;
+        if (!fromMonths && CYiDate::LeapMonthOf(y) != table.at(y)) built = false;
+    }
+    if (!built)
+        std::fprintf(stderr,
+                     "rebuild, run bazi-month-gen (the tabulated series follows this table) and\n"
+                     "bazi-leap-gen --check to test the engine\n");
     return 0;
 }
 

@@ -572,7 +572,7 @@ TEST(LunarDay, ShortcutSearchMatchesTheFullWindow) {
         for (int m = 1; m <= 12; ++m) {
             for (int d = 1; d <= CYiDate::MonthLength(y, m); ++d) {
                 if (CYiDate::CalendarKindOf(y, m, d) < 0) continue;
-                ASSERT_EQ(CYiDate::LunarDayOf(y, m, d), PlainLunarDay(y, m, d))
+                ASSERT_EQ(CYiDate::FormulaLunarDayOf(y, m, d), PlainLunarDay(y, m, d))
                     << y << "-" << m << "-" << d;
             }
         }

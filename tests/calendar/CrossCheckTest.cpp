@@ -10,10 +10,13 @@
 #include <vector>
 
 #include "calendar/CYiDate.h"
+#include "tests/calendar/MonthStartFixture.h"
 
 namespace bc = bazi::calendar;
 using bc::CalendarDate;
 using bc::CYiDate;
+using bc::fixtures::MonthStart;
+using bc::fixtures::ReadMonthStarts;
 
 namespace {
 
@@ -26,28 +29,10 @@ CalendarDate D(int y, int m, int d) {
                         static_cast<std::int16_t>(d), 0, 0};
 }
 
-struct MonthStart {
-    double julianDay;
-    int lunarYear;
-    int month;  // negative for a leap month
-};
-
-std::vector<MonthStart> ReadMonthStarts() {
-    std::vector<MonthStart> out;
-    std::ifstream in(Fixture("lunar-month-starts.txt"));
-    std::string line;
-    while (std::getline(in, line)) {
-        int y, m, d, ly, lm;
-        if (std::sscanf(line.c_str(), "%d-%d-%d %d %d", &y, &m, &d, &ly, &lm) != 5) continue;
-        out.push_back({CYiDate::JulianDayOf(D(y, m, d)), ly, lm});
-    }
-    return out;
-}
-
 }  // namespace
 
 TEST(CrossCheck, EveryDayOfTheAlmanacYearsHasThePublishedLunarDate) {
-    const std::vector<MonthStart> starts = ReadMonthStarts();
+    const std::vector<MonthStart> starts = ReadMonthStarts("lunar-month-starts.txt");
     ASSERT_GT(starts.size(), 1860u);
     const double end = CYiDate::JulianDayOf(D(2050, 12, 31));
     int checked = 0;

@@ -40,8 +40,32 @@ int DayTotal() {
 // may jump there; everywhere else it may not.
 constexpr int kNumberingChanges[] = {-721, -255, -254, 9, 24, 238, 241};
 // Where the numbering steps back by one month the lunar dates of the lunation across
-// 1 January and of the one after it occur twice, so those days cannot come back.
-constexpr int kNumberingRepeats[] = {-721, -255, -254, 24, 241};
+// 1 January and of the one after it occur twice, so those days cannot come back. The
+// engine converts by this numbering before the historical record, which starts with
+// the lunar year -110.
+constexpr int kNumberingRepeats[] = {-721, -255, -254};
+
+// Months that the calendar of the time numbered twice in one lunar year: the Qin months
+// 10..12 that opened -103 and the 太初 months 10..12 that closed it, the second twelfth
+// month of 23 and of 239 at the return to the 寅 month, the months 11 and 12 that opened
+// and closed 700 under the 子-month year, and the months 4 and 5 of 762 counted again
+// after the 子-month year of 761/762. The days of the later month convert back to the
+// earlier one.
+struct RepeatedMonth {
+    int year;
+    int month;
+};
+constexpr RepeatedMonth kRepeatedMonths[] = {
+    {-103, 10}, {-103, 11}, {-103, 12}, {23, 12}, {239, 12},
+    {700, 11},  {700, 12},  {762, 4},   {762, 5},
+};
+
+bool IsRepeatedMonth(const CalendarDate& lunar, int leap) {
+    return leap == 0 && std::any_of(std::begin(kRepeatedMonths), std::end(kRepeatedMonths),
+                                    [&](const RepeatedMonth& r) {
+                                        return r.year == lunar.year && r.month == lunar.month;
+                                    });
+}
 
 bool Near(const int* years, std::size_t count, const CalendarDate& d, double before, double after) {
     const double here = CYiDate::JulianDayOf(d);
@@ -90,8 +114,8 @@ TEST(LeapTable, EveryLunationOfTheFormulaYearsHasOneLabelInSequence) {
             current = previous = 0;
             continue;
         }
-        const int c = CYiDate::LunarDayOf(d.year, d.month, d.day);
-        const int label = CYiDate::LunarMonthOf(d.year, d.month, d.day);
+        const int c = CYiDate::FormulaLunarDayOf(d.year, d.month, d.day);
+        const int label = CYiDate::FormulaLunarMonthOf(d.year, d.month, d.day);
         ASSERT_TRUE(label != 0 && std::abs(label) <= 12) << Text(d);
         if (c == 1) {
             previous = current;
@@ -125,8 +149,12 @@ TEST(LeapTable, EveryDayRoundTripsThroughTheLunarCalendar) {
             const int leap = CYiDate::SolarToLunar(d, lunar);
             CalendarDate back;
             std::string message;
-            const bool ok = CYiDate::LunarToSolar(lunar, leap, back, message) && back == d;
-            if (!ok && !InRepeatedMonths(d))
+            const bool converted = CYiDate::LunarToSolar(lunar, leap, back, message);
+            const bool ok = converted && back == d;
+            const bool repeated = (d.year < -110 && InRepeatedMonths(d)) ||
+                                  (converted && IsRepeatedMonth(lunar, leap) &&
+                                   CYiDate::JulianDayOf(back) < CYiDate::JulianDayOf(d));
+            if (!ok && !repeated)
                 local.push_back(Text(d) + " -> lunar " + std::to_string(lunar.year) +
                                 (leap ? " leap " : " ") + std::to_string(lunar.month) + "-" +
                                 std::to_string(lunar.day) + " -> " +
@@ -141,5 +169,5 @@ TEST(LeapTable, EveryDayRoundTripsThroughTheLunarCalendar) {
     for (std::thread& t : pool) t.join();
     std::sort(problems.begin(), problems.end());
     EXPECT_TRUE(problems.empty()) << problems.size() << " days do not come back, e.g. "
-                                  << problems.front();
+                                  << problems.front() << " .. " << problems.back();
 }

@@ -1,0 +1,238 @@
+#include "gen/months/MonthRuns.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "calendar/AlmanacTables.h"
+#include "calendar/CYiDate.h"
+#include "gen/almanac/Almanac.h"
+#include "gen/almanac/CivilTime.h"
+
+namespace bazi::monthgen {
+
+namespace tb = calendar::tables;
+using calendar::CalendarDate;
+using calendar::CYiDate;
+
+std::vector<RecordMonth> readRecord(const std::filesystem::path& csv) {
+    std::ifstream in(csv);
+    if (!in) throw std::runtime_error("cannot read " + csv.string());
+    std::vector<RecordMonth> rows;
+    std::string line;
+    std::getline(in, line);  // header
+    int lineNumber = 1;
+    while (std::getline(in, line)) {
+        ++lineNumber;
+        if (line.empty()) continue;
+        std::istringstream fields(line);
+        std::string cell[4];
+        for (std::string& c : cell) {
+            if (!std::getline(fields, c, ','))
+                throw std::runtime_error(csv.string() + ":" + std::to_string(lineNumber) +
+                                         ": too few fields");
+        }
+        try {
+            rows.push_back(
+                {std::stoi(cell[0]), std::stoi(cell[1]), std::stol(cell[2]), std::stoi(cell[3])});
+        } catch (const std::exception&) {
+            throw std::runtime_error(csv.string() + ":" + std::to_string(lineNumber) +
+                                     ": not a number");
+        }
+    }
+    return rows;
+}
+
+std::vector<Run> seriesRuns(long endDay) {
+    std::vector<Run> runs;
+    Run current;
+    int lastLunarDay = 0;
+    for (long day = tb::kLunarRunBase; day < endDay; ++day) {
+        const CalendarDate solar = CYiDate::DateOfJulianDay(static_cast<double>(day) - 0.5);
+        CalendarDate lunar;
+        const bool leap = CYiDate::FormulaSolarToLunar(solar, lunar) != 0;
+        const bool same = !runs.empty() && lunar.year == current.year &&
+                          lunar.month == current.number && leap == current.leap &&
+                          lunar.day == lastLunarDay + 1;
+        if (!same) {
+            current = {day, lunar.year, lunar.month, leap, lunar.day};
+            runs.push_back(current);
+        }
+        lastLunarDay = lunar.day;
+    }
+    return runs;
+}
+
+std::vector<Run> recordRuns(const std::vector<RecordMonth>& record) {
+    std::vector<Run> runs;
+    for (const RecordMonth& m : record) {
+        runs.push_back({m.firstDay, m.year, std::abs(m.number), m.number < 0, 1});
+    }
+    if (!record.empty()) runs.push_back({record.back().firstDay + record.back().length, 0, 0});
+    return runs;
+}
+
+std::vector<Run> modernRuns() {
+    const almanac::AlmanacData data =
+        almanac::computeAlmanac(tb::kFirstModernYear, tb::kLastRunYear, almanac::Reckoning::Utc8);
+    const long from = almanac::dayNumberOf(tb::kFirstModernYear, 1, 1);
+    std::vector<Run> runs;
+    long end = 0;
+    for (const almanac::LunarMonth& m : data.calendar.months()) {
+        if (m.firstDay + m.length <= from || m.year > tb::kLastRunYear) continue;
+        runs.push_back({m.firstDay, m.year, m.number, m.leap, 1});
+        end = m.firstDay + m.length;
+    }
+    runs.push_back({end, 0, 0});
+    return runs;
+}
+
+std::vector<std::string> checkRuns(const std::vector<Run>& runs) {
+    std::vector<std::string> problems;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const Run& r = runs[i];
+        const long offset = r.firstDay - tb::kLunarRunBase;
+        if (offset < 0 || offset >= (1L << 21))
+            problems.push_back("run " + std::to_string(i) + " starts outside the 21-bit offset");
+        if (i > 0 && r.firstDay <= runs[i - 1].firstDay)
+            problems.push_back("run " + std::to_string(i) + " out of order");
+        if (r.number == 0) continue;
+        if (r.number > 12 || r.firstLunarDay < 1 || r.firstLunarDay > 30)
+            problems.push_back("run " + std::to_string(i) + " has no valid label");
+        if (i + 1 == runs.size()) {
+            problems.push_back("the runs do not end with an end marker");
+            continue;
+        }
+        const long length = runs[i + 1].firstDay - r.firstDay;
+        if (length < 1 || r.firstLunarDay + length - 1 > 30)
+            problems.push_back("run " + std::to_string(i) + " of " + std::to_string(r.year) +
+                               " has " + std::to_string(length) + " days from lunar day " +
+                               std::to_string(r.firstLunarDay));
+        if (r.year < tb::kFirstRunYear || r.year > tb::kLastRunYear)
+            problems.push_back("run " + std::to_string(i) + " has lunar year " +
+                               std::to_string(r.year));
+    }
+    if (runs.size() >= 0xFFFF) problems.push_back("too many runs for 16-bit year spans");
+    return problems;
+}
+
+IncTexts formatRuns(const std::vector<Run>& runs) {
+    IncTexts t;
+    const char* const generated = "// Generated by bazi-month-gen (gen/months); do not edit.\n";
+    t.runs =
+        "// Lunar month runs: first day offset | number << 21 | leap << 25 | (first day - 1) << "
+        "26.\n";
+    t.runs += generated;
+    t.runYears = "// Lunar year of each run of LunarRuns.inc.\n";
+    t.runYears += generated;
+    char buffer[24];
+    constexpr std::size_t kPerLine = 8;
+    for (std::size_t i = 0; i < runs.size(); i += kPerLine) {
+        t.runs += "   ";
+        t.runYears += "   ";
+        for (std::size_t j = i; j < i + kPerLine && j < runs.size(); ++j) {
+            const Run& r = runs[j];
+            const std::uint32_t word = static_cast<std::uint32_t>(r.firstDay - tb::kLunarRunBase) |
+                                       static_cast<std::uint32_t>(r.number) << 21 |
+                                       static_cast<std::uint32_t>(r.leap ? 1 : 0) << 25 |
+                                       static_cast<std::uint32_t>(r.firstLunarDay - 1) << 26;
+            std::snprintf(buffer, sizeof buffer, " 0x%08X,", static_cast<unsigned>(word));
+            t.runs += buffer;
+            std::snprintf(buffer, sizeof buffer, " %d,", r.year);
+            t.runYears += buffer;
+        }
+        t.runs += "  // " + std::to_string(runs[i].year) + "\n";
+        t.runYears += "\n";
+    }
+
+    t.yearRuns =
+        "// Runs of each lunar year -850..2100: first | last << 16 (runs [first, last)).\n";
+    t.yearRuns += generated;
+    std::vector<std::uint32_t> first(tb::kRunYears, 0xFFFF), last(tb::kRunYears, 0);
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        if (runs[i].number == 0) continue;
+        const auto y = static_cast<std::size_t>(runs[i].year - tb::kFirstRunYear);
+        first[y] = std::min<std::uint32_t>(first[y], static_cast<std::uint32_t>(i));
+        last[y] = std::max<std::uint32_t>(last[y], static_cast<std::uint32_t>(i + 1));
+    }
+    for (std::size_t y = 0; y < first.size(); ++y) {
+        if (y % 8 == 0) t.yearRuns += "   ";
+        const std::uint32_t word = last[y] == 0 ? 0 : (first[y] | last[y] << 16);
+        std::snprintf(buffer, sizeof buffer, " 0x%08X,", static_cast<unsigned>(word));
+        t.yearRuns += buffer;
+        if (y % 8 == 7 || y + 1 == first.size())
+            t.yearRuns +=
+                "  // " + std::to_string(static_cast<int>(y - y % 8) + tb::kFirstRunYear) + "\n";
+    }
+
+    t.monthRuns =
+        "// Per Gregorian month -849..2100: run of day 1 | (its lunar day - 1) << 16 |\n"
+        "// next start << 21 | the one after << 26 | read by day number << 31.\n";
+    t.monthRuns += generated;
+    std::size_t at = 0;  // run holding the day being looked at
+    for (int y = tb::kFirstLeapYear; y <= tb::kLastLeapYear; ++y) {
+        t.monthRuns += "   ";
+        for (int m = 1; m <= 12; ++m) {
+            std::uint32_t word = 0;
+            if (y < tb::kFirstTableYear || y > tb::kLastTableYear) {
+                const long day1 = static_cast<long>(
+                    CYiDate::JulianDayOf(calendar::MakeCalendarDate(y, m, 1)) + 0.5);
+                while (at + 1 < runs.size() && runs[at + 1].firstDay <= day1) ++at;
+                const int length = CYiDate::MonthLength(y, m);
+                std::vector<int> starts;  // days of the month on which a run starts
+                for (std::size_t i = at + 1; i < runs.size() && runs[i].firstDay < day1 + length;
+                     ++i)
+                    starts.push_back(static_cast<int>(runs[i].firstDay - day1) + 1);
+                const int lunarDay =
+                    runs[at].firstLunarDay + static_cast<int>(day1 - runs[at].firstDay);
+                const bool byDayNumber = starts.size() > 2 || (y == 1582 && m == 10);
+                word = static_cast<std::uint32_t>(at) |
+                       static_cast<std::uint32_t>(lunarDay - 1) << 16 |
+                       static_cast<std::uint32_t>(starts.size() > 0 ? starts[0] : 0) << 21 |
+                       static_cast<std::uint32_t>(starts.size() > 1 ? starts[1] : 0) << 26 |
+                       (byDayNumber ? 1u << 31 : 0u);
+            }
+            std::snprintf(buffer, sizeof buffer, " 0x%08X,", static_cast<unsigned>(word));
+            t.monthRuns += buffer;
+        }
+        t.monthRuns += "  // " + std::to_string(y) + "\n";
+    }
+
+    t.monthDays =
+        "// Per lunar year -850..2100 and slot (0 the leap month, 1..12): Gregorian day | month << "
+        "5\n"
+        "// | (year + 850) << 9 | lunar days held << 21 | leap number << 26 | by day number << "
+        "31.\n";
+    t.monthDays += generated;
+    std::vector<std::uint32_t> days(static_cast<std::size_t>(tb::kRunYears) * 13, 0);
+    constexpr long kLastJulianDay = 2299160;  // 1582-10-04, the day before 1582-10-15
+    for (std::size_t i = 0; i + 1 < runs.size(); ++i) {
+        const Run& r = runs[i];
+        if (r.number == 0) continue;
+        const auto slot = static_cast<std::size_t>(r.year - tb::kFirstRunYear) * 13 +
+                          static_cast<std::size_t>(r.leap ? 0 : r.number);
+        if (days[slot] != 0) continue;  // the first run of the label answers
+        const long length = runs[i + 1].firstDay - r.firstDay;
+        const CalendarDate g = CYiDate::DateOfJulianDay(static_cast<double>(r.firstDay) - 0.5);
+        const bool acrossGap =
+            r.firstDay <= kLastJulianDay && r.firstDay + length > kLastJulianDay + 1;
+        days[slot] = static_cast<std::uint32_t>(g.day) | static_cast<std::uint32_t>(g.month) << 5 |
+                     static_cast<std::uint32_t>(g.year - tb::kFirstRunYear) << 9 |
+                     static_cast<std::uint32_t>(length) << 21 |
+                     static_cast<std::uint32_t>(r.leap ? r.number : 0) << 26 |
+                     (r.firstLunarDay != 1 || acrossGap ? 1u << 31 : 0u);
+    }
+    for (std::size_t i = 0; i < days.size(); ++i) {
+        if (i % 13 == 0) t.monthDays += "   ";
+        std::snprintf(buffer, sizeof buffer, " 0x%08X,", static_cast<unsigned>(days[i]));
+        t.monthDays += buffer;
+        if (i % 13 == 12)
+            t.monthDays +=
+                "  // " + std::to_string(static_cast<int>(i / 13) + tb::kFirstRunYear) + "\n";
+    }
+    return t;
+}
+
+}  // namespace bazi::monthgen
