@@ -185,6 +185,7 @@ class TFrmMain : public QMainWindow {
     bool TreeBuilt() const { return treeBuilt_; }
     // The search dialog's conditions, kept between its uses.
     const cases::SearchCriteria& SearchConditions() const { return criteria_; }
+    const cases::ChartCriteria& ChartConditions() const { return chartCriteria_; }
     const chart::CBaZiEx& Engine() const { return *engine_; }
     // The report of the last computation or override (UTF-8, "\r\n" line ends).
     const std::string& ReportText() const { return reportText_; }
@@ -287,6 +288,9 @@ class TFrmMain : public QMainWindow {
     void DropCaseShown();
     // The place text of a province and city index.
     std::string PlaceText(int province, int city) const;
+    // The place indices a case of these stored indices opens with: a province beyond
+    // the list is the unknown place, a city beyond its province's list the first.
+    void PlaceOfCase(std::int16_t& province, std::int16_t& city) const;
     void ShowResult(const cases::BookResult& result);
     // The tree's categories as the category list keeps them, in tree order.
     std::vector<std::string> NamedCategories() const;
@@ -305,7 +309,8 @@ class TFrmMain : public QMainWindow {
     bool treeBuilt_ = false;
     std::string storeError_;  // why the store did not open
     cases::SearchCriteria criteria_;
-    chart::BirthInput chartInput_;  // the request of the chart shown, when chartValid_
+    cases::ChartCriteria chartCriteria_;  // the search dialog's 命盘特征, kept as criteria_
+    chart::BirthInput chartInput_;        // the request of the chart shown, when chartValid_
     bool chartValid_ = false;
     bool currentCase_ = false;
     std::int32_t currentCaseNumber_ = -1;
