@@ -759,9 +759,9 @@ TEST_F(CaseWindowTest, SearchYearsAndShowAll) {
 
 class ChartSearchTest : public CaseWindowTest {
   protected:
-    // Four cases at noon: 2000-01-01 and the day sixty days later, 2000-03-01, have the
-    // day pillar 戊午 (2000-01-01 is Julian day 2451545, and (2451545 + 49) mod 60 = 54
-    // counts 戊午 from 甲子); 2000-01-02 has 己未.
+    // Four cases at noon in Beijing: 2000-01-01 and the day sixty days later,
+    // 2000-03-01, have the day pillar 戊午 (2000-01-01 is Julian day 2451545, and
+    // (2451545 + 49) mod 60 = 54 counts 戊午 from 甲子); 2000-01-02 has 己未.
     void SetUp() override {
         CaseWindowTest::SetUp();
         window_.reset();
@@ -769,28 +769,31 @@ class ChartSearchTest : public CaseWindowTest {
             CaseBook book;
             ASSERT_TRUE(book.Open(folder_));
             book.Store().SetSyncWrites(false);
-            struct Birth {
-                const char* name;
-                std::int16_t month, day;
-                std::uint8_t male;
-            };
-            for (const Birth& b : {Birth{"王一", 1, 1, 1}, Birth{"王二", 3, 1, 0},
-                                   Birth{"李三", 3, 1, 1}, Birth{"李四", 1, 2, 1}}) {
-                bazi::chart::BirthInput input;
-                input.name = b.name;
-                input.year = 2000;
-                input.month = b.month;
-                input.day = b.day;
-                input.hour = 12;
-                input.male = b.male;
-                input.province = 0;
-                input.longitude = 116.4f;
-                input.latitude = 39.9f;
+            for (const auto& input :
+                 {Birth("王一", 2000, 1, 1, 12, 0, 1), Birth("王二", 2000, 3, 1, 12, 0, 0),
+                  Birth("李三", 2000, 3, 1, 12, 0, 1), Birth("李四", 2000, 1, 2, 12, 0, 1)})
                 ASSERT_TRUE(book.SaveNew(input, "同事", "备注:", std::nullopt).ok);
-            }
         }
         Restart();
         boxes_.answer = true;
+    }
+
+    // A birth in Beijing (province 1) at the city's coordinates.
+    static bazi::chart::BirthInput Birth(const char* name, std::int16_t year, std::int16_t month,
+                                         std::int16_t day, std::int16_t hour, std::int16_t minute,
+                                         std::uint8_t male) {
+        bazi::chart::BirthInput input;
+        input.name = name;
+        input.year = year;
+        input.month = month;
+        input.day = day;
+        input.hour = hour;
+        input.minute = minute;
+        input.male = male;
+        input.province = 1;
+        input.longitude = 116.4f;
+        input.latitude = 39.9f;
+        return input;
     }
 
     // The cases the tree shows.
@@ -911,17 +914,7 @@ TEST_F(ChartSearchTest, TheFeaturesAreKeptForTheNextSearchAndShowAllClearsThem) 
 TEST_F(ChartSearchTest, ChartsAreComputedWithThePlaceTheCaseOpensWith) {
     // 11:30 on Beijing's clock in the summer time of 1988 is 10:30 standard time, the
     // hour 巳; without the place text no zone applies, and the clock time gives 午.
-    bazi::chart::BirthInput input;
-    input.name = "夏令";
-    input.year = 1988;
-    input.month = 7;
-    input.day = 1;
-    input.hour = 11;
-    input.minute = 30;
-    input.male = 1;
-    input.province = 1;  // 北京市
-    input.longitude = 116.4f;
-    input.latitude = 39.9f;
+    const bazi::chart::BirthInput input = Birth("夏令", 1988, 7, 1, 11, 30, 1);
     const auto saved = window_->Book().SaveNew(input, "同事", "备注:", std::nullopt);
     ASSERT_TRUE(saved.ok);
     window_->pop_s_fullClick();
