@@ -923,7 +923,7 @@ std::string TFrmMain::PlaceText(int province, int city) const {
     if (province == cbodiZ->currentIndex()) {
         name = ToUtf8(cbodiC->itemText(city));
     } else {
-        const std::vector<CityEntry> cities = CitiesOf(programFolder_, province);
+        const std::vector<CityEntry> cities = Cities(province);
         if (city >= 0 && static_cast<std::size_t>(city) < cities.size())
             name = ToUtf8(cities[static_cast<std::size_t>(city)].name);
     }
@@ -937,8 +937,14 @@ void TFrmMain::PlaceOfCase(std::int16_t& province, std::int16_t& city) const {
         province = static_cast<std::int16_t>(kProvinceCount - 1);
         city = 0;
     }
-    if (city < 0 || static_cast<std::size_t>(city) >= CitiesOf(programFolder_, province).size())
-        city = 0;
+    if (city < 0 || static_cast<std::size_t>(city) >= Cities(province).size()) city = 0;
+}
+
+std::vector<CityEntry> TFrmMain::Cities(int province) const {
+    if (!searchCities_) return CitiesOf(programFolder_, province);
+    const auto [it, added] = searchCities_->try_emplace(province);
+    if (added) it->second = CitiesOf(programFolder_, province);
+    return it->second;
 }
 
 void TFrmMain::BtnPaiClick() {
@@ -1455,7 +1461,11 @@ void TFrmMain::pop_searchClick() {
     if (!StoreReady()) return;
     TFrmSearch dialog(*book_, criteria_, chartCriteria_, this);
     dialog.showMessage = messages_;
+    // The places table does not change while the dialog is open: the index's place
+    // namer reads it once for each province.
+    searchCities_.emplace();
     showModal(dialog);
+    searchCities_.reset();
     if (dialog.ShowFound()) BuildTree(dialog.Found());
 }
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -291,6 +292,9 @@ class TFrmMain : public QMainWindow {
     // The place indices a case of these stored indices opens with: a province beyond
     // the list is the unknown place, a city beyond its province's list the first.
     void PlaceOfCase(std::int16_t& province, std::int16_t& city) const;
+    // CitiesOf the program folder; while a search runs, each province's list is read
+    // once (the index may ask for thousands of places, and every read parses the table).
+    std::vector<CityEntry> Cities(int province) const;
     void ShowResult(const cases::BookResult& result);
     // The tree's categories as the category list keeps them, in tree order.
     std::vector<std::string> NamedCategories() const;
@@ -310,7 +314,9 @@ class TFrmMain : public QMainWindow {
     std::string storeError_;  // why the store did not open
     cases::SearchCriteria criteria_;
     cases::ChartCriteria chartCriteria_;  // the search dialog's 命盘特征, kept as criteria_
-    chart::BirthInput chartInput_;        // the request of the chart shown, when chartValid_
+    // The city lists read during a search, by province; nullopt outside a search.
+    mutable std::optional<std::map<int, std::vector<CityEntry>>> searchCities_;
+    chart::BirthInput chartInput_;  // the request of the chart shown, when chartValid_
     bool chartValid_ = false;
     bool currentCase_ = false;
     std::int32_t currentCaseNumber_ = -1;
