@@ -3,6 +3,7 @@
 // dialog and the history items, each with the faults that lose or misplace a case.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMimeData>
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -828,6 +830,12 @@ TEST_F(ChartSearchTest, EveryFeatureBoxOffersAnyThenTheCoreChoices) {
     bazi::cases::SearchCriteria criteria;
     bazi::cases::ChartCriteria features;
     TFrmSearch d(window_->Book(), criteria, features);
+    d.show();
+    QApplication::processEvents();
+    const auto placed = [&](const QWidget* w) {
+        return QRect(w->mapTo(&d, QPoint(0, 0)), w->size());
+    };
+    std::vector<QRect> boxes;
     for (int f = 0; f < bazi::cases::kFeatureCount; ++f) {
         const auto feature = static_cast<bazi::cases::Feature>(f);
         QComboBox* box = d.FeatureBox(feature);
@@ -837,14 +845,19 @@ TEST_F(ChartSearchTest, EveryFeatureBoxOffersAnyThenTheCoreChoices) {
         EXPECT_EQ(box->itemText(0), QStringLiteral("不限"));
         EXPECT_EQ(box->currentIndex(), 0);
         EXPECT_EQ(box->itemText(box->count() - 1), QString::fromStdString(choices.back()));
-        // Laid out whole inside the dialog, at least as wide as it asks.
-        const QRect at(box->mapTo(&d, QPoint(0, 0)), box->size());
-        EXPECT_TRUE(d.rect().contains(at)) << f;
-        EXPECT_GE(box->width(), box->minimumSizeHint().width()) << f;
+        // Inside the dialog, wide enough for its longest name, apart from the others.
+        EXPECT_TRUE(d.rect().contains(placed(box))) << f;
+        EXPECT_GE(box->width(), box->sizeHint().width()) << f;
+        for (const QRect& other : boxes) EXPECT_FALSE(other.intersects(placed(box))) << f;
+        boxes.push_back(placed(box));
     }
-    for (QWidget* w : {static_cast<QWidget*>(d.Edtname), static_cast<QWidget*>(d.ChkName),
-                       static_cast<QWidget*>(d.BtoCancel)})
-        EXPECT_TRUE(d.rect().contains(QRect(w->mapTo(&d, QPoint(0, 0)), w->size())));
+    // The store's conditions and the buttons keep their room beside the group.
+    for (const QWidget* w : std::initializer_list<const QWidget*>{
+             d.RdoSex, d.cbodiZ, d.LedtY2, d.CboFenLei, d.Edtname, d.ChkName, d.BtoCancel}) {
+        EXPECT_TRUE(d.rect().contains(placed(w))) << w->metaObject()->className();
+        for (const QRect& box : boxes) EXPECT_FALSE(box.intersects(placed(w)));
+    }
+    d.hide();
 }
 
 TEST_F(ChartSearchTest, DayPillarFindsExactlyItsCasesAndCombinesWithTheNameByAnd) {
