@@ -596,6 +596,12 @@ void TFrmMain::FormShow() {
              QMessageBox::Critical);
     } else {
         treeBuilt_ = BuildTree(startup);
+        // The chart index of 命盘特征 computes each case's chart with the place text
+        // the case opens with here.
+        book_->Index().SetPlaceNamer([this](std::int16_t province, std::int16_t city) {
+            PlaceOfCase(province, city);
+            return PlaceText(province, city);
+        });
     }
 
     BuildSkinMenu();
@@ -897,12 +903,28 @@ std::string TFrmMain::PlaceText(int province, int city) const {
     if (province == cbodiZ->currentIndex()) {
         name = ToUtf8(cbodiC->itemText(city));
     } else {
-        const std::vector<CityEntry> cities = CitiesOf(programFolder_, province);
+        const std::vector<CityEntry> cities = Cities(province);
         if (city >= 0 && static_cast<std::size_t>(city) < cities.size())
             name = ToUtf8(cities[static_cast<std::size_t>(city)].name);
     }
     return text::truncGb(std::string(kProvinces[static_cast<std::size_t>(province)]) + "-" + name,
                          kPlaceBytes);
+}
+
+void TFrmMain::PlaceOfCase(std::int16_t& province, std::int16_t& city) const {
+    // Indexes beyond the lists (an imported or hand-made store): an unknown place.
+    if (province < 0 || province >= kProvinceCount) {
+        province = static_cast<std::int16_t>(kProvinceCount - 1);
+        city = 0;
+    }
+    if (city < 0 || static_cast<std::size_t>(city) >= Cities(province).size()) city = 0;
+}
+
+std::vector<CityEntry> TFrmMain::Cities(int province) const {
+    if (!searchCities_) return CitiesOf(programFolder_, province);
+    const auto [it, added] = searchCities_->try_emplace(province);
+    if (added) it->second = CitiesOf(programFolder_, province);
+    return it->second;
 }
 
 void TFrmMain::BtnPaiClick() {
@@ -1342,14 +1364,7 @@ void TFrmMain::pop_ming_paiClick() {
         Show(FromUtf8(refusal->title), FromUtf8(refusal->message), QMessageBox::Warning);
         return;
     }
-    // Indexes beyond the lists (an imported or hand-made store): an unknown place.
-    if (record.province < 0 || record.province >= kProvinceCount) {
-        record.province = static_cast<std::int16_t>(kProvinceCount - 1);
-        record.city = 0;
-    }
-    if (record.city < 0 ||
-        static_cast<std::size_t>(record.city) >= CitiesOf(programFolder_, record.province).size())
-        record.city = 0;
+    PlaceOfCase(record.province, record.city);
     chart::BirthInput input = opened.input;
     input.province = record.province;
     input.city = record.city;
@@ -1514,9 +1529,13 @@ void TFrmMain::SaveClassesClick() {
 
 void TFrmMain::pop_searchClick() {
     if (!StoreReady()) return;
-    TFrmSearch dialog(*book_, criteria_, this);
+    TFrmSearch dialog(*book_, criteria_, chartCriteria_, this);
     dialog.showMessage = messages_;
+    // The places table does not change while the dialog is open: the index's place
+    // namer reads it once for each province.
+    searchCities_.emplace();
     showModal(dialog);
+    searchCities_.reset();
     if (dialog.ShowFound()) BuildTree(dialog.Found());
 }
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -205,6 +206,7 @@ class TFrmMain : public QMainWindow {
     bool TreeBuilt() const { return treeBuilt_; }
     // The search dialog's conditions, kept between its uses.
     const cases::SearchCriteria& SearchConditions() const { return criteria_; }
+    const cases::ChartCriteria& ChartConditions() const { return chartCriteria_; }
     const chart::CBaZiEx& Engine() const { return *engine_; }
     // The report of the last computation or override (UTF-8, "\r\n" line ends).
     const std::string& ReportText() const { return reportText_; }
@@ -311,6 +313,12 @@ class TFrmMain : public QMainWindow {
     void DropCaseShown();
     // The place text of a province and city index.
     std::string PlaceText(int province, int city) const;
+    // The place indices a case of these stored indices opens with: a province beyond
+    // the list is the unknown place, a city beyond its province's list the first.
+    void PlaceOfCase(std::int16_t& province, std::int16_t& city) const;
+    // CitiesOf the program folder; while a search runs, each province's list is read
+    // once (the index may ask for thousands of places, and every read parses the table).
+    std::vector<CityEntry> Cities(int province) const;
     void ShowResult(const cases::BookResult& result);
     // The tree's categories as the category list keeps them, in tree order.
     std::vector<std::string> NamedCategories() const;
@@ -331,6 +339,9 @@ class TFrmMain : public QMainWindow {
     bool treeBuilt_ = false;
     std::string storeError_;  // why the store did not open
     cases::SearchCriteria criteria_;
+    cases::ChartCriteria chartCriteria_;  // the search dialog's 命盘特征, kept as criteria_
+    // The city lists read during a search, by province; nullopt outside a search.
+    mutable std::optional<std::map<int, std::vector<CityEntry>>> searchCities_;
     chart::BirthInput chartInput_;  // the request of the chart shown, when chartValid_
     bool chartValid_ = false;
     bool currentCase_ = false;

@@ -1,68 +1,113 @@
 #include "shell/ui/UntSearch.h"
 
 #include <QApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <string>
+#include <string_view>
 
 #include "shell/Places.h"
 
 namespace bazi::shell::ui {
 
-TFrmSearch::TFrmSearch(cases::CaseBook& book, cases::SearchCriteria& criteria, QWidget* parent)
-    : QDialog(parent), book_(book), criteria_(criteria) {
+namespace {
+
+// The boxes of the group 命盘特征, in the order of cases::Feature.
+constexpr std::array<std::string_view, cases::kFeatureCount> kFeatureLabels = {
+    "年柱", "月柱", "日柱", "时柱", "日干", "格局", "日元强弱", "用神", "神煞"};
+
+constexpr std::string_view kAnyFeature = "不限";
+
+}  // namespace
+
+TFrmSearch::TFrmSearch(cases::CaseBook& book, cases::SearchCriteria& criteria,
+                       cases::ChartCriteria& features, QWidget* parent)
+    : QDialog(parent), book_(book), criteria_(criteria), features_(features) {
     showMessage = MessageBoxesOver(this);
     setWindowTitle(QStringLiteral("查找命例"));
-    setFixedSize(360, 230);
-    CentreOnScreen(*this);
 
+    // The store's own conditions.
+    auto* basic = new QGridLayout;
     RdoSex = new RadioGroupBox(QStringLiteral("性别"),
                                {QStringLiteral("不分"), QStringLiteral("男"), QStringLiteral("女")},
                                3, this);
-    RdoSex->setGeometry(12, 6, 220, 44);
-    auto* provinceLabel = new QLabel(QStringLiteral("省份"), this);
-    provinceLabel->setGeometry(244, 6, 60, 18);
+    basic->addWidget(RdoSex, 0, 0, 1, 4);
+    auto* province = new QVBoxLayout;
+    province->addWidget(new QLabel(QStringLiteral("省份"), this));
     cbodiZ = new QComboBox(this);
-    cbodiZ->setGeometry(244, 24, 104, 22);
     cbodiZ->addItem(QStringLiteral(" "));
-    for (std::string_view province : kProvinces) cbodiZ->addItem(FromUtf8(province));
+    for (std::string_view name : kProvinces) cbodiZ->addItem(FromUtf8(name));
+    province->addWidget(cbodiZ);
+    basic->addLayout(province, 0, 4, Qt::AlignBottom);
 
-    auto* fromLabel = new QLabel(QStringLiteral("出生年从"), this);
-    fromLabel->setGeometry(12, 60, 60, 20);
+    basic->addWidget(new QLabel(QStringLiteral("出生年从"), this), 1, 0);
     LedtY1 = new QLineEdit(this);
-    LedtY1->setGeometry(74, 58, 60, 22);
     LedtY1->setMaxLength(4);
-    auto* toLabel = new QLabel(QStringLiteral("到"), this);
-    toLabel->setGeometry(142, 60, 20, 20);
+    basic->addWidget(LedtY1, 1, 1);
+    basic->addWidget(new QLabel(QStringLiteral("到"), this), 1, 2);
     LedtY2 = new QLineEdit(this);
-    LedtY2->setGeometry(164, 58, 60, 22);
     LedtY2->setMaxLength(4);
+    basic->addWidget(LedtY2, 1, 3);
 
-    auto* classLabel = new QLabel(QStringLiteral("类别"), this);
-    classLabel->setGeometry(12, 94, 40, 20);
+    basic->addWidget(new QLabel(QStringLiteral("类别"), this), 2, 0);
     CboFenLei = new QComboBox(this);
     CboFenLei->setEditable(true);
     CboFenLei->setInsertPolicy(QComboBox::NoInsert);
-    CboFenLei->setGeometry(56, 92, 168, 22);
     CboFenLei->lineEdit()->setValidator(
         new GbBytesValidator(cases::kMaxCategoryBytes, CboFenLei->lineEdit()));
     for (const std::string& name : book_.ClassChoices()) CboFenLei->addItem(FromUtf8(name));
+    basic->addWidget(CboFenLei, 2, 1, 1, 3);
     ChkClass = new QCheckBox(QStringLiteral("全字匹配"), this);
-    ChkClass->setGeometry(236, 92, 110, 22);
+    basic->addWidget(ChkClass, 2, 4);
 
-    auto* nameLabel = new QLabel(QStringLiteral("姓名"), this);
-    nameLabel->setGeometry(12, 128, 40, 20);
+    basic->addWidget(new QLabel(QStringLiteral("姓名"), this), 3, 0);
     Edtname = new QLineEdit(this);
-    Edtname->setGeometry(56, 126, 168, 22);
     Edtname->setValidator(new GbBytesValidator(cases::kMaxNameBytes, Edtname));
+    basic->addWidget(Edtname, 3, 1, 1, 3);
     ChkName = new QCheckBox(QStringLiteral("全字匹配"), this);
-    ChkName->setGeometry(236, 126, 110, 22);
+    basic->addWidget(ChkName, 3, 4);
+    basic->setRowStretch(4, 1);
+
+    // 命盘特征: two label-and-box pairs to a row.
+    auto* chart = new QGroupBox(QStringLiteral("命盘特征"), this);
+    auto* grid = new QGridLayout(chart);
+    for (std::size_t f = 0; f < CboFeature.size(); ++f) {
+        const int row = static_cast<int>(f / 2);
+        const int column = static_cast<int>(f % 2) * 2;
+        grid->addWidget(new QLabel(FromUtf8(kFeatureLabels[f]), chart), row, column);
+        QComboBox* box = new QComboBox(chart);
+        box->addItem(FromUtf8(kAnyFeature));
+        for (const std::string& name : cases::FeatureChoices(static_cast<cases::Feature>(f)))
+            box->addItem(FromUtf8(name));
+        grid->addWidget(box, row, column + 1);
+        CboFeature[f] = box;
+    }
+    grid->setRowStretch(grid->rowCount(), 1);
 
     BtoAll = new QPushButton(QStringLiteral("全部"), this);
-    BtoAll->setGeometry(40, 190, 80, 26);
     BtnSearch = new QPushButton(QStringLiteral("查找"), this);
-    BtnSearch->setGeometry(140, 190, 80, 26);
     BtnSearch->setDefault(true);
     BtoCancel = new QPushButton(QStringLiteral("关闭"), this);
-    BtoCancel->setGeometry(240, 190, 80, 26);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QPushButton* b : {BtoAll, BtnSearch, BtoCancel}) buttons->addWidget(b);
+    buttons->addStretch();
+
+    auto* conditions = new QHBoxLayout;
+    conditions->addLayout(basic);
+    conditions->addWidget(chart);
+    auto* whole = new QVBoxLayout(this);
+    whole->addLayout(conditions);
+    whole->addLayout(buttons);
+    // The dialog is as large as its contents ask, whatever the font, and no larger.
+    whole->setSizeConstraint(QLayout::SetFixedSize);
+    adjustSize();
+    CentreOnScreen(*this);
+
     connect(BtoAll, &QPushButton::clicked, this, [this] { BtoAllClick(); });
     connect(BtnSearch, &QPushButton::clicked, this, [this] { BtnSearchClick(); });
     connect(BtoCancel, &QPushButton::clicked, this, [this] {
@@ -81,6 +126,11 @@ TFrmSearch::TFrmSearch(cases::CaseBook& book, cases::SearchCriteria& criteria, Q
     ChkClass->setChecked(form.categoryExact);
     Edtname->setText(FromUtf8(form.name));
     ChkName->setChecked(form.nameExact);
+    for (std::size_t f = 0; f < CboFeature.size(); ++f) {
+        const std::string name = cases::FeatureName(features_, static_cast<cases::Feature>(f));
+        const int item = name.empty() ? 0 : CboFeature[f]->findText(FromUtf8(name));
+        CboFeature[f]->setCurrentIndex(std::max(0, item));
+    }
 }
 
 bool TFrmSearch::BtnSearchClick() {
@@ -100,6 +150,7 @@ bool TFrmSearch::BtoAllClick() {
     CboFenLei->setEditText(QString());
     ChkClass->setChecked(false);
     cbodiZ->setCurrentIndex(0);
+    for (QComboBox* box : CboFeature) box->setCurrentIndex(0);
     return Search(false);
 }
 
@@ -119,13 +170,20 @@ bool TFrmSearch::Search(bool ask) {
                     QMessageBox::Ok);
         return false;
     }
+    cases::ChartCriteria features;
+    for (std::size_t f = 0; f < CboFeature.size(); ++f)
+        if (CboFeature[f]->currentIndex() > 0)
+            cases::SetFeature(features, static_cast<cases::Feature>(f),
+                              ToUtf8(CboFeature[f]->currentText()));
     criteria_ = collected.criteria;
+    features_ = features;
 
-    // The scan runs here, on the window's thread: the buttons are off and the cursor
-    // waits meanwhile.
+    // The scan runs here, on the window's thread, and so does bringing the chart index
+    // up to date, which on a large store may compute many charts: the buttons are off
+    // and the cursor waits meanwhile.
     for (QPushButton* b : {BtoAll, BtnSearch, BtoCancel}) b->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const cases::BookResult result = book_.Find(criteria_, found_);
+    const cases::BookResult result = book_.Find(criteria_, features_, found_);
     QApplication::restoreOverrideCursor();
     for (QPushButton* b : {BtoAll, BtnSearch, BtoCancel}) b->setEnabled(true);
 

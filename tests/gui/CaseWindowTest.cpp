@@ -3,6 +3,7 @@
 // dialog and the history items, each with the faults that lose or misplace a case.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMimeData>
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -747,11 +749,209 @@ TEST_F(CaseWindowTest, SearchYearsAndShowAll) {
     // The name field takes 10 GB bytes.
     CaseBook& book = window_->Book();
     bazi::cases::SearchCriteria criteria;
-    TFrmSearch d(book, criteria);
+    bazi::cases::ChartCriteria features;
+    TFrmSearch d(book, criteria, features);
     int pos = 0;
     QString five = QStringLiteral("一二三四五"), six = QStringLiteral("一二三四五六");
     EXPECT_EQ(d.Edtname->validator()->validate(five, pos), QValidator::Acceptable);
     EXPECT_EQ(d.Edtname->validator()->validate(six, pos), QValidator::Invalid);
+}
+
+// ---- search by chart features (命盘特征) -------------------------------------------------
+
+class ChartSearchTest : public CaseWindowTest {
+  protected:
+    // Four cases at noon in Beijing: 2000-01-01 and the day sixty days later,
+    // 2000-03-01, have the day pillar 戊午 (2000-01-01 is Julian day 2451545, and
+    // (2451545 + 49) mod 60 = 54 counts 戊午 from 甲子); 2000-01-02 has 己未.
+    void SetUp() override {
+        CaseWindowTest::SetUp();
+        window_.reset();
+        {
+            CaseBook book;
+            ASSERT_TRUE(book.Open(folder_));
+            book.Store().SetSyncWrites(false);
+            for (const auto& input :
+                 {Birth("王一", 2000, 1, 1, 12, 0, 1), Birth("王二", 2000, 3, 1, 12, 0, 0),
+                  Birth("李三", 2000, 3, 1, 12, 0, 1), Birth("李四", 2000, 1, 2, 12, 0, 1)})
+                ASSERT_TRUE(book.SaveNew(input, "同事", "备注:", std::nullopt).ok);
+        }
+        Restart();
+        boxes_.answer = true;
+    }
+
+    // A birth in Beijing (province 1) at the city's coordinates.
+    static bazi::chart::BirthInput Birth(const char* name, std::int16_t year, std::int16_t month,
+                                         std::int16_t day, std::int16_t hour, std::int16_t minute,
+                                         std::uint8_t male) {
+        bazi::chart::BirthInput input;
+        input.name = name;
+        input.year = year;
+        input.month = month;
+        input.day = day;
+        input.hour = hour;
+        input.minute = minute;
+        input.male = male;
+        input.province = 1;
+        input.longitude = 116.4f;
+        input.latitude = 39.9f;
+        return input;
+    }
+
+    // The cases the tree shows.
+    std::vector<std::int32_t> Shown() {
+        std::vector<std::int32_t> shown;
+        for (std::int32_t n = 0; n < 4; ++n)
+            if (Model().CaseIndex(n).isValid()) shown.push_back(n);
+        return shown;
+    }
+
+    // Searches with the name and the day pillar (empty: 不限) typed into the dialog and
+    // shows what it found; the cases found, none when the search was refused.
+    std::vector<std::int32_t> Search(const QString& name, const QString& dayPillar) {
+        std::vector<std::int32_t> found;
+        onSearch = [&](TFrmSearch& d) {
+            d.showMessage = boxes_.seam();
+            d.Edtname->setText(name);
+            QComboBox* box = d.FeatureBox(bazi::cases::Feature::DayPillar);
+            box->setCurrentIndex(dayPillar.isEmpty() ? 0 : box->findText(dayPillar));
+            EXPECT_EQ(box->currentText(), dayPillar.isEmpty() ? QStringLiteral("不限") : dayPillar);
+            if (d.BtnSearchClick()) found = d.Found();
+        };
+        window_->pop_searchClick();
+        if (!found.empty()) {
+            EXPECT_EQ(Shown(), found);
+        }
+        return found;
+    }
+};
+
+TEST_F(ChartSearchTest, EveryFeatureBoxOffersAnyThenTheCoreChoices) {
+    bazi::cases::SearchCriteria criteria;
+    bazi::cases::ChartCriteria features;
+    TFrmSearch d(window_->Book(), criteria, features);
+    d.show();
+    QApplication::processEvents();
+    const auto placed = [&](const QWidget* w) {
+        return QRect(w->mapTo(&d, QPoint(0, 0)), w->size());
+    };
+    std::vector<QRect> boxes;
+    for (int f = 0; f < bazi::cases::kFeatureCount; ++f) {
+        const auto feature = static_cast<bazi::cases::Feature>(f);
+        QComboBox* box = d.FeatureBox(feature);
+        ASSERT_NE(box, nullptr) << f;
+        const std::vector<std::string> choices = bazi::cases::FeatureChoices(feature);
+        ASSERT_EQ(box->count(), static_cast<int>(choices.size()) + 1) << f;
+        EXPECT_EQ(box->itemText(0), QStringLiteral("不限"));
+        EXPECT_EQ(box->currentIndex(), 0);
+        EXPECT_EQ(box->itemText(box->count() - 1), QString::fromStdString(choices.back()));
+        // Inside the dialog, wide enough for its longest name, apart from the others.
+        EXPECT_TRUE(d.rect().contains(placed(box))) << f;
+        EXPECT_GE(box->width(), box->sizeHint().width()) << f;
+        for (const QRect& other : boxes) EXPECT_FALSE(other.intersects(placed(box))) << f;
+        boxes.push_back(placed(box));
+    }
+    // The store's conditions and the buttons keep their room beside the group.
+    for (const QWidget* w : std::initializer_list<const QWidget*>{
+             d.RdoSex, d.cbodiZ, d.LedtY2, d.CboFenLei, d.Edtname, d.ChkName, d.BtoCancel}) {
+        EXPECT_TRUE(d.rect().contains(placed(w))) << w->metaObject()->className();
+        for (const QRect& box : boxes) EXPECT_FALSE(box.intersects(placed(w)));
+    }
+    d.hide();
+}
+
+TEST_F(ChartSearchTest, DayPillarFindsExactlyItsCasesAndCombinesWithTheNameByAnd) {
+    const struct {
+        QString name, dayPillar;
+        std::vector<std::int32_t> shown;
+    } rows[] = {
+        {"", "", {0, 1, 2, 3}},                        // 不限 everywhere: every case, as before
+        {"王", "", {0, 1}},                            // the name alone, as before
+        {"", "戊午", {0, 1, 2}},                       // the day pillar alone
+        {"", "己未", {3}},       {"李", "戊午", {2}},  // both, by AND
+        {"王", "己未", {}},                            // nothing: the tree is left as it was
+    };
+    for (const auto& row : rows) {
+        const std::string what = row.name.toStdString() + " " + row.dayPillar.toStdString();
+        boxes_.boxes.clear();
+        EXPECT_EQ(Search(row.name, row.dayPillar), row.shown) << what;
+        if (row.shown.empty()) {
+            EXPECT_EQ(boxes_.last(), QStringLiteral("没有找到符合条件的命例。")) << what;
+        }
+        // Without a feature the search is the store's search alone.
+        if (row.dayPillar.isEmpty()) {
+            std::vector<std::int32_t> found;
+            ASSERT_TRUE(window_->Book().Find(window_->SearchConditions(), found).ok);
+            EXPECT_EQ(found, row.shown) << what;
+        }
+    }
+}
+
+TEST_F(ChartSearchTest, TheFeaturesAreKeptForTheNextSearchAndShowAllClearsThem) {
+    EXPECT_EQ(Search("李", "戊午"), (std::vector<std::int32_t>{2}));
+    EXPECT_EQ(bazi::cases::FeatureName(window_->ChartConditions(), bazi::cases::Feature::DayPillar),
+              "戊午");
+    onSearch = [&](TFrmSearch& d) {
+        d.showMessage = boxes_.seam();
+        EXPECT_EQ(d.FeatureBox(bazi::cases::Feature::DayPillar)->currentText(),
+                  QStringLiteral("戊午"));
+        EXPECT_EQ(d.FeatureBox(bazi::cases::Feature::YearPillar)->currentIndex(), 0);
+        EXPECT_EQ(d.Edtname->text(), QStringLiteral("李"));
+        // Kept conditions search again as they were.
+        EXPECT_TRUE(d.BtnSearchClick());
+        EXPECT_EQ(d.Found(), (std::vector<std::int32_t>{2}));
+    };
+    window_->pop_searchClick();
+    // A refused search keeps the conditions it could not collect out of the kept ones.
+    onSearch = [&](TFrmSearch& d) {
+        d.showMessage = boxes_.seam();
+        d.LedtY1->setText(QStringLiteral("1990"));
+        d.LedtY2->setText(QStringLiteral("1980"));
+        d.FeatureBox(bazi::cases::Feature::DayPillar)->setCurrentIndex(0);
+        EXPECT_FALSE(d.BtnSearchClick());
+    };
+    window_->pop_searchClick();
+    EXPECT_EQ(bazi::cases::FeatureName(window_->ChartConditions(), bazi::cases::Feature::DayPillar),
+              "戊午");
+    // 全部 clears the features with the other conditions.
+    onSearch = [&](TFrmSearch& d) {
+        d.showMessage = boxes_.seam();
+        EXPECT_TRUE(d.BtoAllClick());
+        EXPECT_EQ(d.FeatureBox(bazi::cases::Feature::DayPillar)->currentIndex(), 0);
+    };
+    window_->pop_searchClick();
+    EXPECT_EQ(Shown(), (std::vector<std::int32_t>{0, 1, 2, 3}));
+    EXPECT_FALSE(window_->ChartConditions().Any());
+}
+
+TEST_F(ChartSearchTest, ChartsAreComputedWithThePlaceTheCaseOpensWith) {
+    // 11:30 on Beijing's clock in the summer time of 1988 is 10:30 standard time, the
+    // hour 巳; without the place text no zone applies, and the clock time gives 午.
+    const bazi::chart::BirthInput input = Birth("夏令", 1988, 7, 1, 11, 30, 1);
+    const auto saved = window_->Book().SaveNew(input, "同事", "备注:", std::nullopt);
+    ASSERT_TRUE(saved.ok);
+    window_->pop_s_fullClick();
+    Open(saved.number);
+    ASSERT_TRUE(window_->ChartValid());
+    const auto hourOf = [](const bazi::chart::ChartRecord& record) {
+        bazi::cases::ChartCriteria c;
+        c.pillar[3] = bazi::cases::FeaturesOf(record).pillars[3];
+        return bazi::cases::FeatureName(c, bazi::cases::Feature::HourPillar);
+    };
+    const std::string opened = hourOf(window_->Engine().Record());
+    bazi::chart::CBaZiEx placeless(folder_);
+    ASSERT_TRUE(placeless.Compute(bazi::cases::InputFromRecord(Stored(saved.number))));
+    ASSERT_NE(hourOf(placeless.Record()), opened);
+
+    std::vector<std::int32_t> found;
+    onSearch = [&](TFrmSearch& d) {
+        d.showMessage = boxes_.seam();
+        QComboBox* box = d.FeatureBox(bazi::cases::Feature::HourPillar);
+        box->setCurrentIndex(box->findText(QString::fromStdString(opened)));
+        if (d.BtnSearchClick()) found = d.Found();
+    };
+    window_->pop_searchClick();
+    EXPECT_EQ(found, (std::vector<std::int32_t>{saved.number})) << opened;
 }
 
 TEST_F(CaseWindowTest, ShowAllOnAnEmptyStoreSaysSo) {
