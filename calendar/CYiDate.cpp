@@ -539,6 +539,11 @@ int CYiDate::LeapMonthOf(int year) {
     return TableLeapMonth(year);
 }
 
+int CYiDate::FirstLunarMonthOf(int year) {
+    if (IsTableYear(year) || year < tb::kFirstRunYear || year > tb::kLastRunYear) return 1;
+    return lunar_runs::FirstMonthIn(year);
+}
+
 int CYiDate::NumberingShift(int year) {
     // The eras whose first month was not the 寅 month: 238..240 and 9..23 one month
     // ahead, -255 one, -721..-256 three and -722 and before four.

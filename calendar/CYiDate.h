@@ -105,6 +105,9 @@ class CYiDate {
     // Months by which the historical numbering of a formula year runs ahead of the
     // count from the 寅 month.
     static int NumberingShift(int year);
+    // The number of the first month of a lunar year: 1, except in the eras of the record
+    // that began the year at another month (10 in the Qin and early Han years).
+    static int FirstLunarMonthOf(int year);
     // Lunar numeral text of 1..30 (empty for other numbers).
     static std::string LunarNumberText(int n);
     // "正月".."十二月" for a month number; "初一".."三十" for a day.

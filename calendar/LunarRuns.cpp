@@ -87,6 +87,17 @@ long DayNumberOf(int year, int month, int day, bool leap) {
     return 0;
 }
 
+int FirstMonthIn(int year) {
+    std::size_t first = 0;
+    std::size_t last = 0;
+    if (!YearRuns(year, first, last)) return 1;
+    for (std::size_t i = first; i < last; ++i) {
+        if (tb::kLunarRunYears[i] == year && Number(tb::kLunarRuns[i]) != 0)
+            return Number(tb::kLunarRuns[i]);
+    }
+    return 1;
+}
+
 int LeapMonthIn(int year) {
     std::size_t first = 0;
     std::size_t last = 0;

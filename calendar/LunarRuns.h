@@ -50,6 +50,9 @@ inline bool DateOfSolar(int year, int month, int day, LunarDay& out) {
 // Julian day number of a lunar date, 0 when the runs hold no such date. Where the
 // numbering of the time gives one date to two days, the earlier day.
 long DayNumberOf(int year, int month, int day, bool leap);
+// The number of the first month of a lunar year among the runs (1 where the year began
+// at the 寅 month; 10 in the years that began at month 10); 1 for a year the runs lack.
+int FirstMonthIn(int year);
 // 0, or the number of the (first) leap month among the runs of a lunar year.
 int LeapMonthIn(int year);
 

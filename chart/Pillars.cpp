@@ -34,6 +34,19 @@ long long MillisecondsBetween(double from, double to) {
     return std::llround((to - from) * 86400000.0);
 }
 
+// Adds years and months to a lunar date by its labels: the year turns where the next
+// year's first month begins (month 1, or month 10 in the years that began there).
+void AddLunarYearsMonths(CalendarDate& d, int years, int months) {
+    int y = d.year + years;
+    int m = d.month;
+    for (int k = 0; k < months; ++k) {
+        m = m % 12 + 1;
+        if (m == CYiDate::FirstLunarMonthOf(y + 1)) ++y;
+    }
+    d.month = I16(m);
+    d.year = I16(y);
+}
+
 void AddYearsMonths(CalendarDate& d, int years, int months) {
     int m = d.month + months;
     int y = d.year + years;
@@ -149,11 +162,34 @@ PillarResult ComputePillars(const PillarInput& in) {
     bool lunarDone = false;
     if (in.yundate == 1) {
         CalendarDate l = in.lunar;
-        AddYearsMonths(l, r.span.years, r.span.months);
+        AddLunarYearsMonths(l, r.span.years, r.span.months);
         l.day = 1;
         CalendarDate solar;
         std::string message;
-        if (CYiDate::LunarToSolar(l, 0, solar, message)) {
+        // The Gregorian count of the same years and months lies within a lunation or two
+        // of the month the labels reach. Where a year of the historical record gives a
+        // label to two months, the look-up answers the earlier one: the month of that
+        // label nearest the Gregorian count is the one reached.
+        CalendarDate gregorian = in.corrected;
+        AddYearsMonths(gregorian, r.span.years, r.span.months);
+        const double near = CYiDate::JulianDayOf(calendar::MakeCalendarDate(
+            gregorian.year, gregorian.month, std::min<int>(gregorian.day, 28)));
+        bool found = CYiDate::LunarToSolar(l, 0, solar, message);
+        if (found && std::fabs(CYiDate::JulianDayOf(solar) - near) > 70.0) {
+            found = false;
+            for (const int lunation : {0, -1, 1, -2, 2, -3, 3}) {
+                const CalendarDate probe =
+                    CYiDate::DateOfJulianDay(std::floor(near + lunation * 29.530588) + 0.5);
+                CalendarDate label;
+                const int leap = CYiDate::SolarToLunar(probe, label);
+                if (leap == 0 && label.year == l.year && label.month == l.month) {
+                    solar = CYiDate::DateOfJulianDay(CYiDate::JulianDayOf(probe) - (label.day - 1));
+                    found = true;
+                    break;
+                }
+            }
+        }
+        if (found) {
             const double jd = CYiDate::JulianDayOf(solar) + (in.lunar.day - 1) + r.span.days;
             CalendarDate lunarStart;
             CYiDate::SolarToLunar(CYiDate::DateOfJulianDay(jd), lunarStart);

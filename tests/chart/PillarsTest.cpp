@@ -168,6 +168,40 @@ TEST(PillarsTest, LuckStartInTheLunarCalendar) {
     EXPECT_EQ(r.startAge, 10);
 }
 
+TEST(PillarsTest, TheLunarLuckStartLiesNearTheGregorianOneInEveryEra) {
+    // Counted on the lunar labels (leap months not counted) the start may come up to a
+    // lunation or two after the Gregorian count, never a year: also in the years that began
+    // at month 10 (-110..-103, 690..700), where month 12 runs into month 1 of the same year.
+    const CalendarDate births[] = {
+        MakeCalendarDate(-109, 12, 20, 8, 0), MakeCalendarDate(-106, 10, 1, 8, 0),
+        MakeCalendarDate(-104, 11, 15, 8, 0), MakeCalendarDate(695, 11, 20, 8, 0),
+        MakeCalendarDate(698, 12, 28, 8, 0),  MakeCalendarDate(1000, 6, 1, 8, 0),
+        MakeCalendarDate(1984, 2, 5, 10, 30), MakeCalendarDate(2080, 12, 1, 8, 0),
+    };
+    for (const CalendarDate& b : births) {
+        for (const bool male : {true, false}) {
+            const auto solar = ComputePillars(Birth(b, male, false, 0));
+            const auto lunar = ComputePillars(Birth(b, male, false, 1));
+            // Some day from 40 days before the Gregorian start to 70 after it has the
+            // lunar start as its lunar date (the record gives some labels to two months,
+            // so the lunar date is looked for, not converted back).
+            const double solarJd = CYiDate::JulianDayOf(MakeCalendarDate(
+                solar.luckStartDate[0], solar.luckStartDate[1], solar.luckStartDate[2]));
+            bool near = false;
+            for (int d = -40; d <= 70 && !near; ++d) {
+                CalendarDate l;
+                CYiDate::SolarToLunar(CYiDate::DateOfJulianDay(solarJd + d), l);
+                near = l.year == lunar.luckStartDate[0] && l.month == lunar.luckStartDate[1] &&
+                       l.day == lunar.luckStartDate[2];
+            }
+            EXPECT_TRUE(near) << b.year << "-" << b.month << " male " << male << ": lunar "
+                              << lunar.luckStartDate[0] << "-" << lunar.luckStartDate[1] << "-"
+                              << lunar.luckStartDate[2] << ", Gregorian " << solar.luckStartDate[0]
+                              << "-" << solar.luckStartDate[1];
+        }
+    }
+}
+
 TEST(PillarsTest, LunarLuckStartPastTheCalendarStaysSane) {
     // A birth late in 2100 counted in the lunar calendar reaches a lunar month after
     // 2100, which the converter refuses: the start age stays a real age.
