@@ -22,7 +22,9 @@
 #include <vector>
 
 #include "cases/CaseBook.h"
+#include "picture/Render.h"
 #include "shell/ui/CaseTreeModel.h"
+#include "shell/ui/PictureView.h"
 #include "shell/ui/RichPane.h"
 #include "shell/ui/UntFenLei.h"
 #include "shell/ui/UntInfo.h"
@@ -340,6 +342,22 @@ TEST_F(CaseWindowTest, FenLeiRefusesEmptyTextsAndCountsGbBytes) {
     EXPECT_EQ(d.Memo1->toPlainText().size(), 400);
     d.Memo1->setPlainText(QStringLiteral("a") + QString(401, QChar(0x4E00)));
     EXPECT_EQ(d.Memo1->toPlainText().size(), 401);
+}
+
+TEST_F(CaseWindowTest, OpeningACaseRedrawsThePictures) {
+    TFrmMain& w = *window_;
+    SaveSample();
+    const QImage saved = w.Imgbazi->Image();
+    ASSERT_FALSE(saved.isNull());
+    w.Edtname->setText(QStringLiteral("李四"));
+    w.EdtYear->setText(QStringLiteral("1990"));
+    w.Rdonv->setChecked(true);
+    w.BtnPaiClick();
+    ASSERT_NE(w.Imgbazi->Image(), saved);
+    Open(0);
+    EXPECT_EQ(w.Imgbazi->Image(), saved);
+    EXPECT_EQ(w.Imgbazi->Image(), bazi::picture::RenderChartPicture(w.Engine().Record()));
+    EXPECT_EQ(w.ImgGong12->Image(), bazi::picture::RenderPalaceBoard(w.Engine().PalaceInput(), 2));
 }
 
 TEST_F(CaseWindowTest, SaveReopenGivesTheSameReportAndControls) {
