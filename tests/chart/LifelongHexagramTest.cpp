@@ -54,7 +54,7 @@ TEST(LifelongHexagram, NameResourceHoldsSixtyFourSlots) {
     EXPECT_EQ(ch::HexagramName(0, 1), "乾为天");
     EXPECT_EQ(ch::HexagramName(0, 8), "火天大有");
     EXPECT_EQ(ch::HexagramName(1, 7), "雷山小过");
-    EXPECT_EQ(ch::HexagramName(7, 6), "泽天决");
+    EXPECT_EQ(ch::HexagramName(7, 6), "泽天夬");
     EXPECT_EQ(ch::HexagramName(7, 8), "水地比");
 }
 
