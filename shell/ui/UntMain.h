@@ -46,6 +46,10 @@ class TFrmPingYu;
 class TFrmWnl;
 }  // namespace bazi::tools::ui
 
+namespace bazi::script::ui {
+class ScriptPage;
+}  // namespace bazi::script::ui
+
 namespace bazi::shell::ui {
 
 class CaseTreeModel;
@@ -160,11 +164,14 @@ class TFrmMain : public QMainWindow {
     QTabWidget* Pagebazi = nullptr;
     QTextEdit* Redtbazi = nullptr;
     QMenu* Opt_Skin = nullptr;
-    RichPane* ReportPane = nullptr;            // the report pane's popup menu and commands
-    QPointer<tools::ui::TFrmJianPan> JianPan;  // the open brief-chart window, if any
-    QPointer<tools::ui::TFrmPingYu> PingYu;    // the open verdict browser, if any
-    QPointer<tools::ui::TFrmWnl> Wnl;          // the open perpetual calendar, if any
+    RichPane* ReportPane = nullptr;                // the report pane's popup menu and commands
+    QPointer<tools::ui::TFrmJianPan> JianPan;      // the open brief-chart window, if any
+    QPointer<tools::ui::TFrmPingYu> PingYu;        // the open verdict browser, if any
+    QPointer<tools::ui::TFrmWnl> Wnl;              // the open perpetual calendar, if any
+    script::ui::ScriptPage* ScriptPage = nullptr;  // the page 解释程序
 
+    // Shows the script editor, loaded, modally; tests replace it.
+    std::function<void(QDialog&)> showScriptEditor;
     // Shows a modal window (the text windows of 更多信息); tests replace it.
     std::function<void(QDialog&)> showModal = [](QDialog& d) { d.exec(); };
     // The input box of the category commands (caption, prompt, preset); nullopt when
@@ -266,6 +273,12 @@ class TFrmMain : public QMainWindow {
     void NotAvailable(const QString& what);
     void OpenHelpFile(const char* fileName);
     void ChooseSkin(QAction* item);
+    // The page 解释程序, its editor and the language manual.
+    void BuildScriptPage();
+    void OpenScriptEditor(const std::filesystem::path& file, const QString& caption);
+    void OpenScriptManual();
+    // A run started (true) or returned (false): refuses or allows the other commands.
+    void ScriptRunning(bool running);
     bool ApplySkinFile(const QString& name);
     // A box with an OK button; a question with Yes and No (true for Yes).
     void Show(const QString& title, const QString& text, QMessageBox::Icon icon);
@@ -315,6 +328,10 @@ class TFrmMain : public QMainWindow {
     std::vector<std::array<float, 2>> cityCoordinates_;  // per cbodiC entry: longitude, latitude
     QAction* skinChecked_ = nullptr;  // the skin item in use (系统默认 included)
     bool closed_ = false;
+    QWidget* inputPanel_ = nullptr;                  // Panel2
+    bool closeAfterRun_ = false;                     // closed during a run: close after it
+    std::vector<QPointer<QAction>> disabledForRun_;  // what a run disabled, to enable after
+    std::vector<QPointer<QWidget>> disabledWidgetsForRun_;
 };
 
 }  // namespace bazi::shell::ui
