@@ -44,6 +44,7 @@
 #include "report/QuickView.h"
 #include "report/ReportDriver.h"
 #include "script/ui/ScriptPage.h"
+#include "script/ui/UntManual.h"
 #include "script/ui/UntScriptEdit.h"
 #include "shell/Places.h"
 #include "shell/ui/CaseTreeModel.h"
@@ -1134,14 +1135,16 @@ void TFrmMain::OpenScriptEditor(const std::filesystem::path& file, const QString
 }
 
 void TFrmMain::OpenScriptManual() {
-    const auto path = programFolder_ / "dat" / std::filesystem::u8path("解释语言.chm");
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
+    if (!std::filesystem::is_regular_file(script::ui::ManualStart(programFolder_), ec)) {
         Show(QStringLiteral("提示"), QStringLiteral("解释语言帮助文件丢失，请重新安装软件。"),
              QMessageBox::Information);
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path.string())));
+    if (!Manual) Manual = new script::ui::TFrmManual(programFolder_, this);
+    Manual->show();
+    Manual->raise();
+    Manual->activateWindow();
 }
 
 void TFrmMain::ScriptRunning(bool running) {

@@ -48,6 +48,7 @@ class TFrmWnl;
 
 namespace bazi::script::ui {
 class ScriptPage;
+class TFrmManual;
 }  // namespace bazi::script::ui
 
 namespace bazi::shell::ui {
@@ -169,6 +170,7 @@ class TFrmMain : public QMainWindow {
     QPointer<tools::ui::TFrmPingYu> PingYu;        // the open verdict browser, if any
     QPointer<tools::ui::TFrmWnl> Wnl;              // the open perpetual calendar, if any
     script::ui::ScriptPage* ScriptPage = nullptr;  // the page 解释程序
+    QPointer<script::ui::TFrmManual> Manual;       // the open language manual, if any
 
     // Shows the script editor, loaded, modally; tests replace it.
     std::function<void(QDialog&)> showScriptEditor;

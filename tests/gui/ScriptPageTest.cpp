@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -19,6 +20,7 @@
 
 #include "script/MScriptManage.h"
 #include "script/ui/ScriptPage.h"
+#include "script/ui/UntManual.h"
 #include "script/ui/UntScriptEdit.h"
 #include "tests/gui/MainWindowFixture.h"
 #include "text/GbCodec.h"
@@ -265,6 +267,53 @@ TEST(ScriptPagePositions, ByteOffsetsBecomeDocumentPositions) {
     EXPECT_EQ(got, (std::vector<int>{2, 11, 12, 12, 14, 15}));
     EXPECT_EQ(script::ui::RunOutputFontSize(1), script::ui::kMinScriptPaneFontSize);
     EXPECT_EQ(script::ui::RunOutputFontSize(12), 10);
+}
+
+TEST_F(ScriptPageTest, TheLanguageManualOpensWithContentsSearchAndHistory) {
+    QAction* item = MenuItem(QStringLiteral("解释语言"));
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    EXPECT_EQ(boxes_.last(), QStringLiteral("解释语言帮助文件丢失，请重新安装软件。"));
+    EXPECT_TRUE(window_->Manual.isNull());
+
+    const fs::path from = fs::path(BAZI_BINARY_DIR) / "dat" / "manual";
+    fs::copy(from, folder_ / "dat" / "manual", fs::copy_options::recursive);
+    boxes_.boxes.clear();
+    item->trigger();
+    EXPECT_TRUE(boxes_.boxes.empty());
+    ASSERT_FALSE(window_->Manual.isNull());
+    script::ui::TFrmManual& manual = *window_->Manual;
+    EXPECT_EQ(manual.Contents->count(), 6);
+    EXPECT_TRUE(manual.Browser->toPlainText().contains(QStringLiteral("解释语言手册")));
+    // A search that only the built-ins' page answers moves there; back returns.
+    manual.SearchText->setText(QStringLiteral("天干十二运数"));
+    EXPECT_TRUE(manual.FindNext());
+    EXPECT_EQ(manual.Browser->source().fileName(), QStringLiteral("builtins.html"));
+    EXPECT_TRUE(manual.Back->isEnabled());
+    manual.Back->click();
+    EXPECT_EQ(manual.Browser->source().fileName(), QStringLiteral("index.html"));
+    manual.SearchText->setText(QStringLiteral("没有这段文字的页"));
+    EXPECT_FALSE(manual.FindNext());
+    manual.close();
+}
+
+TEST_F(ScriptPageTest, ThePaneSettingsReachTheScriptPane) {
+    QFont chosen(QStringLiteral("宋体"), 20);
+    dialogs_.font = chosen;
+    window_->OmnusetfontClick();
+    EXPECT_EQ(page_->RedtParser->font().pointSize(), 20);
+    window_->OsetmoClick();
+    EXPECT_EQ(page_->RedtParser->font().pointSize(), kDefaultPaneFontSize);
+    // A tiny pane font still gives a run a readable size.
+    EXPECT_GE(script::ui::RunOutputFontSize(2), script::ui::kMinScriptPaneFontSize);
+    // The script pane's popup has no import and saves text with the extension added once.
+    ASSERT_NE(page_->ScriptPane->Popup(), nullptr);
+    for (QAction* a : page_->ScriptPane->Popup()->actions())
+        EXPECT_NE(a->text(), QStringLiteral("导入命稿"));
+    page_->RedtParser->setPlainText(QStringLiteral("输出"));
+    dialogs_.saves.push_back({QString::fromStdString((folder_ / "out").string()), 2});
+    EXPECT_TRUE(page_->ScriptPane->SaveAs());
+    EXPECT_TRUE(fs::exists(folder_ / "out.txt"));
 }
 
 // ---- the editor --------------------------------------------------------------------------
