@@ -320,6 +320,7 @@ TFrmMain::TFrmMain(std::filesystem::path programFolder, MessageFn messages, Pane
 
 TFrmMain::~TFrmMain() {
     FormClose();
+    delete Manual.data();  // a window of its own, see OpenScriptManual
 }
 
 void TFrmMain::BuildPanel(QWidget* panel) {
@@ -1128,6 +1129,7 @@ void TFrmMain::OpenScriptEditor(const std::filesystem::path& file, const QString
     editor.openHelp = [this] { OpenScriptManual(); };
     if (!editor.Load()) return;
     CentreOnScreen(editor);
+    editor.setWindowModality(Qt::WindowModal);
     if (showScriptEditor)
         showScriptEditor(editor);
     else
@@ -1141,7 +1143,12 @@ void TFrmMain::OpenScriptManual() {
              QMessageBox::Information);
         return;
     }
-    if (!Manual) Manual = new script::ui::TFrmManual(programFolder_, this);
+    // A window without a parent, so that it stays usable beside the script editor,
+    // which is modal to the main window only.
+    if (!Manual) {
+        Manual = new script::ui::TFrmManual(programFolder_);
+        Manual->setAttribute(Qt::WA_DeleteOnClose);
+    }
     Manual->show();
     Manual->raise();
     Manual->activateWindow();

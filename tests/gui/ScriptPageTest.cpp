@@ -1,12 +1,13 @@
 // The page 解释程序 and the script editor, driven as a user would through their
 // handlers, with every box recorded and every input box answered by the test.
 #include <QCoreApplication>
+#include <QInputDevice>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
@@ -31,6 +32,26 @@ namespace {
 
 using script::ui::ScriptPage;
 using script::ui::TFrmScriptEdit;
+
+}  // namespace
+}  // namespace bazi::shell::ui::test
+
+// What a key press on the screen goes through first: Qt's own shortcut dispatch.
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k,
+                                               Qt::KeyboardModifiers mods, const QString& text,
+                                               bool autorep, ushort count);
+
+namespace bazi::shell::ui::test {
+namespace {
+
+// A key pressed in `w` as the window system delivers it: shortcuts first, then the widget.
+void PressKey(QWidget* w, Qt::Key key, Qt::KeyboardModifiers mods) {
+    if (qt_sendShortcutOverrideEvent(w, 0, key, mods, QString(), false, 1)) return;
+    QKeyEvent press(QEvent::KeyPress, key, mods);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, mods);
+    QApplication::sendEvent(w, &release);
+}
 
 std::string ReadBytes(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -361,15 +382,22 @@ TEST_F(ScriptEditTest, CtrlSSavesAndCtrlShiftSDoesNot) {
     auto editor = Open();
     editor->show();
     editor->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+    for (int i = 0; i < 20 && QApplication::activeWindow() != editor.get(); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_EQ(QApplication::activeWindow(), editor.get());
     editor->Memo1->setFocus();
     boxes_.boxes.clear();
-    QTest::keyClick(editor->Memo1, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    PressKey(editor->Memo1, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    PressKey(editor->Memo1, Qt::Key_S, Qt::NoModifier);
     EXPECT_TRUE(boxes_.boxes.empty());
-    QTest::keyClick(editor->Memo1, Qt::Key_S, Qt::ControlModifier);
+    PressKey(editor->Memo1, Qt::Key_S, Qt::ControlModifier);
     ASSERT_EQ(boxes_.boxes.size(), 1u);
     EXPECT_EQ(boxes_.last(), QStringLiteral("已保存！"));
     editor->hide();
+    // The key events made Qt create its keyboard device as a child of the
+    // application; the test's application is a static object, destroyed after the
+    // device registry, so the device goes now.
+    delete const_cast<QInputDevice*>(QInputDevice::primaryKeyboard());
 }
 
 TEST_F(ScriptEditTest, TheCloseQuestionComesOnlyAfterTyping) {
