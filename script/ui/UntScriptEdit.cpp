@@ -31,16 +31,6 @@ bool HasNonAscii(std::string_view s) {
     return false;
 }
 
-// 0x00BBGGRR and back.
-QColor ColourOf(int bgr) {
-    const auto v = static_cast<unsigned>(bgr);
-    return QColor(static_cast<int>(v & 0xFFu), static_cast<int>((v >> 8) & 0xFFu),
-                  static_cast<int>((v >> 16) & 0xFFu));
-}
-int BgrOf(const QColor& c) {
-    return c.red() | (c.green() << 8) | (c.blue() << 16);
-}
-
 }  // namespace
 
 std::optional<std::string> ScriptFileText(std::string_view bytes, std::string* error) {
@@ -166,7 +156,7 @@ void TFrmScriptEdit::ApplySettingsFont() {
     f.setBold(settings_.ReadInteger(kSection, "style", 0) == 1);
     Memo1->setFont(f);
     QPalette p = Memo1->palette();
-    p.setColor(QPalette::Text, ColourOf(settings_.ReadInteger(kSection, "color", 0)));
+    p.setColor(QPalette::Text, shell::ui::ColourOfBgr(settings_.ReadInteger(kSection, "color", 0)));
     Memo1->setPalette(p);
 }
 
@@ -211,7 +201,7 @@ void TFrmScriptEdit::ToolButton2Click() {
         [&](text::IniFile& ini) {
             ini.WriteString(kSection, "name", ToUtf8(f.family()));
             ini.WriteInteger(kSection, "size", f.pointSize());
-            ini.WriteInteger(kSection, "color", BgrOf(colour));
+            ini.WriteInteger(kSection, "color", shell::ui::BgrOfColour(colour));
             ini.WriteInteger(kSection, "style", bold ? 1 : 0);
         },
         &error);

@@ -80,15 +80,13 @@ constexpr int kUnparsableYear = -1000;   // what an unreadable year box counts a
 constexpr std::size_t kNameBytes = 10;   // GB bytes the name box takes
 constexpr std::size_t kPlaceBytes = 31;  // GB bytes of the place text
 
-// 0x00BBGGRR as a colour.
+// 0x00BBGGRR as a colour, and back.
 QColor ColourOf(int bgr) {
-    const auto v = static_cast<unsigned>(bgr);
-    return QColor(static_cast<int>(v & 0xFFu), static_cast<int>((v >> 8) & 0xFFu),
-                  static_cast<int>((v >> 16) & 0xFFu));
+    return ColourOfBgr(bgr);
 }
 
 int BgrOf(const QColor& c) {
-    return c.red() | (c.green() << 8) | (c.blue() << 16);
+    return BgrOfColour(c);
 }
 
 QComboBox* List(QWidget* parent, int x, int y, int w, int h, int lines, bool bold) {
