@@ -280,6 +280,23 @@ TEST_F(ScriptPageTest, InputBoxesOfTheBuiltinsAskThroughTheInputSeam) {
     EXPECT_TRUE(page_->RedtParser->toPlainText().contains(QStringLiteral("李四")));
 }
 
+TEST_F(ScriptPageTest, OutputBeyondTheBoundIsCutAndThePaneSaysSo) {
+    // 2,000 × 10 characters of three bytes each, 9,000 times: about 17 MB.
+    std::string line;
+    for (int i = 0; i < 1000; ++i) line += "甲乙";
+    AddScript(QStringLiteral("长"), "int i; 解释程序() { while (i < 9000) { 连接输出(\"" + line +
+                                        "\"); i = i + 1; } }\r\n");
+    ComputeSample();
+    Tick(0);
+    page_->ToolButton1Click();
+    EXPECT_TRUE(page_->LastRun().outputCut);
+    EXPECT_LE(page_->LastRun().resultText.size(), script::MBaZiParser::kMaxOutputBytes +
+                                                      script::MBaZiParser::kOutputCutNote.size() +
+                                                      script::kOutputSeparator.size());
+    const QString note = FromUtf8(script::MBaZiParser::kOutputCutNote).trimmed();
+    EXPECT_TRUE(page_->RedtParser->toPlainText().contains(note));
+}
+
 TEST(ScriptPagePositions, ByteOffsetsBecomeDocumentPositions) {
     const std::string text = "甲\r\n***-乙-***\r\n𠀀x***-";
     // 甲 (3 bytes, 1 unit), CR LF (1), the header (11 bytes, 9 units), CR LF, 𠀀 (4 bytes,
