@@ -504,53 +504,44 @@ void CInterpreter::Run() {
                 // A fused sequence runs as one step when the pump and the instruction
                 // limit fall after it and its two pushes fit the stack; otherwise its
                 // first instruction runs alone, so that counts and errors are exact.
-#define BAZI_FUSED_JUMP(OP, EXPR)                                         \
-    case Op::OP: {                                                        \
-        if (untilPump < kFusedLength || h > kCap - 2) {                   \
-            op = &code[static_cast<std::size_t>(ip)];                     \
-            goto dispatch;                                                \
-        }                                                                 \
-        untilPump -= kFusedLength - 1;                                    \
-        const std::int32_t x = syms[static_cast<std::size_t>(m.a)].value; \
-        const std::int32_t y = m.b;                                       \
-        ip = (EXPR) ? ip + static_cast<std::int32_t>(kFusedLength) : m.c; \
-        if (code[static_cast<std::size_t>(ip)].op == Op::Hlt) {           \
-            pc_ = ip;                                                     \
-            sp_ = h;                                                      \
-            return;                                                       \
-        }                                                                 \
-        continue;                                                         \
+// A fused compare-and-jump of LENGTH instructions that may run as one step when
+// FITS holds; TAKE reads the compared value.
+#define BAZI_FUSED_JUMP(OP, LENGTH, FITS, TAKE, EXPR)               \
+    case Op::OP: {                                                  \
+        if (untilPump < LENGTH || !(FITS)) {                        \
+            op = &code[static_cast<std::size_t>(ip)];               \
+            goto dispatch;                                          \
+        }                                                           \
+        untilPump -= LENGTH - 1;                                    \
+        const std::int32_t x = TAKE;                                \
+        const std::int32_t y = m.b;                                 \
+        ip = (EXPR) ? ip + static_cast<std::int32_t>(LENGTH) : m.c; \
+        if (code[static_cast<std::size_t>(ip)].op == Op::Hlt) {     \
+            pc_ = ip;                                               \
+            sp_ = h;                                                \
+            return;                                                 \
+        }                                                           \
+        continue;                                                   \
     }
-                BAZI_FUSED_JUMP(EqJpc, x == y)
-                BAZI_FUSED_JUMP(NeJpc, x != y)
-                BAZI_FUSED_JUMP(LtJpc, x < y)
-                BAZI_FUSED_JUMP(LeJpc, x <= y)
-                BAZI_FUSED_JUMP(GtJpc, x > y)
-                BAZI_FUSED_JUMP(GeJpc, x >= y)
-#define BAZI_FUSED_TOP_JUMP(OP, EXPR)                                        \
-    case Op::OP: {                                                           \
-        if (untilPump < kFusedTopLength || h < 1 || h > kCap - 1) {          \
-            op = &code[static_cast<std::size_t>(ip)];                        \
-            goto dispatch;                                                   \
-        }                                                                    \
-        untilPump -= kFusedTopLength - 1;                                    \
-        const std::int32_t x = st[--h];                                      \
-        const std::int32_t y = m.b;                                          \
-        ip = (EXPR) ? ip + static_cast<std::int32_t>(kFusedTopLength) : m.c; \
-        if (code[static_cast<std::size_t>(ip)].op == Op::Hlt) {              \
-            pc_ = ip;                                                        \
-            sp_ = h;                                                         \
-            return;                                                          \
-        }                                                                    \
-        continue;                                                            \
-    }
-                BAZI_FUSED_TOP_JUMP(EqTopJpc, x == y)
-                BAZI_FUSED_TOP_JUMP(NeTopJpc, x != y)
-                BAZI_FUSED_TOP_JUMP(LtTopJpc, x < y)
-                BAZI_FUSED_TOP_JUMP(LeTopJpc, x <= y)
-                BAZI_FUSED_TOP_JUMP(GtTopJpc, x > y)
-                BAZI_FUSED_TOP_JUMP(GeTopJpc, x >= y)
-#undef BAZI_FUSED_TOP_JUMP
+#define BAZI_VARIABLE_JUMP(OP, EXPR)                                                            \
+    BAZI_FUSED_JUMP(OP, kFusedLength, h <= kCap - 2, syms[static_cast<std::size_t>(m.a)].value, \
+                    EXPR)
+#define BAZI_TOP_JUMP(OP, EXPR) \
+    BAZI_FUSED_JUMP(OP, kFusedTopLength, h >= 1 && h <= kCap - 1, st[--h], EXPR)
+                BAZI_VARIABLE_JUMP(EqJpc, x == y)
+                BAZI_VARIABLE_JUMP(NeJpc, x != y)
+                BAZI_VARIABLE_JUMP(LtJpc, x < y)
+                BAZI_VARIABLE_JUMP(LeJpc, x <= y)
+                BAZI_VARIABLE_JUMP(GtJpc, x > y)
+                BAZI_VARIABLE_JUMP(GeJpc, x >= y)
+                BAZI_TOP_JUMP(EqTopJpc, x == y)
+                BAZI_TOP_JUMP(NeTopJpc, x != y)
+                BAZI_TOP_JUMP(LtTopJpc, x < y)
+                BAZI_TOP_JUMP(LeTopJpc, x <= y)
+                BAZI_TOP_JUMP(GtTopJpc, x > y)
+                BAZI_TOP_JUMP(GeTopJpc, x >= y)
+#undef BAZI_TOP_JUMP
+#undef BAZI_VARIABLE_JUMP
 #undef BAZI_FUSED_JUMP
             case Op::AddSavJmp:
                 if (untilPump < kFusedLoopLength || h > kCap - 2) {
