@@ -10,6 +10,7 @@
 
 #include "script/CCallbackBase.h"
 #include "script/CParser.h"
+#include "script/MBaZiParser.h"
 
 #ifdef BAZI_HAVE_LUA
 #include <lua.hpp>
@@ -62,9 +63,43 @@ void RunScript(benchmark::State& state, const std::string& source,
     }
     const double passes = static_cast<double>(state.iterations() * kPasses);
     state.counters["iter/s"] = benchmark::Counter(passes, benchmark::Counter::kIsRate);
-    state.counters["instr/s"] = benchmark::Counter(
-        passes * static_cast<double>(instructionsPerPass), benchmark::Counter::kIsRate);
+    if (instructionsPerPass > 0)
+        state.counters["instr/s"] = benchmark::Counter(
+            passes * static_cast<double>(instructionsPerPass), benchmark::Counter::kIsRate);
 }
+
+// Nested loops with a condition: 1000 × 1000 inner passes, a third of them counting.
+const std::string kNested =
+    "int i, j, r; 解释程序() { i = 0; r = 0; while (i < 1000) { j = 0; while (j < 1000) "
+    "{ if (j % 3 == 0) r = r + 1; j = j + 1; } i = i + 1; } }";
+// Text building: a script's output, kPasses / 10 pieces of two characters.
+const std::string kText = "int i; 解释程序() { i = 0; while (i < " + std::to_string(kPasses / 10) +
+                          ") { 连接输出(\"甲子\"); i = i + 1; } }";
+
+void BM_ScriptNestedLoops(benchmark::State& state) {
+    RunScript(state, kNested, 0);
+}
+BENCHMARK(BM_ScriptNestedLoops)->Unit(benchmark::kMillisecond);
+
+void BM_ScriptTextBuilding(benchmark::State& state) {
+    MBaZiParser callback;
+    CParser parser(callback);
+    parser.LoadScriptText(kText);
+    parser.Tokenize();
+    if (!parser.Compile()) {
+        state.SkipWithError("script does not compile");
+        return;
+    }
+    for (auto _ : state) {
+        callback.BeginOutput("text");
+        parser.Tokenize();
+        benchmark::DoNotOptimize(parser.Execute());
+        benchmark::DoNotOptimize(callback.outputText.size());
+    }
+    state.counters["iter/s"] = benchmark::Counter(
+        static_cast<double>(state.iterations() * (kPasses / 10)), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ScriptTextBuilding)->Unit(benchmark::kMillisecond);
 
 void BM_ScriptCountingLoop(benchmark::State& state) {
     RunScript(state, kCounting, kCountingInstructions);
@@ -93,7 +128,13 @@ const std::string kLuaCallingGlobal =
 const std::string kLuaCallingLocal = "local f = f local i, r = 0, 0 while i < " +
                                      std::to_string(kPasses) + " do r = r + f(i) i = i + 1 end";
 
-void RunLua(benchmark::State& state, const std::string& source) {
+const std::string kLuaNestedLocal =
+    "local i, r = 0, 0 while i < 1000 do local j = 0 while j < 1000 do "
+    "if j % 3 == 0 then r = r + 1 end j = j + 1 end i = i + 1 end";
+const std::string kLuaTextLocal = "local t, i = {}, 0 while i < " + std::to_string(kPasses / 10) +
+                                  " do t[#t + 1] = '甲子' i = i + 1 end local s = table.concat(t)";
+
+void RunLua(benchmark::State& state, const std::string& source, std::int64_t passes = kPasses) {
     lua_State* L = luaL_newstate();
     luaL_openlibs(L);
     lua_register(L, "f", LuaIdentity);
@@ -111,7 +152,7 @@ void RunLua(benchmark::State& state, const std::string& source) {
         }
     }
     lua_close(L);
-    state.counters["iter/s"] = benchmark::Counter(static_cast<double>(state.iterations() * kPasses),
+    state.counters["iter/s"] = benchmark::Counter(static_cast<double>(state.iterations() * passes),
                                                   benchmark::Counter::kIsRate);
 }
 
@@ -131,6 +172,15 @@ void BM_LuaBuiltinLoopLocal(benchmark::State& state) {
     RunLua(state, kLuaCallingLocal);
 }
 BENCHMARK(BM_LuaBuiltinLoopLocal)->Unit(benchmark::kMillisecond);
+
+void BM_LuaNestedLoopsLocal(benchmark::State& state) {
+    RunLua(state, kLuaNestedLocal);
+}
+BENCHMARK(BM_LuaNestedLoopsLocal)->Unit(benchmark::kMillisecond);
+void BM_LuaTextBuildingLocal(benchmark::State& state) {
+    RunLua(state, kLuaTextLocal, kPasses / 10);
+}
+BENCHMARK(BM_LuaTextBuildingLocal)->Unit(benchmark::kMillisecond);
 
 #endif
 

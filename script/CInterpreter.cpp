@@ -38,13 +38,86 @@ enum class Op : std::uint8_t {
     Jpc,
     Sys,
     BadOperator,
+    // Fused sequences, each standing for the 4 instructions it replaces:
+    // LOD int a, LIT b, <compare>, JPC c — jump to c unless (a <compare> b);
+    EqJpc,
+    NeJpc,
+    LtJpc,
+    LeJpc,
+    GtJpc,
+    GeJpc,
+    // LOD int a, LIT b, + (or - with b negated), SAV int c.
+    AddSav,
+    // AddSav followed by JMP b: 5 instructions (the end of a loop's body); the step
+    // is kept in `d`.
+    AddSavJmp,
+    // LOD int a, LIT b, % with b neither 0 nor -1: push a % b. 3 instructions.
+    LodModLit,
+    // LIT b, <compare>, JPC c — pop x; jump to c unless (x <compare> b). 3 instructions.
+    EqTopJpc,
+    NeTopJpc,
+    LtTopJpc,
+    LeTopJpc,
+    GtTopJpc,
+    GeTopJpc,
 };
 
 struct MachineOp {
     Op op;
-    std::int32_t a;  // constant, symbol, target or built-in id
-    std::int32_t b;  // arguments written in a call
+    std::int32_t a;      // constant, symbol, target or built-in id
+    std::int32_t b;      // arguments written in a call; a fused sequence's constant
+    std::int32_t c = 0;  // a fused sequence's target or stored symbol
+    std::int32_t d = 0;  // a fused sequence's second constant
 };
+
+// Instructions a fused sequence stands for.
+constexpr std::uint32_t kFusedLength = 4;
+constexpr std::uint32_t kFusedTopLength = 3;
+constexpr std::uint32_t kFusedLoopLength = 5;
+
+// The fused form of the sequences that loops run most, at the place of their first
+// instruction; every other place keeps its own instruction. A sequence is fused only
+// when no jump lands inside it.
+std::vector<MachineOp> FuseSequences(const std::vector<MachineOp>& code) {
+    std::vector<MachineOp> fused = code;
+    std::vector<bool> target(code.size() + 1, false);
+    for (const MachineOp& m : code)
+        if ((m.op == Op::Jmp || m.op == Op::Jpc) && m.a >= 0 &&
+            static_cast<std::size_t>(m.a) < code.size())
+            target[static_cast<std::size_t>(m.a)] = true;
+    for (std::size_t i = 0; i + kFusedTopLength <= code.size(); ++i) {
+        const Op second = code[i + 1].op;
+        if (code[i].op == Op::Lit && second >= Op::Eq && second <= Op::Ge &&
+            code[i + 2].op == Op::Jpc && !target[i + 1] && !target[i + 2]) {
+            const auto shift = static_cast<int>(second) - static_cast<int>(Op::Eq);
+            fused[i] = {static_cast<Op>(static_cast<int>(Op::EqTopJpc) + shift), 0, code[i].a,
+                        code[i + 2].a};
+            continue;
+        }
+        if (code[i].op == Op::LodInt && second == Op::Lit && code[i + 2].op == Op::Mod &&
+            code[i + 1].a != 0 && code[i + 1].a != -1 && !target[i + 1] && !target[i + 2]) {
+            fused[i] = {Op::LodModLit, code[i].a, code[i + 1].a};
+            continue;
+        }
+        if (i + kFusedLength > code.size()) continue;
+        if (code[i].op != Op::LodInt || code[i + 1].op != Op::Lit) continue;
+        if (target[i + 1] || target[i + 2] || target[i + 3]) continue;
+        const Op third = code[i + 2].op;
+        const MachineOp& fourth = code[i + 3];
+        if (fourth.op == Op::Jpc && third >= Op::Eq && third <= Op::Ge) {
+            const auto shift = static_cast<int>(third) - static_cast<int>(Op::Eq);
+            fused[i] = {static_cast<Op>(static_cast<int>(Op::EqJpc) + shift), code[i].a,
+                        code[i + 1].a, fourth.a};
+        } else if (fourth.op == Op::SavInt && (third == Op::Add || third == Op::Sub)) {
+            const std::uint32_t step = static_cast<std::uint32_t>(code[i + 1].a);
+            fused[i] = {Op::AddSav, code[i].a,
+                        static_cast<std::int32_t>(third == Op::Add ? step : 0u - step), fourth.a};
+            if (i + kFusedLoopLength <= code.size() && code[i + 4].op == Op::Jmp && !target[i + 4])
+                fused[i] = {Op::AddSavJmp, code[i].a, code[i + 4].a, fourth.a, fused[i].b};
+        }
+    }
+    return fused;
+}
 
 std::int32_t Wrap(std::uint32_t v) {
     return static_cast<std::int32_t>(v);
@@ -280,6 +353,7 @@ void CInterpreter::Run() {
         code.push_back(m);
     }
     code.back() = {Op::Hlt, 0, 0};  // a program always ends in HLT
+    const std::vector<MachineOp> fast = FuseSequences(code);
 
     _SYMBOL_ENTRY* const syms = symbols.data();
     std::int32_t* const st = stack_.data();
@@ -330,7 +404,9 @@ void CInterpreter::Run() {
             untilPump = period;
         }
         if (stopRequested_) break;
-        const MachineOp& m = code[static_cast<std::size_t>(ip)];
+        const MachineOp* op = &fast[static_cast<std::size_t>(ip)];
+    dispatch:
+        const MachineOp& m = *op;
         switch (m.op) {
             case Op::Hlt:
                 pc_ = ip;
@@ -425,6 +501,82 @@ void CInterpreter::Run() {
                 break;
             case Op::BadOperator:
                 break;
+                // A fused sequence runs as one step when the pump and the instruction
+                // limit fall after it and its two pushes fit the stack; otherwise its
+                // first instruction runs alone, so that counts and errors are exact.
+// A fused compare-and-jump of LENGTH instructions that may run as one step when
+// FITS holds; TAKE reads the compared value.
+#define BAZI_FUSED_JUMP(OP, LENGTH, FITS, TAKE, EXPR)               \
+    case Op::OP: {                                                  \
+        if (untilPump < LENGTH || !(FITS)) {                        \
+            op = &code[static_cast<std::size_t>(ip)];               \
+            goto dispatch;                                          \
+        }                                                           \
+        untilPump -= LENGTH - 1;                                    \
+        const std::int32_t x = TAKE;                                \
+        const std::int32_t y = m.b;                                 \
+        ip = (EXPR) ? ip + static_cast<std::int32_t>(LENGTH) : m.c; \
+        if (code[static_cast<std::size_t>(ip)].op == Op::Hlt) {     \
+            pc_ = ip;                                               \
+            sp_ = h;                                                \
+            return;                                                 \
+        }                                                           \
+        continue;                                                   \
+    }
+#define BAZI_VARIABLE_JUMP(OP, EXPR)                                                            \
+    BAZI_FUSED_JUMP(OP, kFusedLength, h <= kCap - 2, syms[static_cast<std::size_t>(m.a)].value, \
+                    EXPR)
+#define BAZI_TOP_JUMP(OP, EXPR) \
+    BAZI_FUSED_JUMP(OP, kFusedTopLength, h >= 1 && h <= kCap - 1, st[--h], EXPR)
+                BAZI_VARIABLE_JUMP(EqJpc, x == y)
+                BAZI_VARIABLE_JUMP(NeJpc, x != y)
+                BAZI_VARIABLE_JUMP(LtJpc, x < y)
+                BAZI_VARIABLE_JUMP(LeJpc, x <= y)
+                BAZI_VARIABLE_JUMP(GtJpc, x > y)
+                BAZI_VARIABLE_JUMP(GeJpc, x >= y)
+                BAZI_TOP_JUMP(EqTopJpc, x == y)
+                BAZI_TOP_JUMP(NeTopJpc, x != y)
+                BAZI_TOP_JUMP(LtTopJpc, x < y)
+                BAZI_TOP_JUMP(LeTopJpc, x <= y)
+                BAZI_TOP_JUMP(GtTopJpc, x > y)
+                BAZI_TOP_JUMP(GeTopJpc, x >= y)
+#undef BAZI_TOP_JUMP
+#undef BAZI_VARIABLE_JUMP
+#undef BAZI_FUSED_JUMP
+            case Op::AddSavJmp:
+                if (untilPump < kFusedLoopLength || h > kCap - 2) {
+                    op = &code[static_cast<std::size_t>(ip)];
+                    goto dispatch;
+                }
+                untilPump -= kFusedLoopLength - 1;
+                syms[static_cast<std::size_t>(m.c)].value =
+                    Wrap(Bits(syms[static_cast<std::size_t>(m.a)].value) + Bits(m.d));
+                ip = m.b;
+                if (code[static_cast<std::size_t>(ip)].op == Op::Hlt) {
+                    pc_ = ip;
+                    sp_ = h;
+                    return;
+                }
+                continue;
+            case Op::LodModLit:
+                if (untilPump < kFusedTopLength || h > kCap - 2) {
+                    op = &code[static_cast<std::size_t>(ip)];
+                    goto dispatch;
+                }
+                untilPump -= kFusedTopLength - 1;
+                st[h++] = syms[static_cast<std::size_t>(m.a)].value % m.b;
+                ip += static_cast<std::int32_t>(kFusedTopLength);
+                continue;
+            case Op::AddSav:
+                if (untilPump < kFusedLength || h > kCap - 2) {
+                    op = &code[static_cast<std::size_t>(ip)];
+                    goto dispatch;
+                }
+                untilPump -= kFusedLength - 1;
+                syms[static_cast<std::size_t>(m.c)].value =
+                    Wrap(Bits(syms[static_cast<std::size_t>(m.a)].value) + Bits(m.b));
+                ip += static_cast<std::int32_t>(kFusedLength);
+                continue;
         }
         ++ip;
     }

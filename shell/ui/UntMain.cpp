@@ -51,6 +51,9 @@
 #include "report/FurtherViews.h"
 #include "report/QuickView.h"
 #include "report/ReportDriver.h"
+#include "script/ui/ScriptPage.h"
+#include "script/ui/UntManual.h"
+#include "script/ui/UntScriptEdit.h"
 #include "shell/Places.h"
 #include "shell/ui/CaseTreeModel.h"
 #include "shell/ui/PictureView.h"
@@ -86,15 +89,13 @@ constexpr int kUnparsableYear = -1000;   // what an unreadable year box counts a
 constexpr std::size_t kNameBytes = 10;   // GB bytes the name box takes
 constexpr std::size_t kPlaceBytes = 31;  // GB bytes of the place text
 
-// 0x00BBGGRR as a colour.
+// 0x00BBGGRR as a colour, and back.
 QColor ColourOf(int bgr) {
-    const auto v = static_cast<unsigned>(bgr);
-    return QColor(static_cast<int>(v & 0xFFu), static_cast<int>((v >> 8) & 0xFFu),
-                  static_cast<int>((v >> 16) & 0xFFu));
+    return ColourOfBgr(bgr);
 }
 
 int BgrOf(const QColor& c) {
-    return c.red() | (c.green() << 8) | (c.blue() << 16);
+    return BgrOfColour(c);
 }
 
 QComboBox* List(QWidget* parent, int x, int y, int w, int h, int lines, bool bold) {
@@ -260,6 +261,7 @@ TFrmMain::TFrmMain(std::filesystem::path programFolder, MessageFn messages, Pane
     layout->addWidget(Splitter, 1);
     auto* panel = new QWidget(central);
     panel->setObjectName(QStringLiteral("Panel2"));
+    inputPanel_ = panel;
     panel->setFixedHeight(56);
     layout->addWidget(panel);
     setCentralWidget(central);
@@ -272,6 +274,7 @@ TFrmMain::TFrmMain(std::filesystem::path programFolder, MessageFn messages, Pane
 
 TFrmMain::~TFrmMain() {
     FormClose();
+    delete Manual.data();  // a window of its own, see OpenScriptManual
 }
 
 void TFrmMain::BuildPanel(QWidget* panel) {
@@ -418,11 +421,6 @@ void TFrmMain::BuildPages() {
     palaceLayout->addLayout(palaceBar);
     Pagebazi->addTab(palacePage, GlyphIcon(QStringLiteral("宫"), QColor(30, 90, 160)),
                      QStringLiteral("十二宫神煞"));
-
-    auto* scripts = new QLabel(QString::fromUtf8(kPageNotAvailable), Pagebazi);
-    scripts->setAlignment(Qt::AlignCenter);
-    Pagebazi->addTab(scripts, GlyphIcon(QStringLiteral("程"), QColor(120, 80, 40)),
-                     QStringLiteral("解释程序"));
 }
 
 void TFrmMain::BuildMenus() {
@@ -450,7 +448,7 @@ void TFrmMain::BuildMenus() {
     connect(knowledge->addAction(QStringLiteral("相关知识")), &QAction::triggered, this,
             [this] { OpenHelpFile("bzzs.chm"); });
     connect(knowledge->addAction(QStringLiteral("解释语言")), &QAction::triggered, this,
-            [this] { OpenHelpFile("解释语言.chm"); });
+            [this] { OpenScriptManual(); });
 
     QMenu* tools = bar->addMenu(QStringLiteral("辅助工具(&T)"));
     connect(tools->addAction(QStringLiteral("反推八字")), &QAction::triggered, this,
@@ -619,6 +617,7 @@ void TFrmMain::FormShow() {
         skinChecked_ = Opt_Skin->actions().back();
     }
 
+    BuildScriptPage();
     RestoreGeometry(window);
     ApplyPaneFont(settings_->ReadReportFont());
 }
@@ -676,6 +675,7 @@ void TFrmMain::ApplyPaneFont(const ReportFontSettings& font) {
 }
 
 std::vector<QTextEdit*> TFrmMain::Panes() const {
+    if (ScriptPage) return {Redtbazi, ScriptPage->RedtParser};
     return {Redtbazi};
 }
 
@@ -1176,9 +1176,114 @@ void TFrmMain::TmnuHeLuoClick() {
     showModal(dialog);
 }
 
+// ---- the script page ------------------------------------------------------------------------
+
+void TFrmMain::BuildScriptPage() {
+    ScriptPage = new script::ui::ScriptPage(programFolder_, messages_, *dialogs_, *settings_);
+    Pagebazi->addTab(ScriptPage, GlyphIcon(QStringLiteral("程"), QColor(120, 80, 40)),
+                     QStringLiteral("解释程序"));
+    ScriptPage->chart = [this]() -> std::optional<script::ScriptChartData> {
+        if (!chartValid_ || !engine_) return std::nullopt;
+        return engine_->CopyScriptData();
+    };
+    ScriptPage->runningChanged = [this](bool running) { ScriptRunning(running); };
+    ScriptPage->inputText = [this](const QString& caption, const QString& prompt,
+                                   const QString& preset) {
+        return inputText(caption, prompt, preset);
+    };
+    ScriptPage->chooseImportFile = [this]() -> std::optional<std::filesystem::path> {
+        QFileDialog dialog(this, QStringLiteral("导入脚本文件"));
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setNameFilter(QStringLiteral("All.txt (*.txt)"));
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        return std::filesystem::path(dialog.selectedFiles().front().toStdString());
+    };
+    ScriptPage->openExternally = [](const std::filesystem::path& file) {
+        return QDesktopServices::openUrl(
+            QUrl::fromLocalFile(QString::fromStdString(file.string())));
+    };
+    ScriptPage->openEditor = [this](const std::filesystem::path& file, const QString& caption) {
+        OpenScriptEditor(file, caption);
+    };
+    ScriptPage->openHelp = [this] { OpenScriptManual(); };
+}
+
+void TFrmMain::OpenScriptEditor(const std::filesystem::path& file, const QString& caption) {
+    script::ui::TFrmScriptEdit editor(file, settings_->Ini(), messages_, *dialogs_, this);
+    editor.setWindowTitle(caption);
+    editor.openHelp = [this] { OpenScriptManual(); };
+    if (!editor.Load()) return;
+    CentreOnScreen(editor);
+    editor.setWindowModality(Qt::WindowModal);
+    if (showScriptEditor)
+        showScriptEditor(editor);
+    else
+        editor.exec();
+}
+
+void TFrmMain::OpenScriptManual() {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(script::ui::ManualStart(programFolder_), ec)) {
+        Show(QStringLiteral("提示"), QStringLiteral("解释语言帮助文件丢失，请重新安装软件。"),
+             QMessageBox::Information);
+        return;
+    }
+    // A window without a parent, so that it stays usable beside the script editor,
+    // which is modal to the main window only.
+    if (!Manual) {
+        Manual = new script::ui::TFrmManual(programFolder_);
+        Manual->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    Manual->show();
+    Manual->raise();
+    Manual->activateWindow();
+}
+
+void TFrmMain::ScriptRunning(bool running) {
+    // While a script runs, the commands that would change the chart, the cases or the
+    // settings it reads are refused: the panel, the tree and the menus are disabled.
+    if (running) {
+        disabledForRun_.clear();
+        disabledWidgetsForRun_.clear();
+        const QList<QAction*> top = menuBar()->actions();
+        std::vector<QAction*> actions(top.begin(), top.end());
+        while (!actions.empty()) {
+            QAction* a = actions.back();
+            actions.pop_back();
+            if (a->menu())
+                for (QAction* sub : a->menu()->actions()) actions.push_back(sub);
+            if (!a->isSeparator() && a->isEnabled()) disabledForRun_.push_back(a);
+        }
+        for (QWidget* w : {static_cast<QWidget*>(Tree), static_cast<QWidget*>(inputPanel_)})
+            if (w && w->isEnabled()) disabledWidgetsForRun_.push_back(w);
+        for (QAction* a : disabledForRun_) a->setEnabled(false);
+        for (QWidget* w : disabledWidgetsForRun_) w->setEnabled(false);
+        return;
+    }
+    for (QAction* a : disabledForRun_)
+        if (a) a->setEnabled(true);
+    for (QWidget* w : disabledWidgetsForRun_)
+        if (w) w->setEnabled(true);
+    disabledForRun_.clear();
+    disabledWidgetsForRun_.clear();
+    if (closeAfterRun_) {
+        closeAfterRun_ = false;
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    }
+}
+
 // ---- shut-down --------------------------------------------------------------------------
 
 void TFrmMain::closeEvent(QCloseEvent* event) {
+    // A script is running under this event: stop it and close once it has returned,
+    // so that nothing the run uses is freed under it.
+    if (ScriptPage && ScriptPage->Running()) {
+        closeAfterRun_ = true;
+        ScriptPage->Cancel();
+        event->ignore();
+        return;
+    }
     AskToSaveEditedCase();
     FormClose();
     event->accept();

@@ -48,6 +48,11 @@ class TFrmPingYu;
 class TFrmWnl;
 }  // namespace bazi::tools::ui
 
+namespace bazi::script::ui {
+class ScriptPage;
+class TFrmManual;
+}  // namespace bazi::script::ui
+
 namespace bazi::shell::ui {
 
 class CaseTreeModel;
@@ -186,6 +191,11 @@ class TFrmMain : public QMainWindow {
     // The twelve-palace board as last loaded and drawn.
     const picture::PalaceBoard& PalaceBoard() const { return palaceBoard_; }
 
+    script::ui::ScriptPage* ScriptPage = nullptr;  // the page 解释程序
+    QPointer<script::ui::TFrmManual> Manual;       // the open language manual, if any
+
+    // Shows the script editor, loaded, modally; tests replace it.
+    std::function<void(QDialog&)> showScriptEditor;
     // Shows a modal window (the text windows of 更多信息); tests replace it.
     std::function<void(QDialog&)> showModal = [](QDialog& d) { d.exec(); };
     // The input box of the category commands (caption, prompt, preset); nullopt when
@@ -292,6 +302,12 @@ class TFrmMain : public QMainWindow {
     void NotAvailable(const QString& what);
     void OpenHelpFile(const char* fileName);
     void ChooseSkin(QAction* item);
+    // The page 解释程序, its editor and the language manual.
+    void BuildScriptPage();
+    void OpenScriptEditor(const std::filesystem::path& file, const QString& caption);
+    void OpenScriptManual();
+    // A run started (true) or returned (false): refuses or allows the other commands.
+    void ScriptRunning(bool running);
     bool ApplySkinFile(const QString& name);
     // A box with an OK button; a question with Yes and No (true for Yes).
     void Show(const QString& title, const QString& text, QMessageBox::Icon icon);
@@ -353,6 +369,10 @@ class TFrmMain : public QMainWindow {
     QAction* skinChecked_ = nullptr;  // the skin item in use (系统默认 included)
     bool closed_ = false;
     picture::PalaceBoard palaceBoard_;
+    QWidget* inputPanel_ = nullptr;                  // Panel2
+    bool closeAfterRun_ = false;                     // closed during a run: close after it
+    std::vector<QPointer<QAction>> disabledForRun_;  // what a run disabled, to enable after
+    std::vector<QPointer<QWidget>> disabledWidgetsForRun_;
 };
 
 }  // namespace bazi::shell::ui

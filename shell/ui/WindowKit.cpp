@@ -131,6 +131,16 @@ void SetMemoText(QPlainTextEdit& memo, std::string_view stored) {
 
 // ---- icons ----------------------------------------------------------------------
 
+QColor ColourOfBgr(int bgr) {
+    const auto v = static_cast<unsigned>(bgr);
+    return QColor(static_cast<int>(v & 0xFFu), static_cast<int>((v >> 8) & 0xFFu),
+                  static_cast<int>((v >> 16) & 0xFFu));
+}
+
+int BgrOfColour(const QColor& colour) {
+    return colour.red() | (colour.green() << 8) | (colour.blue() << 16);
+}
+
 QIcon GlyphIcon(const QString& glyph, const QColor& colour) {
     QPixmap pixmap(32, 32);
     pixmap.fill(Qt::transparent);

@@ -94,6 +94,12 @@ std::string MemoText(const QPlainTextEdit& memo);
 // Shows a stored text (CR LF or LF line ends) in a memo.
 void SetMemoText(QPlainTextEdit& memo, std::string_view stored);
 
+// ---- colours ----------------------------------------------------------------------
+
+// A colour as the settings file keeps it, 0x00BBGGRR (red in the low byte), and back.
+QColor ColourOfBgr(int bgr);
+int BgrOfColour(const QColor& colour);
+
 // ---- icons ----------------------------------------------------------------------
 
 // A small icon: one character in white on a coloured disc.

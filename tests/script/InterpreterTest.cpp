@@ -340,3 +340,43 @@ TEST(Interpreter, ExecuteClearsTheTokensAndCanRunAgain) {
 
 }  // namespace
 }  // namespace bazi::script
+
+namespace bazi::script {
+namespace {
+
+// The sequences the machine runs as one step (compare a variable with a constant
+// and jump; add a constant to a variable and store it) give what the single
+// instructions give, at the edges of every comparison and of the integer range.
+TEST(Interpreter, FusedSequencesKeepTheirMeaning) {
+    const ValueCase cases[] = {
+        {"0; i = 0; while (i < 7) { i = i + 1; r = r + 1; }", 7},
+        {"0; i = 0; while (i <= 7) { i = i + 1; r = r + 1; }", 8},
+        {"0; i = 9; while (i > 2) { i = i - 1; r = r + 1; }", 7},
+        {"0; i = 9; while (i >= 2) { i = i - 3; r = r + 1; }", 3},
+        {"0; i = 0; while (i <> 5) { i = i + 1; r = r + 1; }", 5},
+        {"0; i = 3; if (i == 3) r = 1; else r = 2;", 1},
+        {"0; i = 4; if (i == 3) r = 1; else r = 2;", 2},
+        {"0; i = -5; if (i < -4) r = 1;", 1},
+        {"0; i = 2147483647; i = i + 1; r = i;", -2147483647 - 1},
+        {"0; i = -2147483647 - 1; i = i - 1; r = i;", 2147483647},
+        {"0; i = 5; r = i - -3;", 8},
+        {"0; i = 0; while (i < 9) { if (i % 3 == 0) r = r + 1; i = i + 1; }", 3},
+        {"0; i = -7; r = i % 3;", -1},
+        {"0; i = -2147483647 - 1; r = i % 7;", -2},
+        {"0; i = 0; while (i < 10) i = i + 4; r = i;", 12},
+        {"0; i = 0; while (i * 2 < 9) { i = i + 1; r = r + 10; }", 50},
+        {"0; i = 0; while (i * 2 >= 0 - 1) { i = i + 1; if (i - 3 == 0) return; r = r + 1; }", 2},
+        {"0; i = 0; j = 0; while (i < 4) { j = 0; while (j < 3) { if (j <> 1) r = r + 1; j = j + "
+         "1; } "
+         "i = i + 1; }",
+         8},
+    };
+    for (const ValueCase& c : cases) {
+        const RunResult run = RunSource("int r, i, j; 解释程序() { r = " + c.expression + " }");
+        EXPECT_EQ(run.result, ExecuteResult::Finished) << c.expression;
+        EXPECT_EQ(run.r, c.value) << c.expression;
+    }
+}
+
+}  // namespace
+}  // namespace bazi::script

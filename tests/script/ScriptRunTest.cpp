@@ -303,7 +303,9 @@ TEST_F(ScriptRunTest, TheInstructionLimitIsARunTimeError) {
         }
     }
     const std::uint64_t need = low;
-    EXPECT_GT(need, 5000u);
+    // Every p-code instruction counts, also inside the sequences the machine runs as
+    // one step: 5000 passes of LOD LIT OPR JPC LOD LIT OPR SAV JMP, then LOD LIT OPR JPC.
+    EXPECT_EQ(need, 5000u * 9u + 4u);
     struct Case {
         std::uint64_t limit;
         RunEnd end;

@@ -1,0 +1,125 @@
+#include "script/ui/UntManual.h"
+
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSplitter>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "shell/ui/WindowKit.h"
+
+namespace bazi::script::ui {
+
+namespace {
+
+struct Page {
+    const char* file;
+    const char* title;
+};
+constexpr Page kPages[] = {{"index.html", "目录"},
+                           {"lexical.html", "词法"},
+                           {"statements.html", "语句和表达式"},
+                           {"builtins.html", "命理函数一览"},
+                           {"messages.html", "提示信息"},
+                           {"examples.html", "示例脚本"}};
+
+QString PlainTextOf(const std::filesystem::path& file) {
+    QFile f(QString::fromStdString(file.string()));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QTextDocument doc;
+    doc.setHtml(QString::fromUtf8(f.readAll()));
+    return doc.toPlainText();
+}
+
+}  // namespace
+
+std::filesystem::path ManualFolder(const std::filesystem::path& programFolder) {
+    return programFolder / "dat" / "manual";
+}
+
+std::filesystem::path ManualStart(const std::filesystem::path& programFolder) {
+    return ManualFolder(programFolder) / "index.html";
+}
+
+TFrmManual::TFrmManual(const std::filesystem::path& programFolder, QWidget* parent)
+    : QWidget(parent, Qt::Window), folder_(ManualFolder(programFolder)) {
+    setObjectName(QStringLiteral("TFrmManual"));
+    setWindowTitle(QStringLiteral("解释语言手册"));
+    resize(900, 640);
+    auto* layout = new QVBoxLayout(this);
+    auto* bar = new QHBoxLayout;
+    Back = new QToolButton(this);
+    Back->setText(QStringLiteral("后退"));
+    Forward = new QToolButton(this);
+    Forward->setText(QStringLiteral("前进"));
+    SearchText = new QLineEdit(this);
+    SearchText->setPlaceholderText(QStringLiteral("查找"));
+    auto* find = new QToolButton(this);
+    find->setText(QStringLiteral("查找下一个"));
+    bar->addWidget(Back);
+    bar->addWidget(Forward);
+    bar->addSpacing(12);
+    bar->addWidget(new QLabel(QStringLiteral("查找："), this));
+    bar->addWidget(SearchText, 1);
+    bar->addWidget(find);
+    layout->addLayout(bar);
+
+    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    Contents = new QListWidget(splitter);
+    Browser = new QTextBrowser(splitter);
+    Browser->setSearchPaths({QString::fromStdString(folder_.string())});
+    Browser->setOpenExternalLinks(false);
+    splitter->setStretchFactor(1, 4);
+    layout->addWidget(splitter, 1);
+    for (const Page& p : kPages) {
+        pages_ << QString::fromUtf8(p.file);
+        Contents->addItem(QString::fromUtf8(p.title));
+    }
+
+    Back->setEnabled(false);
+    Forward->setEnabled(false);
+    connect(Back, &QToolButton::clicked, Browser, &QTextBrowser::backward);
+    connect(Forward, &QToolButton::clicked, Browser, &QTextBrowser::forward);
+    connect(Browser, &QTextBrowser::backwardAvailable, Back, &QToolButton::setEnabled);
+    connect(Browser, &QTextBrowser::forwardAvailable, Forward, &QToolButton::setEnabled);
+    connect(Contents, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem* item) { OpenPage(Contents->row(item)); });
+    connect(Contents, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { OpenPage(Contents->row(item)); });
+    connect(find, &QToolButton::clicked, this, &TFrmManual::FindNext);
+    connect(SearchText, &QLineEdit::returnPressed, this, &TFrmManual::FindNext);
+    OpenPage(0);
+}
+
+void TFrmManual::OpenPage(int row) {
+    if (row < 0 || row >= pages_.size()) return;
+    Browser->setSource(QUrl::fromLocalFile(
+        QString::fromStdString((folder_ / pages_[row].toStdString()).string())));
+}
+
+bool TFrmManual::FindNext() {
+    const QString wanted = SearchText->text();
+    if (wanted.isEmpty()) return false;
+    if (Browser->find(wanted)) return true;
+    // The current page's row, then the following pages.
+    const QString current = Browser->source().fileName();
+    int row = static_cast<int>(pages_.indexOf(current));
+    for (int step = 1; step <= pages_.size(); ++step) {
+        const int next = (row + step) % static_cast<int>(pages_.size());
+        if (!PlainTextOf(folder_ / pages_[next].toStdString()).contains(wanted)) continue;
+        OpenPage(next);
+        Contents->setCurrentRow(next);
+        QTextCursor start(Browser->document());
+        Browser->setTextCursor(start);
+        return Browser->find(wanted);
+    }
+    return false;
+}
+
+}  // namespace bazi::script::ui
