@@ -81,7 +81,6 @@ const char* const kYearMessage =
     "年份必须在-850到2100年之间，并且没有公元0年\r\n注意：公元前用负数，比如公元前120年，就输入-"
     "120";
 const char* const kNotAvailable = "尚未提供，敬请期待。";
-const char* const kPageNotAvailable = "此页的功能尚未提供。";
 
 constexpr int kMinYear = -850;           // typed year, lowest
 constexpr int kMaxYear = 2100;           // typed year, highest
