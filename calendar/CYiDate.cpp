@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -411,20 +412,69 @@ CalendarDate CYiDate::TermDate(int year, int n) {
     return DateOfCentis(CentisOfJd(TermJulianDay(year, n)), 100);
 }
 
+namespace {
+
+// The answers of MonthTerm for one year, 12 months by 2 kinds, worked out from the term
+// table the first time a year is asked for and kept for the life of the program (a
+// cache of pure results: the same answers, read in one step).
+struct YearMonthTerms {
+    CalendarDate date[24];
+    std::int8_t term[24];
+};
+
+int ExactMonthTerm(int year, int month, int kind, CalendarDate& out);
+
+const YearMonthTerms& MonthTermsOf(int year) {
+    constexpr int kYears = tb::kLastTermYear - tb::kFirstTermYear + 1;
+    static std::array<std::atomic<const YearMonthTerms*>, kYears> years{};
+    std::atomic<const YearMonthTerms*>& slot =
+        years[static_cast<std::size_t>(year - tb::kFirstTermYear)];
+    if (const YearMonthTerms* known = slot.load(std::memory_order_acquire)) return *known;
+    auto* fresh = new YearMonthTerms;
+    for (int m = 1; m <= 12; ++m) {
+        for (int kind = 0; kind <= 1; ++kind) {
+            const auto i = static_cast<std::size_t>((m - 1) * 2 + kind);
+            fresh->term[i] =
+                static_cast<std::int8_t>(ExactMonthTerm(year, m, kind, fresh->date[i]));
+        }
+    }
+    const YearMonthTerms* expected = nullptr;
+    if (!slot.compare_exchange_strong(expected, fresh, std::memory_order_acq_rel)) {
+        delete fresh;  // another thread was first: its answers are the same
+        return *expected;
+    }
+    return *fresh;
+}
+
+}  // namespace
+
 int CYiDate::MonthTerm(int year, int month, int kind, CalendarDate& out) {
+    if (month >= 1 && month <= 12 && (kind == 0 || kind == 1) && year >= tb::kFirstTermYear &&
+        year <= tb::kLastTermYear) {
+        const YearMonthTerms& terms = MonthTermsOf(year);
+        const auto i = static_cast<std::size_t>((month - 1) * 2 + kind);
+        out = terms.date[i];
+        return terms.term[i];
+    }
+    return ExactMonthTerm(year, month, kind, out);
+}
+
+namespace {
+
+int ExactMonthTerm(int year, int month, int kind, CalendarDate& out) {
     if (month < 1 || month > 12) {
         out = MakeCalendarDate(year, month, 0, 0, 0);
         return 0;
     }
     if (year < tb::kFirstTermYear || year > tb::kLastTermYear) {
         // Outside the term table: the first term of the kind by the formula's moments.
-        const double from = JulianDayOf(MakeCalendarDate(year, month, 1));
+        const double from = CYiDate::JulianDayOf(MakeCalendarDate(year, month, 1));
         const double to = from + MonthSpanDays(year, month);
         for (int y = year - 1; y <= year + 1; ++y) {
             for (int n = kind == 1 ? 1 : 2; n <= 24; n += 2) {
-                const double t = TermJulianDay(y, n);
+                const double t = CYiDate::TermJulianDay(y, n);
                 if (t >= from && t < to) {
-                    out = TermDate(y, n);
+                    out = CYiDate::TermDate(y, n);
                     return (n + 1) / 2;
                 }
             }
@@ -460,6 +510,8 @@ int CYiDate::MonthTerm(int year, int month, int kind, CalendarDate& out) {
     // Term month number: entries 2k and 2k + 1 of a year (terms 2k + 1, 2k + 2) are month k + 1.
     return static_cast<int>(i % 24) / 2 + 1;
 }
+
+}  // namespace
 
 namespace {
 

@@ -4,6 +4,9 @@
 #include <limits>
 #include <ostream>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "calendar/CYiDate.h"
 
@@ -577,4 +580,28 @@ TEST(LunarDay, ShortcutSearchMatchesTheFullWindow) {
             }
         }
     }
+}
+
+TEST(MonthTerm, ThreadsAskingAtOnceGetTheSameAnswers) {
+    // The answers of a year are worked out the first time it is asked for; threads that
+    // ask for the same years at once must all read whole, equal answers.
+    auto all = [] {
+        std::vector<std::pair<int, CalendarDate>> answers;
+        for (int y = CYiDate::kMinYear; y <= CYiDate::kMaxYear; y += 7) {
+            for (int m = 1; m <= 12; ++m) {
+                for (int kind = 0; kind <= 1; ++kind) {
+                    CalendarDate out;
+                    const int t = CYiDate::MonthTerm(y, m, kind, out);
+                    answers.emplace_back(t, out);
+                }
+            }
+        }
+        return answers;
+    };
+    std::vector<std::vector<std::pair<int, CalendarDate>>> got(6);
+    std::vector<std::thread> threads;
+    for (auto& g : got) threads.emplace_back([&g, &all] { g = all(); });
+    for (auto& t : threads) t.join();
+    for (const auto& g : got) EXPECT_EQ(g, got.front());
+    EXPECT_EQ(all(), got.front());
 }
