@@ -946,6 +946,19 @@ void TFrmMain::BtnPaiClick() {
     }
     AskToSaveEditedCase();
 
+    // The engine keeps its previous chart when it refuses a request; the pane and
+    // the window's flags are touched only once the new chart stands, so a refusal
+    // leaves the previous report, chart and pictures as they were.
+    const chart::BirthInput input = GatherBirthInput(year);
+    BtnPai->setEnabled(false);
+    const bool replaceBefore = engine_->replaceReport;
+    engine_->replaceReport = true;
+    if (!engine_->Compute(input)) {
+        engine_->replaceReport = replaceBefore;
+        Show(QStringLiteral("错误"), FromUtf8(engine_->ErrorText()), QMessageBox::Critical);
+        BtnPai->setEnabled(true);
+        return;
+    }
     chartValid_ = false;
     Redtbazi->clear();
     QTextCharFormat plain;
@@ -954,15 +967,6 @@ void TFrmMain::BtnPaiClick() {
     Redtbazi->setCurrentCharFormat(plain);
     Redtbazi->setPlainText(QStringLiteral("排八字运算中.............."));
     Redtbazi->repaint();
-
-    const chart::BirthInput input = GatherBirthInput(year);
-    BtnPai->setEnabled(false);
-    engine_->replaceReport = true;
-    if (!engine_->Compute(input)) {
-        Show(QStringLiteral("错误"), FromUtf8(engine_->ErrorText()), QMessageBox::Critical);
-        BtnPai->setEnabled(true);
-        return;
-    }
     BtnPai->setEnabled(true);
     reportText_ = report::WriteReport(*engine_);
     ShowReport();
