@@ -54,6 +54,7 @@
 #include "shell/Places.h"
 #include "shell/ui/CaseTreeModel.h"
 #include "shell/ui/PictureView.h"
+#include "shell/ui/StartUp.h"
 #include "shell/ui/UntDiLi.h"
 #include "shell/ui/UntEndFo.h"
 #include "shell/ui/UntFenLei.h"
@@ -222,7 +223,7 @@ TFrmMain::TFrmMain(std::filesystem::path programFolder, MessageFn messages, Pane
         dialogs_ = ownDialogs_.get();
     }
     RegisterFontSubstitutes();
-    setWindowTitle(QStringLiteral("Morvane八字v6.9"));
+    setWindowTitle(QString::fromUtf8(kApplicationName));
     QFont windowFont(QStringLiteral("宋体"), 9);
     setFont(windowFont);
 
