@@ -4,11 +4,13 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -125,16 +127,56 @@ std::optional<QColor> QtPaneDialogs::ChooseColour(QWidget* parent, const QColor&
 
 PaneDialogs::PrintOutcome QtPaneDialogs::Print(QWidget* parent, QTextDocument& document) {
     QPrinter printer;
-    QPrintDialog dialog(&printer, parent);
-    dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintSelection);
-    dialog.setMinMax(1, 100);
-    if (dialog.exec() != QDialog::Accepted) return PrintOutcome::Cancelled;
-    // The whole pane is printed; the dialog's page and selection choices are not used.
-    printer.setPrintRange(QPrinter::AllPages);
-    printer.setDocName(QString());
-    if (!printer.isValid()) return PrintOutcome::Failed;
-    document.print(&printer);
-    return printer.printerState() == QPrinter::Error ? PrintOutcome::Failed : PrintOutcome::Printed;
+    return PrintThroughDialog(parent, printer, [&document](QPrinter& p) {
+        // The whole pane is printed; the dialog's page and selection choices are not used.
+        p.setPrintRange(QPrinter::AllPages);
+        p.setDocName(QString());
+        document.print(&p);
+        return true;
+    });
+}
+
+// ---- printing --------------------------------------------------------------------------------
+
+PaneDialogs::PrintOutcome PrintOnPrinter(QPrinter& printer,
+                                         const std::function<bool(QPrinter&)>& paint) {
+    // Without a printer Qt's default is a nameless printer (a PDF writer without a
+    // file once no native printer exists) that takes the job and prints nothing.
+    const bool nowhere = printer.outputFormat() == QPrinter::NativeFormat
+                             ? printer.printerName().isEmpty()
+                             : printer.outputFileName().isEmpty();
+    if (!printer.isValid() || nowhere) return PaneDialogs::PrintOutcome::Failed;
+    if (!paint(printer) || printer.printerState() == QPrinter::Error ||
+        printer.printerState() == QPrinter::Aborted)
+        return PaneDialogs::PrintOutcome::Failed;
+    return PaneDialogs::PrintOutcome::Printed;
+}
+
+PaneDialogs::PrintOutcome PrintThroughDialog(QWidget* parent, QPrinter& printer,
+                                             const std::function<bool(QPrinter&)>& paint) {
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        QFileDialog dialog(parent, QStringLiteral("没有打印机：打印到PDF文件"), QString(),
+                           QStringLiteral("PDF文件 (*.pdf)"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return PaneDialogs::PrintOutcome::Cancelled;
+        const QString name = FinalSaveName(dialog.selectedFiles().front(), QStringLiteral(".pdf"));
+        if (QFileInfo::exists(name) &&
+            ShowMessageBox(parent, QMessageBox::Warning, QStringLiteral("打印"),
+                           QStringLiteral("%1 已存在。\n要替换它吗？").arg(name),
+                           QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+            return PaneDialogs::PrintOutcome::Cancelled;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(name);
+    } else {
+        QPrintDialog dialog(&printer, parent);
+        dialog.setOptions(QAbstractPrintDialog::PrintPageRange |
+                          QAbstractPrintDialog::PrintSelection | QAbstractPrintDialog::PrintToFile);
+        dialog.setMinMax(1, 100);
+        if (dialog.exec() != QDialog::Accepted) return PaneDialogs::PrintOutcome::Cancelled;
+    }
+    return PrintOnPrinter(printer, paint);
 }
 
 // ---- conversion ------------------------------------------------------------------------------
@@ -459,7 +501,7 @@ bool PrintAfterQuestion(const MessageFn& messages,
 bool RichPane::Print() {
     return PrintAfterQuestion(
         messages_, [this] { return dialogs_.Print(&pane_, *pane_.document()); },
-        QStringLiteral("打印错误，请检查打印设备！"));
+        QString::fromUtf8(kPrintFailureText));
 }
 
 // ---- 命稿设置 ---------------------------------------------------------------------------------

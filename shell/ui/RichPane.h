@@ -20,6 +20,7 @@
 #include "text/Rtf.h"
 
 class QMenu;
+class QPrinter;
 class QTextDocument;
 class QTextEdit;
 class QWidget;
@@ -55,6 +56,22 @@ class QtPaneDialogs : public PaneDialogs {
     std::optional<QColor> ChooseColour(QWidget* parent, const QColor& initial) override;
     PrintOutcome Print(QWidget* parent, QTextDocument& document) override;
 };
+
+// ---- printing ------------------------------------------------------------------------------
+
+// The text shown in the box 打印错误 when printing cannot start or fails.
+inline constexpr const char* kPrintFailureText = "请检查打印机能否正常工作！";
+
+// Runs `paint` on the printer: Failed when the printer cannot start (a native printer
+// without a name, a PDF file that cannot be written) or reports an error afterwards.
+PaneDialogs::PrintOutcome PrintOnPrinter(QPrinter& printer,
+                                         const std::function<bool(QPrinter&)>& paint);
+
+// The print dialog (its own entry prints into a PDF file) and, when confirmed, the
+// print. Without any printer set up, the choice of a PDF file to print into, asking
+// before replacing the file really written.
+PaneDialogs::PrintOutcome PrintThroughDialog(QWidget* parent, QPrinter& printer,
+                                             const std::function<bool(QPrinter&)>& paint);
 
 // ---- conversion between a pane's document and the RTF model ------------------------------
 

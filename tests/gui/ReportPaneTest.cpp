@@ -3,14 +3,18 @@
 // further views.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
+#include "shell/ui/PictureView.h"
 #include "shell/ui/RichPane.h"
 #include "tests/gui/MainWindowFixture.h"
 #include "text/GbCodec.h"
@@ -196,8 +200,44 @@ TEST_F(ReportPaneTest, PrintAsksFirstAndReportsFailure) {
     EXPECT_FALSE(window_->ReportPane->Print());
     ASSERT_EQ(boxes_.boxes.size(), 2u);
     EXPECT_EQ(boxes_.boxes[1].title, QStringLiteral("打印错误"));
-    EXPECT_EQ(boxes_.boxes[1].text, QStringLiteral("打印错误，请检查打印设备！"));
+    EXPECT_EQ(boxes_.boxes[1].text, QStringLiteral("请检查打印机能否正常工作！"));
     EXPECT_EQ(boxes_.boxes[1].icon, QMessageBox::Critical);
+}
+
+// Printing that cannot start is a failure, never a silent nothing: a native printer
+// without a name (Qt's default where none is set up) and a PDF file that cannot be
+// written; a PDF file that can be written receives the pane and the picture.
+TEST_F(ReportPaneTest, PrintingThatCannotStartFails) {
+    using bazi::shell::ui::PaintPicturePage;
+    using bazi::shell::ui::PrintOnPrinter;
+    Pane().setPlainText(QStringLiteral("甲子 乙丑"));
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const auto paintPane = [this](QPrinter& p) {
+        Pane().document()->print(&p);
+        return true;
+    };
+    const auto paintPicture = [&picture](QPrinter& p) { return PaintPicturePage(p, picture); };
+    for (const auto& paint : {std::function<bool(QPrinter&)>(paintPane),
+                              std::function<bool(QPrinter&)>(paintPicture)}) {
+        QPrinter nameless;
+        nameless.setOutputFormat(QPrinter::NativeFormat);
+        nameless.setPrinterName(QString());
+        EXPECT_EQ(PrintOnPrinter(nameless, paint), PaneDialogs::PrintOutcome::Failed);
+
+        QPrinter unwritable;
+        unwritable.setOutputFormat(QPrinter::PdfFormat);
+        unwritable.setOutputFileName(PathText(folder_ / "no-such-folder" / "x.pdf"));
+        EXPECT_EQ(PrintOnPrinter(unwritable, paint), PaneDialogs::PrintOutcome::Failed);
+
+        const fs::path pdf = folder_ / "printed.pdf";
+        fs::remove(pdf);
+        QPrinter file;
+        file.setOutputFormat(QPrinter::PdfFormat);
+        file.setOutputFileName(PathText(pdf));
+        EXPECT_EQ(PrintOnPrinter(file, paint), PaneDialogs::PrintOutcome::Printed);
+        EXPECT_EQ(Bytes(pdf).rfind("%PDF", 0), 0u);
+    }
 }
 
 TEST_F(ReportPaneTest, DefaultLookRestoresSizeTwelveAndIsStored) {
