@@ -347,7 +347,7 @@ bool LoadPaneFile(QTextEdit& pane, const std::filesystem::path& path, std::strin
 bool ReadPaneFile(const std::filesystem::path& path, text::RtfDocument& out, std::string* error) {
     std::string bytes;
     if (!text::ReadFileBytes(path, kMaxImportBytes, bytes, error)) return false;
-    if (bytes.rfind("{\\rtf", 0) == 0) return text::ReadRtf(bytes, out, error);
+    if (bytes.rfind("{\\rtf", 0) == 0) return text::ReadCompleteRtf(bytes, out, error);
     std::string utf8;
     if (bytes.rfind("\xEF\xBB\xBF", 0) == 0 && text::IsValidUtf8(bytes)) {
         utf8 = bytes.substr(3);

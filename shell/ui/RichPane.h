@@ -99,7 +99,8 @@ bool SavePaneFile(const QTextEdit& pane, const std::filesystem::path& path, bool
                   std::string* error);
 // Reads an RTF file (any file that starts with "{\rtf") or a text file (GB18030;
 // UTF-8 with or without a byte-order mark is recognised too) into the model.
-// False when the file cannot be read or its RTF cannot be parsed.
+// False when the file cannot be read or its RTF is damaged (cut short, a header
+// without the text, groups the reader cannot follow).
 bool ReadPaneFile(const std::filesystem::path& path, text::RtfDocument& out, std::string* error);
 // Replaces the pane's text by a file read with ReadPaneFile, in the pane's font
 // without its style. A file that cannot be read leaves the pane as it was.

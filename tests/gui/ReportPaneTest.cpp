@@ -140,7 +140,21 @@ TEST_F(ReportPaneTest, FailedImportKeepsThePane) {
     Pane().setPlainText(QStringLiteral("原来的命稿"));
     Pane().document()->setModified(false);
     { std::ofstream(folder_ / "bad.rtf") << "{\\rtf1" << std::string(5000, '{'); }
-    for (const fs::path& p : {folder_ / "missing.rtf", folder_ / "bad.rtf"}) {
+    // Damaged files: a saved report cut in the middle, a header without the text,
+    // a group left open.
+    Pane().setPlainText(QStringLiteral("甲子 乙丑 丙寅\n丁卯"));
+    const std::string saved = bazi::shell::ui::PaneRtfBytes(Pane());
+    { std::ofstream(folder_ / "cut.rtf", std::ios::binary) << saved.substr(0, saved.size() / 2); }
+    {
+        std::ofstream(folder_ / "header.rtf", std::ios::binary)
+            << "{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fnil\\fcharset134 SimSun;}}"
+               "{\\colortbl;\\red255\\green0\\blue0;}}";
+    }
+    { std::ofstream(folder_ / "open.rtf", std::ios::binary) << "{\\rtf1 {\\b abc}"; }
+    Pane().setPlainText(QStringLiteral("原来的命稿"));
+    Pane().document()->setModified(false);
+    for (const fs::path& p : {folder_ / "missing.rtf", folder_ / "bad.rtf", folder_ / "cut.rtf",
+                              folder_ / "header.rtf", folder_ / "open.rtf"}) {
         boxes_.boxes.clear();
         dialogs_.opens.push_back({PathText(p), 1});
         EXPECT_FALSE(window_->ReportPane->Import()) << p;
