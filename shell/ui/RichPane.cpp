@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPrintDialog>
@@ -36,48 +37,69 @@ int FilterIndex(const QStringList& filters, const QString& chosen) {
     return at < 0 ? 1 : static_cast<int>(at) + 1;
 }
 
-// A font dialog with a colour button, for the font of a selection.
-class FontColourDialog : public QDialog {
+// A font dialog shown as a part of another dialog. Enter in its lists or boxes and
+// Esc would close the part itself and leave a hole; they close the whole dialog.
+class EmbeddedFontDialog : public QFontDialog {
   public:
-    FontColourDialog(QWidget* parent, const QFont& font, const QColor& colour)
-        : QDialog(parent), colour_(colour) {
-        setWindowTitle(QStringLiteral("字体"));
-        auto* layout = new QVBoxLayout(this);
-        fonts_ = new QFontDialog(font, this);
-        fonts_->setOptions(QFontDialog::NoButtons);
-        fonts_->setWindowFlags(Qt::Widget);
-        layout->addWidget(fonts_);
-        auto* row = new QHBoxLayout;
-        colourButton_ = new QPushButton(QStringLiteral("颜色..."), this);
-        connect(colourButton_, &QPushButton::clicked, this, [this] {
-            const QColor c = QColorDialog::getColor(colour_, this);
-            if (c.isValid()) {
-                colour_ = c;
-                ShowColour();
-            }
-        });
-        row->addWidget(colourButton_);
-        row->addStretch(1);
-        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-        connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-        row->addWidget(buttons);
-        layout->addLayout(row);
-        ShowColour();
+    EmbeddedFontDialog(const QFont& font, QDialog* outer)
+        : QFontDialog(font, outer), outer_(outer) {
+        setOptions(QFontDialog::NoButtons);
+        setWindowFlags(Qt::Widget);
     }
-    QFont Font() const { return fonts_->currentFont(); }
-    QColor Colour() const { return colour_; }
+    void done(int result) override { outer_->done(result); }
 
   private:
-    void ShowColour() {
-        colourButton_->setStyleSheet(QStringLiteral("color: %1").arg(colour_.name()));
-    }
-    QFontDialog* fonts_ = nullptr;
-    QPushButton* colourButton_ = nullptr;
-    QColor colour_;
+    QDialog* outer_;
 };
 
 }  // namespace
+
+FontColourDialog::FontColourDialog(QWidget* parent, const QFont& font, const QColor& colour)
+    : QDialog(parent), colour_(colour) {
+    setWindowTitle(QStringLiteral("字体"));
+    auto* layout = new QVBoxLayout(this);
+    fonts_ = new EmbeddedFontDialog(font, this);
+    layout->addWidget(fonts_);
+    auto* row = new QHBoxLayout;
+    colourButton_ = new QPushButton(QStringLiteral("颜色..."), this);
+    connect(colourButton_, &QPushButton::clicked, this, [this] {
+        const QColor c = QColorDialog::getColor(colour_, this);
+        if (c.isValid()) {
+            colour_ = c;
+            ShowColour();
+        }
+    });
+    row->addWidget(colourButton_);
+    row->addStretch(1);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    row->addWidget(buttons);
+    layout->addLayout(row);
+    ShowColour();
+}
+
+QFont FontColourDialog::Font() const {
+    return fonts_->currentFont();
+}
+
+void FontColourDialog::ShowColour() {
+    colourButton_->setStyleSheet(QStringLiteral("color: %1").arg(colour_.name()));
+}
+
+QFont FontDialogSeed(const QFont& initial) {
+    QFont seed = initial;
+    seed.setFamilies({QFontInfo(initial).family()});
+    return seed;
+}
+
+QFont FontDialogAnswer(const QFont& initial, const QFont& chosen) {
+    if (chosen.family() != FontDialogSeed(initial).family()) return chosen;
+    QFont answer = chosen;
+    answer.setFamilies(initial.families().isEmpty() ? QStringList{initial.family()}
+                                                    : initial.families());
+    return answer;
+}
 
 // ---- Qt's dialogs ----------------------------------------------------------------------------
 
@@ -107,16 +129,19 @@ std::optional<PaneDialogs::FileChoice> QtPaneDialogs::OpenFile(QWidget* parent,
 
 std::optional<QFont> QtPaneDialogs::ChooseFont(QWidget* parent, const QFont& initial,
                                                QColor* colour) {
+    // The dialog lists real families only: it starts on the family an alias (宋体)
+    // resolves to, and an OK on that family keeps the alias.
+    const QFont seed = FontDialogSeed(initial);
     if (!colour) {
         bool ok = false;
-        const QFont font = QFontDialog::getFont(&ok, initial, parent);
+        const QFont font = QFontDialog::getFont(&ok, seed, parent);
         if (!ok) return std::nullopt;
-        return font;
+        return FontDialogAnswer(initial, font);
     }
-    FontColourDialog dialog(parent, initial, *colour);
+    FontColourDialog dialog(parent, seed, *colour);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     *colour = dialog.Colour();
-    return dialog.Font();
+    return FontDialogAnswer(initial, dialog.Font());
 }
 
 std::optional<QColor> QtPaneDialogs::ChooseColour(QWidget* parent, const QColor& initial) {

@@ -7,6 +7,7 @@
 // Files are GB on disk: RTF is written as Chinese RTF (\ansicpg936, GB bytes) by the
 // text layer's RTF module; text files are GB18030 with "\r\n" line ends.
 #include <QColor>
+#include <QDialog>
 #include <QFont>
 #include <QObject>
 #include <QString>
@@ -19,7 +20,9 @@
 #include "shell/ui/WindowKit.h"
 #include "text/Rtf.h"
 
+class QFontDialog;
 class QMenu;
+class QPushButton;
 class QPrinter;
 class QTextDocument;
 class QTextEdit;
@@ -55,6 +58,30 @@ class QtPaneDialogs : public PaneDialogs {
     std::optional<QFont> ChooseFont(QWidget* parent, const QFont& initial, QColor* colour) override;
     std::optional<QColor> ChooseColour(QWidget* parent, const QColor& initial) override;
     PrintOutcome Print(QWidget* parent, QTextDocument& document) override;
+};
+
+// The font a font dialog starts on: `initial` in the family it resolves to, which the
+// dialog lists (an alias such as 宋体 is not listed, and the dialog would fall back
+// to its first family).
+QFont FontDialogSeed(const QFont& initial);
+// The font a dialog started on FontDialogSeed(initial) answers: on the seed's family
+// the family stays `initial`'s, so that OK without a change changes nothing.
+QFont FontDialogAnswer(const QFont& initial, const QFont& chosen);
+
+// A font dialog with a colour button, for the font of a selection. The font part is
+// embedded: Enter and Esc in it accept or cancel the whole dialog.
+class FontColourDialog : public QDialog {
+  public:
+    FontColourDialog(QWidget* parent, const QFont& font, const QColor& colour);
+    QFont Font() const;
+    QColor Colour() const { return colour_; }
+    QFontDialog* FontPart() const { return fonts_; }
+
+  private:
+    void ShowColour();
+    QFontDialog* fonts_ = nullptr;
+    QPushButton* colourButton_ = nullptr;
+    QColor colour_;
 };
 
 // ---- printing ------------------------------------------------------------------------------

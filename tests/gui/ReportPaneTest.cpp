@@ -3,7 +3,11 @@
 // further views.
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
+#include <QFontDialog>
 #include <QImage>
+#include <QKeyEvent>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QTabWidget>
@@ -251,6 +255,50 @@ TEST_F(ReportPaneTest, PrintingThatCannotStartFails) {
         file.setOutputFileName(PathText(pdf));
         EXPECT_EQ(PrintOnPrinter(file, paint), PaneDialogs::PrintOutcome::Printed);
         EXPECT_EQ(Bytes(pdf).rfind("%PDF", 0), 0u);
+    }
+}
+
+// The font dialogs list real families only: they start on the family 宋体 stands
+// for, and OK on it keeps 宋体 (the tables of the report stay in their face).
+TEST_F(ReportPaneTest, FontDialogsStartOnTheFamilyTheAliasStandsFor) {
+    using bazi::shell::ui::FontDialogAnswer;
+    using bazi::shell::ui::FontDialogSeed;
+    const QFont alias(QStringLiteral("宋体"), 12);
+    const QFont seed = FontDialogSeed(alias);
+    EXPECT_TRUE(QFontDatabase::families().contains(seed.family())) << seed.family().toStdString();
+    EXPECT_EQ(seed.pointSize(), 12);
+    const QFont unchanged = FontDialogAnswer(alias, seed);
+    EXPECT_EQ(unchanged.family(), QStringLiteral("宋体"));
+    EXPECT_EQ(unchanged.pointSize(), 12);
+    QFont bigger = seed;
+    bigger.setPointSize(16);
+    EXPECT_EQ(FontDialogAnswer(alias, bigger).family(), QStringLiteral("宋体"));
+    EXPECT_EQ(FontDialogAnswer(alias, bigger).pointSize(), 16);
+    const QFont other(QStringLiteral("DejaVu Sans Mono"), 12);
+    if (other.family() != seed.family()) {
+        EXPECT_EQ(FontDialogAnswer(alias, other).family(), other.family());
+    }
+}
+
+// Enter in the font part of 设置选中文本's dialog accepts the whole dialog and Esc
+// cancels it; the part never closes alone.
+TEST_F(ReportPaneTest, EnterInTheEmbeddedFontDialogClosesTheWholeDialog) {
+    for (const int key : {int(Qt::Key_Return), int(Qt::Key_Escape)}) {
+        bazi::shell::ui::FontColourDialog dialog(window_.get(), QFont(QStringLiteral("宋体"), 12),
+                                                 Qt::red);
+        dialog.open();
+        QApplication::processEvents();
+        // The family list, where the font part takes Enter as its OK.
+        const QList<QListView*> lists = dialog.FontPart()->findChildren<QListView*>();
+        ASSERT_FALSE(lists.isEmpty());
+        QListView* size = lists.front();
+        size->setFocus();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(size, &press);
+        QApplication::processEvents();
+        EXPECT_FALSE(dialog.isVisible()) << key;
+        EXPECT_FALSE(dialog.FontPart()->isHidden()) << key;
+        EXPECT_EQ(dialog.result(), key == Qt::Key_Return ? QDialog::Accepted : QDialog::Rejected);
     }
 }
 
