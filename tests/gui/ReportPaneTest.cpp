@@ -380,6 +380,10 @@ TEST_F(ReportPaneTest, FurtherViewsNeedAChartAndShowTheirText) {
     ASSERT_TRUE(window_->JianPan);
     EXPECT_EQ(window_->JianPan->windowTitle(), QStringLiteral("八字简盘"));
     EXPECT_FALSE(window_->JianPan->Memo1->toPlainText().isEmpty());
+    // A tool window of the main window, not one above every window.
+    EXPECT_EQ(window_->JianPan->windowType(), Qt::Tool);
+    EXPECT_EQ(window_->JianPan->parentWidget(), window_.get());
+    EXPECT_FALSE(window_->JianPan->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     // A new computation closes the brief chart of the old one.
     ComputeSample();
     QApplication::processEvents();
