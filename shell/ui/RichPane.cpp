@@ -1,5 +1,6 @@
 #include "shell/ui/RichPane.h"
 
+#include <QAction>
 #include <QColorDialog>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -405,10 +406,15 @@ RichPane::RichPane(QTextEdit& pane, bool withImport, MessageFn messages, PaneDia
     popup_ = new QMenu(&pane_);
     popup_->addAction(QStringLiteral("撤销"), this, &RichPane::Undo);
     popup_->addSeparator();
-    popup_->addAction(QStringLiteral("复制"), this, &RichPane::Copy);
+    QAction* copy = popup_->addAction(QStringLiteral("复制"), this, &RichPane::Copy);
     popup_->addAction(QStringLiteral("粘帖"), this, &RichPane::Paste);
-    popup_->addAction(QStringLiteral("剪切"), this, &RichPane::Cut);
-    popup_->addAction(QStringLiteral("删除"), this, &RichPane::Delete);
+    QAction* cut = popup_->addAction(QStringLiteral("剪切"), this, &RichPane::Cut);
+    QAction* remove = popup_->addAction(QStringLiteral("删除"), this, &RichPane::Delete);
+    // What acts on the selection is offered only when there is one.
+    connect(popup_, &QMenu::aboutToShow, this, [this, copy, cut, remove] {
+        const bool selected = pane_.textCursor().hasSelection();
+        for (QAction* a : {copy, cut, remove}) a->setEnabled(selected);
+    });
     popup_->addAction(QStringLiteral("全选"), this, &RichPane::SelectAll);
     popup_->addSeparator();
     popup_->addAction(QStringLiteral("设置选中文本"), this, &RichPane::SetSelectionFont);

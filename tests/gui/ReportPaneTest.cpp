@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QListView>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QTabWidget>
@@ -58,6 +59,33 @@ class ReportPaneTest : public MainWindowTest {
     QTextEdit& Pane() { return *window_->Redtbazi; }
     int Caret() { return Pane().textCursor().position(); }
 };
+
+// 复制, 剪切 and 删除 act on the selection: offered only when there is one.
+TEST_F(ReportPaneTest, SelectionItemsNeedASelection) {
+    Pane().setPlainText(QStringLiteral("甲子 乙丑"));
+    QMenu* popup = window_->ReportPane->Popup();
+    auto enabled = [popup] {
+        emit popup->aboutToShow();
+        QStringList on;
+        for (QAction* a : popup->actions())
+            if (!a->isSeparator() && a->isEnabled()) on << a->text();
+        return on;
+    };
+    const QStringList without = enabled();
+    for (const QString& item :
+         {QStringLiteral("复制"), QStringLiteral("剪切"), QStringLiteral("删除")})
+        EXPECT_FALSE(without.contains(item)) << item.toStdString();
+    EXPECT_TRUE(without.contains(QStringLiteral("粘帖")));
+    EXPECT_TRUE(without.contains(QStringLiteral("全选")));
+    QTextCursor c = Pane().textCursor();
+    c.setPosition(0);
+    c.setPosition(2, QTextCursor::KeepAnchor);
+    Pane().setTextCursor(c);
+    const QStringList with = enabled();
+    for (const QString& item :
+         {QStringLiteral("复制"), QStringLiteral("剪切"), QStringLiteral("删除")})
+        EXPECT_TRUE(with.contains(item)) << item.toStdString();
+}
 
 TEST_F(ReportPaneTest, PopupHasItsItemsAndSeparators) {
     QStringList items;
