@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "text/GbCodec.h"
 
@@ -104,26 +105,61 @@ QFont FontDialogAnswer(const QFont& initial, const QFont& chosen) {
 
 // ---- Qt's dialogs ----------------------------------------------------------------------------
 
+namespace {
+
+std::map<QString, QString>& LastFolders() {
+    static std::map<QString, QString> folders;
+    return folders;
+}
+
+}  // namespace
+
+QString FileKindOf(const QStringList& filters) {
+    if (filters.isEmpty()) return {};
+    const QString& first = filters.front();
+    const auto open = first.indexOf(QLatin1Char('('));
+    const auto close = first.lastIndexOf(QLatin1Char(')'));
+    if (open < 0 || close <= open) return first.trimmed();
+    return first.mid(open + 1, close - open - 1).trimmed();
+}
+
+QString LastFolderFor(const QString& kind) {
+    const auto it = LastFolders().find(kind);
+    return it == LastFolders().end() ? QString() : it->second;
+}
+
+void RememberFolderFor(const QString& kind, const QString& chosenFile) {
+    if (!chosenFile.isEmpty()) RememberFolder(kind, QFileInfo(chosenFile).absolutePath());
+}
+
+void RememberFolder(const QString& kind, const QString& folder) {
+    if (!folder.isEmpty()) LastFolders()[kind] = folder;
+}
+
 std::optional<PaneDialogs::FileChoice> QtPaneDialogs::SaveFile(QWidget* parent,
                                                                const QStringList& filters) {
-    QFileDialog dialog(parent);
+    const QString kind = FileKindOf(filters);
+    QFileDialog dialog(parent, QString(), LastFolderFor(kind));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     // The overwrite question is asked by the caller about the name it really writes.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     dialog.setNameFilters(filters);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    RememberFolderFor(kind, dialog.selectedFiles().front());
     return FileChoice{dialog.selectedFiles().front(),
                       FilterIndex(filters, dialog.selectedNameFilter())};
 }
 
 std::optional<PaneDialogs::FileChoice> QtPaneDialogs::OpenFile(QWidget* parent,
                                                                const QStringList& filters) {
-    QFileDialog dialog(parent);
+    const QString kind = FileKindOf(filters);
+    QFileDialog dialog(parent, QString(), LastFolderFor(kind));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(filters);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    RememberFolderFor(kind, dialog.selectedFiles().front());
     return FileChoice{dialog.selectedFiles().front(),
                       FilterIndex(filters, dialog.selectedNameFilter())};
 }
@@ -181,12 +217,15 @@ PaneDialogs::PrintOutcome PrintOnPrinter(QPrinter& printer,
 PaneDialogs::PrintOutcome PrintThroughDialog(QWidget* parent, QPrinter& printer,
                                              const std::function<bool(QPrinter&)>& paint) {
     if (QPrinterInfo::availablePrinters().isEmpty()) {
-        QFileDialog dialog(parent, QStringLiteral("没有打印机：打印到PDF文件"), QString(),
-                           QStringLiteral("PDF文件 (*.pdf)"));
+        const QString filter = QStringLiteral("PDF文件 (*.pdf)");
+        const QString kind = FileKindOf({filter});
+        QFileDialog dialog(parent, QStringLiteral("没有打印机：打印到PDF文件"), LastFolderFor(kind),
+                           filter);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return PaneDialogs::PrintOutcome::Cancelled;
+        RememberFolderFor(kind, dialog.selectedFiles().front());
         const QString name = FinalSaveName(dialog.selectedFiles().front(), QStringLiteral(".pdf"));
         if (QFileInfo::exists(name) &&
             ShowMessageBox(parent, QMessageBox::Warning, QStringLiteral("打印"),

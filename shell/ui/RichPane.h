@@ -51,6 +51,15 @@ class PaneDialogs {
     virtual PrintOutcome Print(QWidget* parent, QTextDocument& document) = 0;
 };
 
+// The folder the file dialogs of one kind last chose a file in, during this run of
+// the program; empty before the first choice (the dialog then opens where Qt opens
+// it). A kind is the pattern of a dialog's first filter ("*.rtf" for the report
+// files saved and imported, "*.bmp" for pictures, "*.pdf").
+QString FileKindOf(const QStringList& filters);
+QString LastFolderFor(const QString& kind);
+void RememberFolderFor(const QString& kind, const QString& chosenFile);  // the file's folder
+void RememberFolder(const QString& kind, const QString& folder);
+
 class QtPaneDialogs : public PaneDialogs {
   public:
     std::optional<FileChoice> SaveFile(QWidget* parent, const QStringList& filters) override;

@@ -515,18 +515,22 @@ void TFrmMain::BuildMenus() {
         return typed;
     };
     chooseExportFolder = [this]() -> std::optional<std::filesystem::path> {
-        const QString folder =
-            QFileDialog::getExistingDirectory(this, QStringLiteral("导出历史记录"));
+        const QString kind = QStringLiteral("history");
+        const QString folder = QFileDialog::getExistingDirectory(
+            this, QStringLiteral("导出历史记录"), LastFolderFor(kind));
         if (folder.isEmpty()) return std::nullopt;
+        RememberFolder(kind, folder);
         return std::filesystem::path(folder.toStdString());
     };
     chooseImportFile = [this]() -> std::optional<std::filesystem::path> {
-        QFileDialog dialog(this, QStringLiteral("导入历史记录"));
+        const QString kind = QStringLiteral("history");
+        QFileDialog dialog(this, QStringLiteral("导入历史记录"), LastFolderFor(kind));
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setNameFilter(QStringLiteral("all.dat (*.dat)"));
         dialog.selectFile(QStringLiteral("bazi0.dat"));
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return std::nullopt;
+        RememberFolderFor(kind, dialog.selectedFiles().front());
         return std::filesystem::path(dialog.selectedFiles().front().toStdString());
     };
 }

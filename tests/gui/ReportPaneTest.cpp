@@ -87,6 +87,28 @@ TEST_F(ReportPaneTest, SelectionItemsNeedASelection) {
         EXPECT_TRUE(with.contains(item)) << item.toStdString();
 }
 
+// The file dialogs of one kind open where the last of them chose a file; the kinds
+// are the first filter's pattern, so saving and importing reports share theirs.
+TEST(FileDialogFolderTest, EachKindRemembersItsLastFolder) {
+    using namespace bazi::shell::ui;
+    EXPECT_EQ(FileKindOf({QStringLiteral("Rtf格式 (*.rtf)"), QStringLiteral("Txt格式 (*.txt)")}),
+              QStringLiteral("*.rtf"));
+    EXPECT_EQ(FileKindOf({QStringLiteral("All.rtf (*.rtf)")}), QStringLiteral("*.rtf"));
+    EXPECT_EQ(FileKindOf({QStringLiteral("bmp格式 (*.bmp)")}), QStringLiteral("*.bmp"));
+    EXPECT_EQ(FileKindOf({QStringLiteral("*.pdf")}), QStringLiteral("*.pdf"));
+    EXPECT_EQ(FileKindOf({}), QString());
+
+    const QString kind = QStringLiteral("*.test-kind");
+    EXPECT_TRUE(LastFolderFor(kind).isEmpty());
+    RememberFolderFor(kind, QStringLiteral("/tmp/reports/a.rtf"));
+    EXPECT_EQ(LastFolderFor(kind), QStringLiteral("/tmp/reports"));
+    RememberFolderFor(kind, QString());  // a cancelled dialog changes nothing
+    EXPECT_EQ(LastFolderFor(kind), QStringLiteral("/tmp/reports"));
+    RememberFolder(QStringLiteral("other-test-kind"), QStringLiteral("/tmp/pictures"));
+    EXPECT_EQ(LastFolderFor(kind), QStringLiteral("/tmp/reports"));
+    EXPECT_EQ(LastFolderFor(QStringLiteral("other-test-kind")), QStringLiteral("/tmp/pictures"));
+}
+
 TEST_F(ReportPaneTest, PopupHasItsItemsAndSeparators) {
     QStringList items;
     for (QAction* a : window_->ReportPane->Popup()->actions())
