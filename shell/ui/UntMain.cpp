@@ -1287,8 +1287,8 @@ std::optional<std::int32_t> TFrmMain::SelectedCase() {
 
 void TFrmMain::SbtoSaveClick() {
     if (!StoreReady()) return;
-    // Both kinds of save need the chart shown: after a failed 排八字 the pane holds no
-    // report of anybody, and the request may not be the case's.
+    // Both kinds of save need a chart: the one shown (a refused 排八字 leaves the
+    // previous one shown and current), never the request typed since.
     if (!chartValid_) {
         Show(FromUtf8(cases::kHintTitle), FromUtf8(cases::kSaveFirstMessage),
              QMessageBox::Information);
