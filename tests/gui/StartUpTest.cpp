@@ -93,9 +93,9 @@ TEST(StartArgumentsTest, AFolderWithoutThePlacesTableIsNamedOnce) {
     fs::remove_all(folder);
 }
 
-// The built program answers --help without a display, and refuses what it does not
-// know with the usage and the exit code of the command line.
-TEST(StartArgumentsTest, TheBuiltProgramPrintsItsUsage) {
+// The built program answers --help without a display, refuses what it does not know
+// with the usage and the exit code of the command line, and takes --root DIR.
+TEST(StartArgumentsTest, TheBuiltProgramTakesItsCommandLine) {
     const fs::path program = fs::path(BAZI_BINARY_DIR) / "bazi-gui";
     ASSERT_TRUE(fs::exists(program)) << program;
     // The build tree is a program folder: the program, its places table and skins.
@@ -120,6 +120,16 @@ TEST(StartArgumentsTest, TheBuiltProgramPrintsItsUsage) {
     EXPECT_EQ(run("--no-such-option", refused), 2);
     EXPECT_NE(refused.find("--no-such-option"), std::string::npos);
     EXPECT_NE(refused.find(ui::kGuiUsage), std::string::npos);
+
+    // --root DIR is the program folder: its data folders are made there before the
+    // window opens (the program is stopped after a moment).
+    const fs::path root = fs::temp_directory_path() / "bazi_gui_start_root";
+    fs::remove_all(root);
+    std::string started;
+    run("--root '" + root.string() + "' & sleep 2; kill $! 2>/dev/null; wait", started);
+    for (const char* folder : {"dat", "bazi_f", "script", "skins"})
+        EXPECT_TRUE(fs::is_directory(root / folder)) << folder << "\n" << started;
+    fs::remove_all(root);
 }
 
 TEST_F(StartUpTest, StandardButtonsAndEditPopupsReadChinese) {
