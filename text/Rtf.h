@@ -66,8 +66,13 @@ std::string WriteRtf(const RtfDocument& doc);
 
 // Replaces `doc` with the document the RTF bytes hold. False with an error text,
 // `doc` unchanged, when the bytes do not start with "{\rtf" (blanks before it are
-// allowed) or nest groups deeper than the reader allows.
+// allowed) or nest groups deeper than the reader allows. Groups left open at the end
+// are closed there.
 bool ReadRtf(std::string_view bytes, RtfDocument& doc, std::string* error = nullptr);
+// ReadRtf for a file that must hold a whole document: also false when the bytes end
+// before the document's group closes or hold no text and no paragraph break (a
+// header alone).
+bool ReadCompleteRtf(std::string_view bytes, RtfDocument& doc, std::string* error = nullptr);
 
 // The document's text: paragraphs joined by "\n".
 std::string RtfPlainText(const RtfDocument& doc);

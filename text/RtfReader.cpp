@@ -244,7 +244,7 @@ struct FontEntry {
 
 class Reader {
   public:
-    explicit Reader(std::string_view in) : in_(in) {}
+    Reader(std::string_view in, bool complete) : in_(in), complete_(complete) {}
 
     bool read(RtfDocument& doc, std::string* error) {
         while (pos_ < in_.size() && isBlank(in_[pos_])) ++pos_;
@@ -252,12 +252,16 @@ class Reader {
             setError(error, "不是 RTF 文本");
             return false;
         }
+        bool closed = false;
         while (pos_ < in_.size()) {
             const char c = in_[pos_++];
             if (c == '{' || c == '}') {
                 skip_ = 0;  // a fallback never reaches past a brace
                 flush();
-                if (c == '}' && groups_.size() == 1) break;  // the document ends here
+                if (c == '}' && groups_.size() == 1) {  // the document ends here
+                    closed = true;
+                    break;
+                }
                 if (c == '}') {
                     endGroup();
                 } else if (groups_.size() >= kMaxDepth) {
@@ -277,6 +281,17 @@ class Reader {
             } else {
                 textByte(c);
             }
+        }
+        // Where the whole document is asked for, a file cut short (a copy that broke
+        // off, a header without the text after it) is damaged: reading what there is
+        // would pass for the whole document.
+        if (complete_ && !closed) {
+            setError(error, "RTF 文本不完整：分组没有闭合");
+            return false;
+        }
+        if (complete_ && !textSeen_) {
+            setError(error, "RTF 文本没有正文");
+            return false;
         }
         finish(doc);
         return true;
@@ -760,6 +775,7 @@ class Reader {
 
     std::string_view in_;
     std::size_t pos_ = 0;
+    bool complete_ = false;  // refuse a document cut short or without text
     std::vector<Group> groups_;
     int skip_ = 0;                // fallback characters of the last \uN still to skip
     std::string bytes_;           // text bytes not yet decoded
@@ -786,7 +802,11 @@ class Reader {
 }  // namespace
 
 bool ReadRtf(std::string_view bytes, RtfDocument& doc, std::string* error) {
-    return Reader(bytes).read(doc, error);
+    return Reader(bytes, false).read(doc, error);
+}
+
+bool ReadCompleteRtf(std::string_view bytes, RtfDocument& doc, std::string* error) {
+    return Reader(bytes, true).read(doc, error);
 }
 
 }  // namespace bazi::text

@@ -9,9 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
-#include <QPrintDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <cmath>
 #include <filesystem>
 
@@ -23,8 +21,6 @@ namespace {
 
 constexpr int kPrintLeft = 8;
 constexpr int kPrintTop = 30;
-
-const char* const kPrintFailure = "请检查打印机能否正常工作！";
 
 }  // namespace
 
@@ -51,31 +47,8 @@ bool PaintPicturePage(QPagedPaintDevice& device, const QImage& image) {
 
 PaneDialogs::PrintOutcome PrintPictureWithDialog(QWidget* parent, const QImage& image) {
     QPrinter printer(QPrinter::HighResolution);
-    if (QPrinterInfo::availablePrinters().isEmpty()) {
-        // No printer is set up: offer to print into a PDF file instead. The question
-        // before replacing a file is asked about the name really written.
-        QFileDialog dialog(parent, QStringLiteral("没有打印机：打印到PDF文件"), QString(),
-                           QStringLiteral("PDF文件 (*.pdf)"));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return PaneDialogs::PrintOutcome::Cancelled;
-        const QString name = FinalSaveName(dialog.selectedFiles().front(), QStringLiteral(".pdf"));
-        if (QFileInfo::exists(name) &&
-            ShowMessageBox(parent, QMessageBox::Warning, QStringLiteral("打印"),
-                           QStringLiteral("%1 已存在。\n要替换它吗？").arg(name),
-                           QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
-            return PaneDialogs::PrintOutcome::Cancelled;
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(name);
-    } else {
-        QPrintDialog dialog(&printer, parent);
-        if (dialog.exec() != QDialog::Accepted) return PaneDialogs::PrintOutcome::Cancelled;
-    }
-    if (!printer.isValid() || !PaintPicturePage(printer, image) ||
-        printer.printerState() == QPrinter::Error)
-        return PaneDialogs::PrintOutcome::Failed;
-    return PaneDialogs::PrintOutcome::Printed;
+    return PrintThroughDialog(parent, printer,
+                              [&image](QPrinter& p) { return PaintPicturePage(p, image); });
 }
 
 QString PictureSaveName(const QString& chosen, int filter) {
@@ -141,7 +114,7 @@ bool PictureView::SaveAs() {
 bool PictureView::Print() {
     if (image_.isNull()) return false;
     return PrintAfterQuestion(
-        messages_, [this] { return print(this, image_); }, QString::fromUtf8(kPrintFailure));
+        messages_, [this] { return print(this, image_); }, QString::fromUtf8(kPrintFailureText));
 }
 
 bool PictureView::ImagePoint(QPointF p, QPoint& out) const {

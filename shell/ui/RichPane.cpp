@@ -1,14 +1,18 @@
 #include "shell/ui/RichPane.h"
 
+#include <QAction>
 #include <QColorDialog>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -17,6 +21,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "text/GbCodec.h"
 
@@ -34,87 +39,146 @@ int FilterIndex(const QStringList& filters, const QString& chosen) {
     return at < 0 ? 1 : static_cast<int>(at) + 1;
 }
 
-// A font dialog with a colour button, for the font of a selection.
-class FontColourDialog : public QDialog {
+// A font dialog shown as a part of another dialog. Enter in its lists or boxes and
+// Esc would close the part itself and leave a hole; they close the whole dialog.
+class EmbeddedFontDialog : public QFontDialog {
   public:
-    FontColourDialog(QWidget* parent, const QFont& font, const QColor& colour)
-        : QDialog(parent), colour_(colour) {
-        setWindowTitle(QStringLiteral("字体"));
-        auto* layout = new QVBoxLayout(this);
-        fonts_ = new QFontDialog(font, this);
-        fonts_->setOptions(QFontDialog::NoButtons);
-        fonts_->setWindowFlags(Qt::Widget);
-        layout->addWidget(fonts_);
-        auto* row = new QHBoxLayout;
-        colourButton_ = new QPushButton(QStringLiteral("颜色..."), this);
-        connect(colourButton_, &QPushButton::clicked, this, [this] {
-            const QColor c = QColorDialog::getColor(colour_, this);
-            if (c.isValid()) {
-                colour_ = c;
-                ShowColour();
-            }
-        });
-        row->addWidget(colourButton_);
-        row->addStretch(1);
-        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-        connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-        row->addWidget(buttons);
-        layout->addLayout(row);
-        ShowColour();
+    EmbeddedFontDialog(const QFont& font, QDialog* outer)
+        : QFontDialog(font, outer), outer_(outer) {
+        setOptions(QFontDialog::NoButtons);
+        setWindowFlags(Qt::Widget);
     }
-    QFont Font() const { return fonts_->currentFont(); }
-    QColor Colour() const { return colour_; }
+    void done(int result) override { outer_->done(result); }
 
   private:
-    void ShowColour() {
-        colourButton_->setStyleSheet(QStringLiteral("color: %1").arg(colour_.name()));
-    }
-    QFontDialog* fonts_ = nullptr;
-    QPushButton* colourButton_ = nullptr;
-    QColor colour_;
+    QDialog* outer_;
 };
 
 }  // namespace
 
+FontColourDialog::FontColourDialog(QWidget* parent, const QFont& font, const QColor& colour)
+    : QDialog(parent), colour_(colour) {
+    setWindowTitle(QStringLiteral("字体"));
+    auto* layout = new QVBoxLayout(this);
+    fonts_ = new EmbeddedFontDialog(font, this);
+    layout->addWidget(fonts_);
+    auto* row = new QHBoxLayout;
+    colourButton_ = new QPushButton(QStringLiteral("颜色..."), this);
+    connect(colourButton_, &QPushButton::clicked, this, [this] {
+        const QColor c = QColorDialog::getColor(colour_, this);
+        if (c.isValid()) {
+            colour_ = c;
+            ShowColour();
+        }
+    });
+    row->addWidget(colourButton_);
+    row->addStretch(1);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    row->addWidget(buttons);
+    layout->addLayout(row);
+    ShowColour();
+}
+
+QFont FontColourDialog::Font() const {
+    return fonts_->currentFont();
+}
+
+void FontColourDialog::ShowColour() {
+    colourButton_->setStyleSheet(QStringLiteral("color: %1").arg(colour_.name()));
+}
+
+QFont FontDialogSeed(const QFont& initial) {
+    QFont seed = initial;
+    seed.setFamilies({QFontInfo(initial).family()});
+    return seed;
+}
+
+QFont FontDialogAnswer(const QFont& initial, const QFont& chosen) {
+    if (chosen.family() != FontDialogSeed(initial).family()) return chosen;
+    QFont answer = chosen;
+    answer.setFamilies(initial.families().isEmpty() ? QStringList{initial.family()}
+                                                    : initial.families());
+    return answer;
+}
+
 // ---- Qt's dialogs ----------------------------------------------------------------------------
+
+namespace {
+
+std::map<QString, QString>& LastFolders() {
+    static std::map<QString, QString> folders;
+    return folders;
+}
+
+}  // namespace
+
+QString FileKindOf(const QStringList& filters) {
+    if (filters.isEmpty()) return {};
+    const QString& first = filters.front();
+    const auto open = first.indexOf(QLatin1Char('('));
+    const auto close = first.lastIndexOf(QLatin1Char(')'));
+    if (open < 0 || close <= open) return first.trimmed();
+    return first.mid(open + 1, close - open - 1).trimmed();
+}
+
+QString LastFolderFor(const QString& kind) {
+    const auto it = LastFolders().find(kind);
+    return it == LastFolders().end() ? QString() : it->second;
+}
+
+void RememberFolderFor(const QString& kind, const QString& chosenFile) {
+    if (!chosenFile.isEmpty()) RememberFolder(kind, QFileInfo(chosenFile).absolutePath());
+}
+
+void RememberFolder(const QString& kind, const QString& folder) {
+    if (!folder.isEmpty()) LastFolders()[kind] = folder;
+}
 
 std::optional<PaneDialogs::FileChoice> QtPaneDialogs::SaveFile(QWidget* parent,
                                                                const QStringList& filters) {
-    QFileDialog dialog(parent);
+    const QString kind = FileKindOf(filters);
+    QFileDialog dialog(parent, QString(), LastFolderFor(kind));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     // The overwrite question is asked by the caller about the name it really writes.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     dialog.setNameFilters(filters);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    RememberFolderFor(kind, dialog.selectedFiles().front());
     return FileChoice{dialog.selectedFiles().front(),
                       FilterIndex(filters, dialog.selectedNameFilter())};
 }
 
 std::optional<PaneDialogs::FileChoice> QtPaneDialogs::OpenFile(QWidget* parent,
                                                                const QStringList& filters) {
-    QFileDialog dialog(parent);
+    const QString kind = FileKindOf(filters);
+    QFileDialog dialog(parent, QString(), LastFolderFor(kind));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(filters);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    RememberFolderFor(kind, dialog.selectedFiles().front());
     return FileChoice{dialog.selectedFiles().front(),
                       FilterIndex(filters, dialog.selectedNameFilter())};
 }
 
 std::optional<QFont> QtPaneDialogs::ChooseFont(QWidget* parent, const QFont& initial,
                                                QColor* colour) {
+    // The dialog lists real families only: it starts on the family an alias (宋体)
+    // resolves to, and an OK on that family keeps the alias.
+    const QFont seed = FontDialogSeed(initial);
     if (!colour) {
         bool ok = false;
-        const QFont font = QFontDialog::getFont(&ok, initial, parent);
+        const QFont font = QFontDialog::getFont(&ok, seed, parent);
         if (!ok) return std::nullopt;
-        return font;
+        return FontDialogAnswer(initial, font);
     }
-    FontColourDialog dialog(parent, initial, *colour);
+    FontColourDialog dialog(parent, seed, *colour);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     *colour = dialog.Colour();
-    return dialog.Font();
+    return FontDialogAnswer(initial, dialog.Font());
 }
 
 std::optional<QColor> QtPaneDialogs::ChooseColour(QWidget* parent, const QColor& initial) {
@@ -125,16 +189,59 @@ std::optional<QColor> QtPaneDialogs::ChooseColour(QWidget* parent, const QColor&
 
 PaneDialogs::PrintOutcome QtPaneDialogs::Print(QWidget* parent, QTextDocument& document) {
     QPrinter printer;
-    QPrintDialog dialog(&printer, parent);
-    dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintSelection);
-    dialog.setMinMax(1, 100);
-    if (dialog.exec() != QDialog::Accepted) return PrintOutcome::Cancelled;
-    // The whole pane is printed; the dialog's page and selection choices are not used.
-    printer.setPrintRange(QPrinter::AllPages);
-    printer.setDocName(QString());
-    if (!printer.isValid()) return PrintOutcome::Failed;
-    document.print(&printer);
-    return printer.printerState() == QPrinter::Error ? PrintOutcome::Failed : PrintOutcome::Printed;
+    return PrintThroughDialog(parent, printer, [&document](QPrinter& p) {
+        // The whole pane is printed; the dialog's page and selection choices are not used.
+        p.setPrintRange(QPrinter::AllPages);
+        p.setDocName(QString());
+        document.print(&p);
+        return true;
+    });
+}
+
+// ---- printing --------------------------------------------------------------------------------
+
+PaneDialogs::PrintOutcome PrintOnPrinter(QPrinter& printer,
+                                         const std::function<bool(QPrinter&)>& paint) {
+    // Without a printer Qt's default is a nameless printer (a PDF writer without a
+    // file once no native printer exists) that takes the job and prints nothing.
+    const bool nowhere = printer.outputFormat() == QPrinter::NativeFormat
+                             ? printer.printerName().isEmpty()
+                             : printer.outputFileName().isEmpty();
+    if (!printer.isValid() || nowhere) return PaneDialogs::PrintOutcome::Failed;
+    if (!paint(printer) || printer.printerState() == QPrinter::Error ||
+        printer.printerState() == QPrinter::Aborted)
+        return PaneDialogs::PrintOutcome::Failed;
+    return PaneDialogs::PrintOutcome::Printed;
+}
+
+PaneDialogs::PrintOutcome PrintThroughDialog(QWidget* parent, QPrinter& printer,
+                                             const std::function<bool(QPrinter&)>& paint) {
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        const QString filter = QStringLiteral("PDF文件 (*.pdf)");
+        const QString kind = FileKindOf({filter});
+        QFileDialog dialog(parent, QStringLiteral("没有打印机：打印到PDF文件"), LastFolderFor(kind),
+                           filter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return PaneDialogs::PrintOutcome::Cancelled;
+        RememberFolderFor(kind, dialog.selectedFiles().front());
+        const QString name = FinalSaveName(dialog.selectedFiles().front(), QStringLiteral(".pdf"));
+        if (QFileInfo::exists(name) &&
+            ShowMessageBox(parent, QMessageBox::Warning, QStringLiteral("打印"),
+                           QStringLiteral("%1 已存在。\n要替换它吗？").arg(name),
+                           QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+            return PaneDialogs::PrintOutcome::Cancelled;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(name);
+    } else {
+        QPrintDialog dialog(&printer, parent);
+        dialog.setOptions(QAbstractPrintDialog::PrintPageRange |
+                          QAbstractPrintDialog::PrintSelection | QAbstractPrintDialog::PrintToFile);
+        dialog.setMinMax(1, 100);
+        if (dialog.exec() != QDialog::Accepted) return PaneDialogs::PrintOutcome::Cancelled;
+    }
+    return PrintOnPrinter(printer, paint);
 }
 
 // ---- conversion ------------------------------------------------------------------------------
@@ -305,7 +412,7 @@ bool LoadPaneFile(QTextEdit& pane, const std::filesystem::path& path, std::strin
 bool ReadPaneFile(const std::filesystem::path& path, text::RtfDocument& out, std::string* error) {
     std::string bytes;
     if (!text::ReadFileBytes(path, kMaxImportBytes, bytes, error)) return false;
-    if (bytes.rfind("{\\rtf", 0) == 0) return text::ReadRtf(bytes, out, error);
+    if (bytes.rfind("{\\rtf", 0) == 0) return text::ReadCompleteRtf(bytes, out, error);
     std::string utf8;
     if (bytes.rfind("\xEF\xBB\xBF", 0) == 0 && text::IsValidUtf8(bytes)) {
         utf8 = bytes.substr(3);
@@ -338,10 +445,15 @@ RichPane::RichPane(QTextEdit& pane, bool withImport, MessageFn messages, PaneDia
     popup_ = new QMenu(&pane_);
     popup_->addAction(QStringLiteral("撤销"), this, &RichPane::Undo);
     popup_->addSeparator();
-    popup_->addAction(QStringLiteral("复制"), this, &RichPane::Copy);
+    QAction* copy = popup_->addAction(QStringLiteral("复制"), this, &RichPane::Copy);
     popup_->addAction(QStringLiteral("粘帖"), this, &RichPane::Paste);
-    popup_->addAction(QStringLiteral("剪切"), this, &RichPane::Cut);
-    popup_->addAction(QStringLiteral("删除"), this, &RichPane::Delete);
+    QAction* cut = popup_->addAction(QStringLiteral("剪切"), this, &RichPane::Cut);
+    QAction* remove = popup_->addAction(QStringLiteral("删除"), this, &RichPane::Delete);
+    // What acts on the selection is offered only when there is one.
+    connect(popup_, &QMenu::aboutToShow, this, [this, copy, cut, remove] {
+        const bool selected = pane_.textCursor().hasSelection();
+        for (QAction* a : {copy, cut, remove}) a->setEnabled(selected);
+    });
     popup_->addAction(QStringLiteral("全选"), this, &RichPane::SelectAll);
     popup_->addSeparator();
     popup_->addAction(QStringLiteral("设置选中文本"), this, &RichPane::SetSelectionFont);
@@ -459,7 +571,7 @@ bool PrintAfterQuestion(const MessageFn& messages,
 bool RichPane::Print() {
     return PrintAfterQuestion(
         messages_, [this] { return dialogs_.Print(&pane_, *pane_.document()); },
-        QStringLiteral("打印错误，请检查打印设备！"));
+        QString::fromUtf8(kPrintFailureText));
 }
 
 // ---- 命稿设置 ---------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 // Files are GB on disk: RTF is written as Chinese RTF (\ansicpg936, GB bytes) by the
 // text layer's RTF module; text files are GB18030 with "\r\n" line ends.
 #include <QColor>
+#include <QDialog>
 #include <QFont>
 #include <QObject>
 #include <QString>
@@ -19,7 +20,10 @@
 #include "shell/ui/WindowKit.h"
 #include "text/Rtf.h"
 
+class QFontDialog;
 class QMenu;
+class QPushButton;
+class QPrinter;
 class QTextDocument;
 class QTextEdit;
 class QWidget;
@@ -47,6 +51,15 @@ class PaneDialogs {
     virtual PrintOutcome Print(QWidget* parent, QTextDocument& document) = 0;
 };
 
+// The folder the file dialogs of one kind last chose a file in, during this run of
+// the program; empty before the first choice (the dialog then opens where Qt opens
+// it). A kind is the pattern of a dialog's first filter ("*.rtf" for the report
+// files saved and imported, "*.bmp" for pictures, "*.pdf").
+QString FileKindOf(const QStringList& filters);
+QString LastFolderFor(const QString& kind);
+void RememberFolderFor(const QString& kind, const QString& chosenFile);  // the file's folder
+void RememberFolder(const QString& kind, const QString& folder);
+
 class QtPaneDialogs : public PaneDialogs {
   public:
     std::optional<FileChoice> SaveFile(QWidget* parent, const QStringList& filters) override;
@@ -55,6 +68,46 @@ class QtPaneDialogs : public PaneDialogs {
     std::optional<QColor> ChooseColour(QWidget* parent, const QColor& initial) override;
     PrintOutcome Print(QWidget* parent, QTextDocument& document) override;
 };
+
+// The font a font dialog starts on: `initial` in the family it resolves to, which the
+// dialog lists (an alias such as 宋体 is not listed, and the dialog would fall back
+// to its first family).
+QFont FontDialogSeed(const QFont& initial);
+// The font a dialog started on FontDialogSeed(initial) answers: on the seed's family
+// the family stays `initial`'s, so that OK without a change changes nothing.
+QFont FontDialogAnswer(const QFont& initial, const QFont& chosen);
+
+// A font dialog with a colour button, for the font of a selection. The font part is
+// embedded: Enter and Esc in it accept or cancel the whole dialog.
+class FontColourDialog : public QDialog {
+  public:
+    FontColourDialog(QWidget* parent, const QFont& font, const QColor& colour);
+    QFont Font() const;
+    QColor Colour() const { return colour_; }
+    QFontDialog* FontPart() const { return fonts_; }
+
+  private:
+    void ShowColour();
+    QFontDialog* fonts_ = nullptr;
+    QPushButton* colourButton_ = nullptr;
+    QColor colour_;
+};
+
+// ---- printing ------------------------------------------------------------------------------
+
+// The text shown in the box 打印错误 when printing cannot start or fails.
+inline constexpr const char* kPrintFailureText = "请检查打印机能否正常工作！";
+
+// Runs `paint` on the printer: Failed when the printer cannot start (a native printer
+// without a name, a PDF file that cannot be written) or reports an error afterwards.
+PaneDialogs::PrintOutcome PrintOnPrinter(QPrinter& printer,
+                                         const std::function<bool(QPrinter&)>& paint);
+
+// The print dialog (its own entry prints into a PDF file) and, when confirmed, the
+// print. Without any printer set up, the choice of a PDF file to print into, asking
+// before replacing the file really written.
+PaneDialogs::PrintOutcome PrintThroughDialog(QWidget* parent, QPrinter& printer,
+                                             const std::function<bool(QPrinter&)>& paint);
 
 // ---- conversion between a pane's document and the RTF model ------------------------------
 
@@ -82,7 +135,8 @@ bool SavePaneFile(const QTextEdit& pane, const std::filesystem::path& path, bool
                   std::string* error);
 // Reads an RTF file (any file that starts with "{\rtf") or a text file (GB18030;
 // UTF-8 with or without a byte-order mark is recognised too) into the model.
-// False when the file cannot be read or its RTF cannot be parsed.
+// False when the file cannot be read or its RTF is damaged (cut short, a header
+// without the text, groups the reader cannot follow).
 bool ReadPaneFile(const std::filesystem::path& path, text::RtfDocument& out, std::string* error);
 // Replaces the pane's text by a file read with ReadPaneFile, in the pane's font
 // without its style. A file that cannot be read leaves the pane as it was.

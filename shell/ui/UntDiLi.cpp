@@ -203,11 +203,13 @@ bool TFrmDiLi::BtoDelClick() {
         return false;
     }
     {
-        // No city is selected afterwards; the edits keep what they showed.
+        // No city is selected afterwards, and the coordinate boxes no longer show
+        // the deleted city's values.
         const QSignalBlocker block(CboShi);
         CboShi->removeItem(CboShi->currentIndex());
         CboShi->setCurrentIndex(-1);
     }
+    for (QLineEdit* box : {LedtJingDu, LedtJingFen, LedtWeiDu, LedtWeiFen}) box->clear();
     Done();
     return true;
 }

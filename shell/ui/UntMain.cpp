@@ -57,6 +57,7 @@
 #include "shell/Places.h"
 #include "shell/ui/CaseTreeModel.h"
 #include "shell/ui/PictureView.h"
+#include "shell/ui/StartUp.h"
 #include "shell/ui/UntDiLi.h"
 #include "shell/ui/UntEndFo.h"
 #include "shell/ui/UntFenLei.h"
@@ -222,7 +223,7 @@ TFrmMain::TFrmMain(std::filesystem::path programFolder, MessageFn messages, Pane
         dialogs_ = ownDialogs_.get();
     }
     RegisterFontSubstitutes();
-    setWindowTitle(QStringLiteral("Morvane八字v6.9"));
+    setWindowTitle(QString::fromUtf8(kApplicationName));
     QFont windowFont(QStringLiteral("宋体"), 9);
     setFont(windowFont);
 
@@ -511,18 +512,22 @@ void TFrmMain::BuildMenus() {
         return typed;
     };
     chooseExportFolder = [this]() -> std::optional<std::filesystem::path> {
-        const QString folder =
-            QFileDialog::getExistingDirectory(this, QStringLiteral("导出历史记录"));
+        const QString kind = QStringLiteral("history");
+        const QString folder = QFileDialog::getExistingDirectory(
+            this, QStringLiteral("导出历史记录"), LastFolderFor(kind));
         if (folder.isEmpty()) return std::nullopt;
+        RememberFolder(kind, folder);
         return std::filesystem::path(folder.toStdString());
     };
     chooseImportFile = [this]() -> std::optional<std::filesystem::path> {
-        QFileDialog dialog(this, QStringLiteral("导入历史记录"));
+        const QString kind = QStringLiteral("history");
+        QFileDialog dialog(this, QStringLiteral("导入历史记录"), LastFolderFor(kind));
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setNameFilter(QStringLiteral("all.dat (*.dat)"));
         dialog.selectFile(QStringLiteral("bazi0.dat"));
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return std::nullopt;
+        RememberFolderFor(kind, dialog.selectedFiles().front());
         return std::filesystem::path(dialog.selectedFiles().front().toStdString());
     };
 }
@@ -945,6 +950,19 @@ void TFrmMain::BtnPaiClick() {
     }
     AskToSaveEditedCase();
 
+    // The engine keeps its previous chart when it refuses a request; the pane and
+    // the window's flags are touched only once the new chart stands, so a refusal
+    // leaves the previous report, chart and pictures as they were.
+    const chart::BirthInput input = GatherBirthInput(year);
+    BtnPai->setEnabled(false);
+    const bool replaceBefore = engine_->replaceReport;
+    engine_->replaceReport = true;
+    if (!engine_->Compute(input)) {
+        engine_->replaceReport = replaceBefore;
+        Show(QStringLiteral("错误"), FromUtf8(engine_->ErrorText()), QMessageBox::Critical);
+        BtnPai->setEnabled(true);
+        return;
+    }
     chartValid_ = false;
     Redtbazi->clear();
     QTextCharFormat plain;
@@ -953,15 +971,6 @@ void TFrmMain::BtnPaiClick() {
     Redtbazi->setCurrentCharFormat(plain);
     Redtbazi->setPlainText(QStringLiteral("排八字运算中.............."));
     Redtbazi->repaint();
-
-    const chart::BirthInput input = GatherBirthInput(year);
-    BtnPai->setEnabled(false);
-    engine_->replaceReport = true;
-    if (!engine_->Compute(input)) {
-        Show(QStringLiteral("错误"), FromUtf8(engine_->ErrorText()), QMessageBox::Critical);
-        BtnPai->setEnabled(true);
-        return;
-    }
     BtnPai->setEnabled(true);
     reportText_ = report::WriteReport(*engine_);
     ShowReport();
@@ -1382,8 +1391,8 @@ std::optional<std::int32_t> TFrmMain::SelectedCase() {
 
 void TFrmMain::SbtoSaveClick() {
     if (!StoreReady()) return;
-    // Both kinds of save need the chart shown: after a failed 排八字 the pane holds no
-    // report of anybody, and the request may not be the case's.
+    // Both kinds of save need a chart: the one shown (a refused 排八字 leaves the
+    // previous one shown and current), never the request typed since.
     if (!chartValid_) {
         Show(FromUtf8(cases::kHintTitle), FromUtf8(cases::kSaveFirstMessage),
              QMessageBox::Information);

@@ -1,12 +1,18 @@
 #include "shell/ui/WindowKit.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScreen>
+#include <QSpacerItem>
 #include <QTextCursor>
+#include <QTranslator>
 #include <string>
 
 #include "text/GbText.h"
@@ -40,20 +46,53 @@ QMessageBox::StandardButton DefaultButtonOf(QMessageBox::Icon icon,
                : QMessageBox::NoButton;
 }
 
+void PrepareMessageBox(QMessageBox& box) {
+    QMessageBox::StandardButtons buttons;
+    for (QAbstractButton* b : box.buttons()) buttons |= box.standardButton(b);
+    if (const auto button = DefaultButtonOf(box.icon(), buttons); button != QMessageBox::NoButton)
+        box.setDefaultButton(button);
+    // A box sizes itself from its text and ignores a minimum width; a spacer across
+    // its grid holds it open for the title, the title bar's buttons and margins.
+    constexpr int kTitleBarRoom = 160;  // pixels beside the title: icon and buttons
+    const QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+    const int wanted = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + kTitleBarRoom;
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+QWidget* MessageBoxParent(QWidget* fallback) {
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    return fallback;
+}
+
 QMessageBox::StandardButton ShowMessageBox(QWidget* parent, QMessageBox::Icon icon,
                                            const QString& title, const QString& text,
                                            QMessageBox::StandardButtons buttons) {
     QMessageBox box(icon, title, text, buttons, parent);
-    if (const auto button = DefaultButtonOf(icon, buttons); button != QMessageBox::NoButton)
-        box.setDefaultButton(button);
+    PrepareMessageBox(box);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
 MessageFn MessageBoxesOver(QWidget* parent) {
-    return [parent](QMessageBox::Icon icon, const QString& title, const QString& text,
-                    QMessageBox::StandardButtons buttons) {
-        return ShowMessageBox(parent, icon, title, text, buttons);
+    const QPointer<QWidget> fallback(parent);
+    return [fallback](QMessageBox::Icon icon, const QString& title, const QString& text,
+                      QMessageBox::StandardButtons buttons) {
+        return ShowMessageBox(MessageBoxParent(fallback), icon, title, text, buttons);
     };
+}
+
+// ---- translations -----------------------------------------------------------------
+
+QTranslator* InstallQtTranslations() {
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(QStringLiteral("qtbase_zh_CN"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        !QCoreApplication::installTranslator(translator)) {
+        delete translator;
+        return nullptr;
+    }
+    return translator;
 }
 
 // ---- RadioGroupBox ----------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include <vector>
 
 class QGridLayout;
+class QTranslator;
 class QPlainTextEdit;
 
 namespace bazi::shell::ui {
@@ -41,13 +42,28 @@ using MessageFn = std::function<QMessageBox::StandardButton(
 QMessageBox::StandardButton DefaultButtonOf(QMessageBox::Icon icon,
                                             QMessageBox::StandardButtons buttons);
 
+// Readies a box before it is shown: its default button (DefaultButtonOf) and a width
+// that shows its whole title, which the window's title bar would otherwise cut.
+void PrepareMessageBox(QMessageBox& box);
+
+// The window a box belongs over: the modal dialog open at the moment (a dialog that
+// checks its own input), else `fallback`.
+QWidget* MessageBoxParent(QWidget* fallback);
+
 // A modal QMessageBox over `parent`.
 QMessageBox::StandardButton ShowMessageBox(QWidget* parent, QMessageBox::Icon icon,
                                            const QString& title, const QString& text,
                                            QMessageBox::StandardButtons buttons);
 
-// The real boxes: modal QMessageBoxes over `parent`.
+// The real boxes: modal QMessageBoxes over MessageBoxParent(parent).
 MessageFn MessageBoxesOver(QWidget* parent);
+
+// ---- translations -----------------------------------------------------------------
+
+// Installs Qt's own Chinese translations (the standard buttons, the file, font,
+// colour and print dialogs, the edit popups) from Qt's translations folder. The
+// translator belongs to the application; null when the file is not installed.
+QTranslator* InstallQtTranslations();
 
 // ---- RadioGroupBox ----------------------------------------------------------------
 

@@ -429,20 +429,26 @@ TEST_F(CaseWindowTest, UpdateQuestionNamesTheStoredCase) {
     EXPECT_EQ(Model().data(Model().CaseIndex(0)).toString(), QStringLiteral("王五  公1984-2-5|0"));
 }
 
-TEST_F(CaseWindowTest, FailedComputeWhileACaseIsOpenRefusesSave) {
+// A refused 排八字 keeps the case's chart and report shown, so a save afterwards
+// writes that chart, never the refused request or a placeholder text.
+TEST_F(CaseWindowTest, RefusedComputeWhileACaseIsOpenKeepsItsChart) {
     SaveSample();
     Open(0);
-    const std::string report = FileBytes(window_->Book().ReportPath(0));
+    const QString shown = window_->Redtbazi->toPlainText();
     window_->EdtYear->setText(QStringLiteral("1582"));
     window_->cbom->setCurrentIndex(9);
     window_->cbod->setCurrentIndex(9);
     window_->BtnPaiClick();
-    ASSERT_FALSE(window_->ChartValid());
+    ASSERT_TRUE(window_->ChartValid());
+    EXPECT_EQ(window_->Redtbazi->toPlainText(), shown);
     boxes_.answer = true;
     window_->SbtoSaveClick();
-    EXPECT_EQ(boxes_.last(), QStringLiteral("请先排一个正确的盘后再保存"));
-    EXPECT_EQ(FileBytes(window_->Book().ReportPath(0)), report);
     EXPECT_EQ(Stored(0).year, 1984);
+    EXPECT_EQ(Stored(0).month, 2);
+    bazi::text::RtfDocument stored;
+    ASSERT_TRUE(bazi::text::ReadRtf(FileBytes(window_->Book().ReportPath(0)), stored));
+    QString storedText = QString::fromStdString(bazi::text::RtfPlainText(stored));
+    EXPECT_EQ(storedText.trimmed(), shown.trimmed());
 }
 
 TEST_F(CaseWindowTest, RefusedCaseLeavesTheCaseShownCurrent) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -312,8 +313,9 @@ TEST_F(DialogPlacesTest, AddOverwriteAndDelete) {
     EXPECT_TRUE(dlg.BtoDelClick());
     EXPECT_FALSE(Places().ValueExists("福建省", "福州"));
     EXPECT_EQ(dlg.CboShi->count(), 2);
-    EXPECT_EQ(dlg.CboShi->currentIndex(), -1);  // no city selected, the edits unchanged
-    EXPECT_EQ(dlg.LedtWeiFen->text(), QStringLiteral("6"));
+    EXPECT_EQ(dlg.CboShi->currentIndex(), -1);  // no city selected, its values gone
+    for (const QLineEdit* box : {dlg.LedtJingDu, dlg.LedtJingFen, dlg.LedtWeiDu, dlg.LedtWeiFen})
+        EXPECT_TRUE(box->text().isEmpty()) << box->text().toStdString();
 
     // The same name in another province is an independent key.
     dlg.CboSheng->setCurrentIndex(1);

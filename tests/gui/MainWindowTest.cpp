@@ -35,6 +35,7 @@
 #include "chart/Strength.h"
 #include "report/ReportDriver.h"
 #include "shell/ui/CaseTreeModel.h"
+#include "shell/ui/PictureView.h"
 #include "shell/ui/UntFenLei.h"
 #include "shell/ui/UntMain.h"
 #include "shell/ui/UntSet.h"
@@ -139,6 +140,39 @@ TEST_F(MainWindowTest, EngineErrorGoesToErrorBox) {
     EXPECT_EQ(boxes_.boxes[0].icon, QMessageBox::Critical);
     EXPECT_FALSE(w.ChartValid());
     EXPECT_TRUE(w.BtnPai->isEnabled());
+}
+
+TEST_F(MainWindowTest, RefusedRequestKeepsThePreviousReportAndChart) {
+    TFrmMain& w = *window_;
+    ComputeSample();
+    ASSERT_TRUE(w.ChartValid());
+    const QString shown = w.Redtbazi->toPlainText();
+    const std::string report = w.ReportText();
+    const QImage picture = w.Imgbazi->Image();
+    const auto pillars = w.Engine().PillarBytes();
+    w.Redtbazi->document()->setModified(false);
+
+    struct Refusal {
+        const char* year;
+        int month, day;  // list indexes
+    };
+    // The window's own year check, then two dates the engine refuses.
+    for (const Refusal r : {Refusal{"0", 0, 0}, Refusal{"1582", 9, 9}, Refusal{"2100", 1, 30}}) {
+        SCOPED_TRACE(r.year);
+        boxes_.boxes.clear();
+        w.EdtYear->setText(QString::fromLatin1(r.year));
+        w.cbom->setCurrentIndex(r.month);
+        w.cbod->setCurrentIndex(r.day);
+        w.BtnPaiClick();
+        ASSERT_EQ(boxes_.boxes.size(), 1u);
+        EXPECT_TRUE(w.ChartValid());
+        EXPECT_EQ(w.Redtbazi->toPlainText(), shown);
+        EXPECT_FALSE(w.Redtbazi->document()->isModified());
+        EXPECT_EQ(w.ReportText(), report);
+        EXPECT_EQ(w.Imgbazi->Image(), picture);
+        EXPECT_EQ(w.Engine().PillarBytes(), pillars);
+        EXPECT_TRUE(w.BtnPai->isEnabled());
+    }
 }
 
 TEST_F(MainWindowTest, ComputesTheSameReportAsTheEngine) {

@@ -3,14 +3,23 @@
 // further views.
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QImage>
+#include <QKeyEvent>
+#include <QListView>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
+#include "shell/ui/PictureView.h"
 #include "shell/ui/RichPane.h"
 #include "tests/gui/MainWindowFixture.h"
 #include "text/GbCodec.h"
@@ -50,6 +59,55 @@ class ReportPaneTest : public MainWindowTest {
     QTextEdit& Pane() { return *window_->Redtbazi; }
     int Caret() { return Pane().textCursor().position(); }
 };
+
+// 复制, 剪切 and 删除 act on the selection: offered only when there is one.
+TEST_F(ReportPaneTest, SelectionItemsNeedASelection) {
+    Pane().setPlainText(QStringLiteral("甲子 乙丑"));
+    QMenu* popup = window_->ReportPane->Popup();
+    auto enabled = [popup] {
+        emit popup->aboutToShow();
+        QStringList on;
+        for (QAction* a : popup->actions())
+            if (!a->isSeparator() && a->isEnabled()) on << a->text();
+        return on;
+    };
+    const QStringList without = enabled();
+    for (const QString& item :
+         {QStringLiteral("复制"), QStringLiteral("剪切"), QStringLiteral("删除")})
+        EXPECT_FALSE(without.contains(item)) << item.toStdString();
+    EXPECT_TRUE(without.contains(QStringLiteral("粘帖")));
+    EXPECT_TRUE(without.contains(QStringLiteral("全选")));
+    QTextCursor c = Pane().textCursor();
+    c.setPosition(0);
+    c.setPosition(2, QTextCursor::KeepAnchor);
+    Pane().setTextCursor(c);
+    const QStringList with = enabled();
+    for (const QString& item :
+         {QStringLiteral("复制"), QStringLiteral("剪切"), QStringLiteral("删除")})
+        EXPECT_TRUE(with.contains(item)) << item.toStdString();
+}
+
+// The file dialogs of one kind open where the last of them chose a file; the kinds
+// are the first filter's pattern, so saving and importing reports share theirs.
+TEST(FileDialogFolderTest, EachKindRemembersItsLastFolder) {
+    using namespace bazi::shell::ui;
+    EXPECT_EQ(FileKindOf({QStringLiteral("Rtf格式 (*.rtf)"), QStringLiteral("Txt格式 (*.txt)")}),
+              QStringLiteral("*.rtf"));
+    EXPECT_EQ(FileKindOf({QStringLiteral("All.rtf (*.rtf)")}), QStringLiteral("*.rtf"));
+    EXPECT_EQ(FileKindOf({QStringLiteral("bmp格式 (*.bmp)")}), QStringLiteral("*.bmp"));
+    EXPECT_EQ(FileKindOf({QStringLiteral("*.pdf")}), QStringLiteral("*.pdf"));
+    EXPECT_EQ(FileKindOf({}), QString());
+
+    const QString kind = QStringLiteral("*.test-kind");
+    EXPECT_TRUE(LastFolderFor(kind).isEmpty());
+    RememberFolderFor(kind, QStringLiteral("/tmp/reports/a.rtf"));
+    EXPECT_EQ(LastFolderFor(kind), QStringLiteral("/tmp/reports"));
+    RememberFolderFor(kind, QString());  // a cancelled dialog changes nothing
+    EXPECT_EQ(LastFolderFor(kind), QStringLiteral("/tmp/reports"));
+    RememberFolder(QStringLiteral("other-test-kind"), QStringLiteral("/tmp/pictures"));
+    EXPECT_EQ(LastFolderFor(kind), QStringLiteral("/tmp/reports"));
+    EXPECT_EQ(LastFolderFor(QStringLiteral("other-test-kind")), QStringLiteral("/tmp/pictures"));
+}
 
 TEST_F(ReportPaneTest, PopupHasItsItemsAndSeparators) {
     QStringList items;
@@ -136,7 +194,21 @@ TEST_F(ReportPaneTest, FailedImportKeepsThePane) {
     Pane().setPlainText(QStringLiteral("原来的命稿"));
     Pane().document()->setModified(false);
     { std::ofstream(folder_ / "bad.rtf") << "{\\rtf1" << std::string(5000, '{'); }
-    for (const fs::path& p : {folder_ / "missing.rtf", folder_ / "bad.rtf"}) {
+    // Damaged files: a saved report cut in the middle, a header without the text,
+    // a group left open.
+    Pane().setPlainText(QStringLiteral("甲子 乙丑 丙寅\n丁卯"));
+    const std::string saved = bazi::shell::ui::PaneRtfBytes(Pane());
+    { std::ofstream(folder_ / "cut.rtf", std::ios::binary) << saved.substr(0, saved.size() / 2); }
+    {
+        std::ofstream(folder_ / "header.rtf", std::ios::binary)
+            << "{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fnil\\fcharset134 SimSun;}}"
+               "{\\colortbl;\\red255\\green0\\blue0;}}";
+    }
+    { std::ofstream(folder_ / "open.rtf", std::ios::binary) << "{\\rtf1 {\\b abc}"; }
+    Pane().setPlainText(QStringLiteral("原来的命稿"));
+    Pane().document()->setModified(false);
+    for (const fs::path& p : {folder_ / "missing.rtf", folder_ / "bad.rtf", folder_ / "cut.rtf",
+                              folder_ / "header.rtf", folder_ / "open.rtf"}) {
         boxes_.boxes.clear();
         dialogs_.opens.push_back({PathText(p), 1});
         EXPECT_FALSE(window_->ReportPane->Import()) << p;
@@ -196,8 +268,88 @@ TEST_F(ReportPaneTest, PrintAsksFirstAndReportsFailure) {
     EXPECT_FALSE(window_->ReportPane->Print());
     ASSERT_EQ(boxes_.boxes.size(), 2u);
     EXPECT_EQ(boxes_.boxes[1].title, QStringLiteral("打印错误"));
-    EXPECT_EQ(boxes_.boxes[1].text, QStringLiteral("打印错误，请检查打印设备！"));
+    EXPECT_EQ(boxes_.boxes[1].text, QStringLiteral("请检查打印机能否正常工作！"));
     EXPECT_EQ(boxes_.boxes[1].icon, QMessageBox::Critical);
+}
+
+// Printing that cannot start is a failure, never a silent nothing: a native printer
+// without a name (Qt's default where none is set up) and a PDF file that cannot be
+// written; a PDF file that can be written receives the pane and the picture.
+TEST_F(ReportPaneTest, PrintingThatCannotStartFails) {
+    using bazi::shell::ui::PaintPicturePage;
+    using bazi::shell::ui::PrintOnPrinter;
+    Pane().setPlainText(QStringLiteral("甲子 乙丑"));
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const auto paintPane = [this](QPrinter& p) {
+        Pane().document()->print(&p);
+        return true;
+    };
+    const auto paintPicture = [&picture](QPrinter& p) { return PaintPicturePage(p, picture); };
+    for (const auto& paint : {std::function<bool(QPrinter&)>(paintPane),
+                              std::function<bool(QPrinter&)>(paintPicture)}) {
+        QPrinter nameless;
+        nameless.setOutputFormat(QPrinter::NativeFormat);
+        nameless.setPrinterName(QString());
+        EXPECT_EQ(PrintOnPrinter(nameless, paint), PaneDialogs::PrintOutcome::Failed);
+
+        QPrinter unwritable;
+        unwritable.setOutputFormat(QPrinter::PdfFormat);
+        unwritable.setOutputFileName(PathText(folder_ / "no-such-folder" / "x.pdf"));
+        EXPECT_EQ(PrintOnPrinter(unwritable, paint), PaneDialogs::PrintOutcome::Failed);
+
+        const fs::path pdf = folder_ / "printed.pdf";
+        fs::remove(pdf);
+        QPrinter file;
+        file.setOutputFormat(QPrinter::PdfFormat);
+        file.setOutputFileName(PathText(pdf));
+        EXPECT_EQ(PrintOnPrinter(file, paint), PaneDialogs::PrintOutcome::Printed);
+        EXPECT_EQ(Bytes(pdf).rfind("%PDF", 0), 0u);
+    }
+}
+
+// The font dialogs list real families only: they start on the family 宋体 stands
+// for, and OK on it keeps 宋体 (the tables of the report stay in their face).
+TEST_F(ReportPaneTest, FontDialogsStartOnTheFamilyTheAliasStandsFor) {
+    using bazi::shell::ui::FontDialogAnswer;
+    using bazi::shell::ui::FontDialogSeed;
+    const QFont alias(QStringLiteral("宋体"), 12);
+    const QFont seed = FontDialogSeed(alias);
+    EXPECT_TRUE(QFontDatabase::families().contains(seed.family())) << seed.family().toStdString();
+    EXPECT_EQ(seed.pointSize(), 12);
+    const QFont unchanged = FontDialogAnswer(alias, seed);
+    EXPECT_EQ(unchanged.family(), QStringLiteral("宋体"));
+    EXPECT_EQ(unchanged.pointSize(), 12);
+    QFont bigger = seed;
+    bigger.setPointSize(16);
+    EXPECT_EQ(FontDialogAnswer(alias, bigger).family(), QStringLiteral("宋体"));
+    EXPECT_EQ(FontDialogAnswer(alias, bigger).pointSize(), 16);
+    const QFont other(QStringLiteral("DejaVu Sans Mono"), 12);
+    if (other.family() != seed.family()) {
+        EXPECT_EQ(FontDialogAnswer(alias, other).family(), other.family());
+    }
+}
+
+// Enter in the font part of 设置选中文本's dialog accepts the whole dialog and Esc
+// cancels it; the part never closes alone.
+TEST_F(ReportPaneTest, EnterInTheEmbeddedFontDialogClosesTheWholeDialog) {
+    for (const int key : {int(Qt::Key_Return), int(Qt::Key_Escape)}) {
+        bazi::shell::ui::FontColourDialog dialog(window_.get(), QFont(QStringLiteral("宋体"), 12),
+                                                 Qt::red);
+        dialog.open();
+        QApplication::processEvents();
+        // The family list, where the font part takes Enter as its OK.
+        const QList<QListView*> lists = dialog.FontPart()->findChildren<QListView*>();
+        ASSERT_FALSE(lists.isEmpty());
+        QListView* size = lists.front();
+        size->setFocus();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(size, &press);
+        QApplication::processEvents();
+        EXPECT_FALSE(dialog.isVisible()) << key;
+        EXPECT_FALSE(dialog.FontPart()->isHidden()) << key;
+        EXPECT_EQ(dialog.result(), key == Qt::Key_Return ? QDialog::Accepted : QDialog::Rejected);
+    }
 }
 
 TEST_F(ReportPaneTest, DefaultLookRestoresSizeTwelveAndIsStored) {
@@ -278,6 +430,10 @@ TEST_F(ReportPaneTest, FurtherViewsNeedAChartAndShowTheirText) {
     ASSERT_TRUE(window_->JianPan);
     EXPECT_EQ(window_->JianPan->windowTitle(), QStringLiteral("八字简盘"));
     EXPECT_FALSE(window_->JianPan->Memo1->toPlainText().isEmpty());
+    // A tool window of the main window, not one above every window.
+    EXPECT_EQ(window_->JianPan->windowType(), Qt::Tool);
+    EXPECT_EQ(window_->JianPan->parentWidget(), window_.get());
+    EXPECT_FALSE(window_->JianPan->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     // A new computation closes the brief chart of the old one.
     ComputeSample();
     QApplication::processEvents();

@@ -237,6 +237,40 @@ TEST(Rtf, RefusesWhatIsNotRtf) {
     }
 }
 
+// A whole document is asked for: what a lenient read would take for a shorter
+// document is refused, and a complete one reads as ReadRtf reads it.
+TEST(Rtf, CompleteDocumentRefusesWhatIsCutShort) {
+    const std::string whole = WriteRtf(read("{\\rtf1 ab\\par {\\b cd}}"));
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool complete;
+    };
+    const Case cases[] = {
+        {"as written", whole, true},
+        {"an empty paragraph", "{\\rtf1\\par}", true},
+        {"text after the end is ignored", whole + "}}x", true},
+        {"cut in the middle", whole.substr(0, whole.size() / 2), false},
+        {"last brace missing", whole.substr(0, whole.rfind('}')), false},
+        {"a group left open", "{\\rtf1 {\\b abc}", false},
+        {"a header alone", "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil SimSun;}}{\\colortbl;}}", false},
+        {"nothing", "{\\rtf1}", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RtfDocument doc;
+        doc.defaultFont = "unchanged";
+        std::string error;
+        EXPECT_EQ(ReadCompleteRtf(c.bytes, doc, &error), c.complete) << error;
+        if (c.complete) {
+            EXPECT_EQ(RtfPlainText(doc), RtfPlainText(read(c.bytes)));
+        } else {
+            EXPECT_FALSE(error.empty());
+            EXPECT_EQ(doc.defaultFont, "unchanged");
+        }
+    }
+}
+
 TEST(Rtf, DeepNestingIsBounded) {
     const std::string deep = "{\\rtf1" + std::string(990, '{') + "x" + std::string(991, '}');
     EXPECT_EQ(RtfPlainText(read(deep)), "x");

@@ -42,7 +42,9 @@ TFrmDateDuan::TFrmDateDuan(QWidget* parent) : QDialog(parent, CloseAndMaximise()
 }
 
 TFrmJianPan::TFrmJianPan(const QString& text, QWidget* parent)
-    : QDialog(parent, CloseAndMaximise() | Qt::WindowStaysOnTopHint) {
+    // A tool window of the main window: above it, but never above the modal windows
+    // opened later (which staying on top of everything would cover).
+    : QDialog(parent, (CloseAndMaximise() & ~Qt::WindowType_Mask) | Qt::Tool) {
     setWindowTitle(QStringLiteral("八字简盘"));
     setAttribute(Qt::WA_DeleteOnClose);
     resize(467, 295);
