@@ -5,6 +5,7 @@
 #include <string>
 
 #include "shell/ProgramFolder.h"
+#include "shell/ui/InstanceGuard.h"
 #include "shell/ui/UntMain.h"
 #include "shell/ui/WindowKit.h"
 
@@ -25,7 +26,12 @@ int main(int argc, char* argv[]) {
                                         QString::fromStdString(error), QMessageBox::Ok);
         return 1;
     }
+    // One window per program folder: a second start brings the first one forward.
+    bazi::shell::ui::InstanceGuard guard(folder.folder);
+    if (guard.HandOverToRunning()) return 0;
     bazi::shell::ui::TFrmMain window(folder.folder);
+    QObject::connect(&guard, &bazi::shell::ui::InstanceGuard::ActivationRequested, &window,
+                     [&window] { bazi::shell::ui::InstanceGuard::BringForward(window); });
     window.show();
     return QApplication::exec();
 }
