@@ -202,10 +202,15 @@ void ShowStyledReport(QTextEdit& pane, const std::string& report,
     plain.setForeground(Qt::black);
     pane.clear();
     pane.setCurrentCharFormat(plain);
+    // The pane holds no cursor while the text goes in, as Qt does when it loads a
+    // document: a cursor carried along to the end, and then put back at the start,
+    // would have the whole document laid out at once, which the pane otherwise does
+    // lazily (what is shown first, the rest in the background).
+    pane.setTextCursor(QTextCursor());
     picture::FillStyledReport(*pane.document(), report, style, pane.font(), pane.logicalDpiX());
     pane.document()->clearUndoRedoStacks();
     pane.document()->setModified(false);
-    pane.moveCursor(QTextCursor::Start);
+    pane.setTextCursor(QTextCursor(pane.document()));
 }
 
 // ---- the window ----------------------------------------------------------------------------
