@@ -353,10 +353,7 @@ void TFrmMain::BuildPanel(QWidget* panel) {
     auto* label1 = new QLabel(QStringLiteral("快速查看"), panel);
     label1->move(630, 6);
     Lstpind = List(panel, 688, 3, 137, 20, 40, false);
-    QPalette blue = Lstpind->palette();
-    blue.setColor(QPalette::ButtonText, Qt::blue);
-    blue.setColor(QPalette::Text, Qt::blue);
-    Lstpind->setPalette(blue);
+    SetAccent(*Lstpind);
     Lstpind->setCursor(Qt::PointingHandCursor);
     connect(Lstpind, &QComboBox::activated, this, &TFrmMain::LstpindChange);
     auto* label4 = new QLabel(QStringLiteral("更多信息"), panel);
@@ -1257,8 +1254,8 @@ bool TFrmMain::StoreReady() {
 
 void TFrmMain::SetSaveButton(bool old) {
     SbtoSave->setText(old ? QStringLiteral("存旧") : QStringLiteral("存新"));
-    // A style sheet, because the skins are style sheets too.
-    SbtoSave->setStyleSheet(old ? QStringLiteral("color: blue;") : QStringLiteral("color: black;"));
+    // Blue, or the skin's accent colour.
+    SetAccent(*SbtoSave, old);
 }
 
 void TFrmMain::ForgetCurrentCase() {

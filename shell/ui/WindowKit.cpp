@@ -1,11 +1,13 @@
 #include "shell/ui/WindowKit.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QStyle>
 #include <QTextCursor>
 #include <string>
 
@@ -54,6 +56,24 @@ MessageFn MessageBoxesOver(QWidget* parent) {
                     QMessageBox::StandardButtons buttons) {
         return ShowMessageBox(parent, icon, title, text, buttons);
     };
+}
+
+// ---- accent text -----------------------------------------------------------------
+
+void SetAccent(QWidget& widget, bool on) {
+    constexpr QPalette::ColorRole kTextRoles[] = {QPalette::WindowText, QPalette::Text,
+                                                  QPalette::ButtonText};
+    QPalette palette = widget.palette();
+    const QPalette around =
+        widget.parentWidget() ? widget.parentWidget()->palette() : QApplication::palette(&widget);
+    for (const QPalette::ColorRole role : kTextRoles)
+        palette.setColor(role, on ? QColor(Qt::blue) : around.color(role));
+    widget.setPalette(palette);
+    widget.setProperty("accent", on);
+    // Style sheets look at properties only when a widget is polished.
+    widget.style()->unpolish(&widget);
+    widget.style()->polish(&widget);
+    widget.update();
 }
 
 // ---- RadioGroupBox ----------------------------------------------------------------
