@@ -540,12 +540,18 @@ BookResult CaseBook::SaveClasses(const std::vector<std::string>& names) {
     }
     std::string error;
     bool written = true;
+    // Keys that already hold the value are left out: another window on the same folder
+    // may have changed them in the file since this one read it.
+    auto writeChanged = [&](text::IniFile& ini, const std::string& key, const std::string& value) {
+        if (ini.ValueExists(kClassesSection, key) && ini.ReadString(kClassesSection, key) == value)
+            return true;
+        return ini.WriteString(kClassesSection, key, value, &error);
+    };
     const bool saved = Settings().Update(
         [&](text::IniFile& ini) {
-            written =
-                ini.WriteInteger(kClassesSection, "count", static_cast<int>(names.size()), &error);
+            written = writeChanged(ini, "count", std::to_string(names.size()));
             for (std::size_t i = 0; written && i < names.size(); ++i)
-                written = ini.WriteString(kClassesSection, std::to_string(i + 1), names[i], &error);
+                written = writeChanged(ini, std::to_string(i + 1), names[i]);
         },
         &error);
     if (!saved || !written) return Failure(error);

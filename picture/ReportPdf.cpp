@@ -89,31 +89,70 @@ void FillStyledReport(QTextDocument& document, const std::string& report,
     QTextCharFormat plain;
     plain.setFont(base);
     plain.setForeground(Qt::black);
-    document.setDefaultFont(base);
-    document.setPlainText(shown);
-
-    QTextCursor cursor(&document);
-    cursor.beginEditBlock();
-    cursor.select(QTextCursor::Document);
-    QTextBlockFormat block;
-    block.setAlignment(Qt::AlignLeft);
-    block.setTextIndent(style.firstLineIndent * dpi / 72.0);
-    cursor.mergeBlockFormat(block);
-    cursor.setCharFormat(plain);
     const double baseSize = base.pointSizeF() > 0 ? base.pointSizeF() : 12.0;
+
+    // The spans in document positions. Where spans overlap, each piece of text gets
+    // every span over it merged in span order, the later one winning a property both
+    // set.
+    struct Piece {
+        int from, to;
+        QTextCharFormat format;
+    };
+    std::vector<Piece> pieces;
+    pieces.reserve(style.spans.size());
+    std::vector<int> cuts{0, static_cast<int>(shown.size())};
     for (const report::StyleSpan& span : style.spans) {
-        const int from = positions.OfGb(span.start);
-        const int to = positions.OfGb(span.start + span.length);
+        const int from = std::clamp(positions.OfGb(span.start), 0, static_cast<int>(shown.size()));
+        const int to =
+            std::clamp(positions.OfGb(span.start + span.length), 0, static_cast<int>(shown.size()));
         if (to <= from) continue;
-        cursor.setPosition(from);
-        cursor.setPosition(to, QTextCursor::KeepAnchor);
         QTextCharFormat f;
         if (span.colour) f.setForeground(QColor(span.rgb.red, span.rgb.green, span.rgb.blue));
         if (span.bold) f.setFontWeight(QFont::Bold);
         if (span.sizeDelta != 0) f.setFontPointSize(baseSize + span.sizeDelta);
-        cursor.mergeCharFormat(f);
+        pieces.push_back({from, to, f});
+        cuts.push_back(from);
+        cuts.push_back(to);
+    }
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    // Spans by start; those still open at a cut, in span order.
+    std::vector<std::size_t> byStart(pieces.size());
+    for (std::size_t i = 0; i < byStart.size(); ++i) byStart[i] = i;
+    std::stable_sort(byStart.begin(), byStart.end(),
+                     [&](std::size_t a, std::size_t b) { return pieces[a].from < pieces[b].from; });
+    std::vector<std::size_t> open;
+    std::size_t next = 0;
+
+    // One edit that empties the document and puts the text in, piece by piece with its
+    // format: the layout sees a whole new document, which a pane lays out lazily (what
+    // is shown first, the rest in the background), not a change of every line. The
+    // undo history is left out (the previous one goes with the old text).
+    const bool undo = document.isUndoRedoEnabled();
+    document.setUndoRedoEnabled(false);
+    document.setDefaultFont(base);
+    QTextCursor cursor(&document);
+    cursor.beginEditBlock();
+    document.clear();
+    QTextBlockFormat block;
+    block.setAlignment(Qt::AlignLeft);
+    block.setTextIndent(style.firstLineIndent * dpi / 72.0);
+    cursor.setBlockFormat(block);
+    cursor.setBlockCharFormat(plain);
+    for (std::size_t c = 0; c + 1 < cuts.size(); ++c) {
+        const int from = cuts[c];
+        const int to = cuts[c + 1];
+        std::erase_if(open, [&](std::size_t i) { return pieces[i].to <= from; });
+        while (next < byStart.size() && pieces[byStart[next]].from <= from) {
+            open.insert(std::upper_bound(open.begin(), open.end(), byStart[next]), byStart[next]);
+            ++next;
+        }
+        QTextCharFormat f = plain;
+        for (const std::size_t i : open) f.merge(pieces[i].format);
+        cursor.insertText(shown.mid(from, to - from), f);
     }
     cursor.endEditBlock();
+    document.setUndoRedoEnabled(undo);
 }
 
 QString RunningHead(const chart::ChartRecord& record) {

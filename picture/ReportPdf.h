@@ -16,7 +16,8 @@ namespace bazi::picture {
 
 // Replaces the document's content by the report (UTF-8, "\r\n" line ends; every line a
 // block) in `base`, with the spans of `style` (positions in GB bytes) and the first-line
-// indent `style.firstLineIndent` points at `dpi` dots per inch.
+// indent `style.firstLineIndent` points at `dpi` dots per inch. One edit of the whole
+// document, without undo history, so that a pane lays it out lazily.
 void FillStyledReport(QTextDocument& document, const std::string& report,
                       const report::ReportStyle& style, const QFont& base, double dpi);
 

@@ -1,6 +1,11 @@
 #include "text/IniFile.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -108,6 +113,29 @@ std::optional<double> parseFloat(std::string_view s) {
     }
     return value;
 }
+
+// An exclusive lock on a folder for as long as the object lives, shared by every
+// writer of a settings file in it (the folder, unlike the file, is never replaced).
+// Without a folder to lock it holds nothing, and the write that follows reports why.
+class FolderLock {
+  public:
+    explicit FolderLock(const std::filesystem::path& folder) {
+        const std::filesystem::path dir = folder.empty() ? "." : folder;
+        fd_ = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd_ < 0) return;
+        while (::flock(fd_, LOCK_EX) != 0) {
+            if (errno != EINTR) break;
+        }
+    }
+    ~FolderLock() {
+        if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+  private:
+    int fd_ = -1;
+};
 
 }  // namespace
 
@@ -306,33 +334,58 @@ bool IniFile::WriteString(std::string_view section, std::string_view key, std::s
             return false;
         }
     }
-    const std::string_view stored = trimBlanks(value);
     State before = InUpdate() ? State{} : state_;
-
-    if (Line* line = FindKey(section, key)) {
-        line->value = std::string(stored);
-        line->text = line->key + "=" + line->value;
-    } else {
-        auto found = std::find_if(
-            state_.sections.begin(), state_.sections.end(),
-            [&](const Section& s) { return s.hasHeader && sameName(s.name, section); });
-        if (found == state_.sections.end()) {
-            Section added;
-            added.hasHeader = true;
-            added.name = std::string(section);
-            added.header = "[" + added.name + "]";
-            state_.sections.push_back(std::move(added));
-            found = state_.sections.end() - 1;
-        }
-        std::vector<Line>& lines = found->lines;
-        // After the section's last key; comments and blank lines that end a section
-        // usually belong to what follows.
-        auto lastKey =
-            std::find_if(lines.rbegin(), lines.rend(), [](const Line& l) { return l.isKey(); });
-        lines.insert(lastKey.base(), Line{std::string(key) + "=" + std::string(stored),
-                                          std::string(key), std::string(stored)});
-    }
+    Apply({Change::Kind::Write, std::string(section), std::string(key),
+           std::string(trimBlanks(value))});
     return Commit(std::move(before), error);
+}
+
+void IniFile::Apply(Change change) {
+    ApplyToLines(change);
+    pending_.push_back(std::move(change));
+}
+
+void IniFile::ApplyToLines(const Change& change) {
+    const std::string_view section = change.section;
+    const std::string_view key = change.key;
+    switch (change.kind) {
+        case Change::Kind::RemoveKey:
+            for (Section& s : state_.sections) {
+                if (!s.hasHeader || !sameName(s.name, section)) continue;
+                std::erase_if(s.lines,
+                              [&](const Line& l) { return l.isKey() && sameName(l.key, key); });
+            }
+            return;
+        case Change::Kind::RemoveSection:
+            std::erase_if(state_.sections, [&](const Section& s) {
+                return s.hasHeader && sameName(s.name, section);
+            });
+            return;
+        case Change::Kind::Write:
+            break;
+    }
+    if (Line* line = FindKey(section, key)) {
+        line->value = change.value;
+        line->text = line->key + "=" + line->value;
+        return;
+    }
+    auto found =
+        std::find_if(state_.sections.begin(), state_.sections.end(),
+                     [&](const Section& s) { return s.hasHeader && sameName(s.name, section); });
+    if (found == state_.sections.end()) {
+        Section added;
+        added.hasHeader = true;
+        added.name = change.section;
+        added.header = "[" + added.name + "]";
+        state_.sections.push_back(std::move(added));
+        found = state_.sections.end() - 1;
+    }
+    std::vector<Line>& lines = found->lines;
+    // After the section's last key; comments and blank lines that end a section
+    // usually belong to what follows.
+    auto lastKey =
+        std::find_if(lines.rbegin(), lines.rend(), [](const Line& l) { return l.isKey(); });
+    lines.insert(lastKey.base(), Line{change.key + "=" + change.value, change.key, change.value});
 }
 
 bool IniFile::WriteInteger(std::string_view section, std::string_view key, int value,
@@ -361,21 +414,17 @@ bool IniFile::WriteFloat(std::string_view section, std::string_view key, double 
                        std::string_view(buffer, static_cast<std::size_t>(end - buffer)), error);
 }
 
+// Removals are noted even when this object holds nothing to remove: the file may
+// have gained the key or section since it was read.
 bool IniFile::DeleteKey(std::string_view section, std::string_view key, std::string* error) {
-    if (!FindKey(section, key)) return true;
     State before = InUpdate() ? State{} : state_;
-    for (Section& s : state_.sections) {
-        if (!s.hasHeader || !sameName(s.name, section)) continue;
-        std::erase_if(s.lines, [&](const Line& l) { return l.isKey() && sameName(l.key, key); });
-    }
+    Apply({Change::Kind::RemoveKey, std::string(section), std::string(key), {}});
     return Commit(std::move(before), error);
 }
 
 bool IniFile::EraseSection(std::string_view section, std::string* error) {
-    if (!SectionExists(section)) return true;
     State before = InUpdate() ? State{} : state_;
-    std::erase_if(state_.sections,
-                  [&](const Section& s) { return s.hasHeader && sameName(s.name, section); });
+    Apply({Change::Kind::RemoveSection, std::string(section), {}, {}});
     return Commit(std::move(before), error);
 }
 
@@ -384,9 +433,33 @@ bool IniFile::Commit(State before, std::string* error) {
         changedInUpdate_ = true;
         return true;
     }
-    if (Save(error)) return true;
-    state_ = std::move(before);
-    return false;
+    return WriteMerged(std::move(before), error);
+}
+
+bool IniFile::WriteMerged(State before, std::string* error) {
+    std::vector<Change> changes = std::move(pending_);
+    pending_.clear();
+    auto fail = [&] {
+        state_ = std::move(before);
+        return false;
+    };
+    // Held until the file is replaced, so that no other writer reads in between.
+    const FolderLock lock(path_.parent_path());
+    std::string bytes;
+    bool missing = false;
+    if (!ReadFileBytes(path_, kMaxFileBytes, bytes, error, &missing)) {
+        if (!missing) return fail();
+        bytes.clear();
+    }
+    std::optional<IniFile> current = FromBytes(bytes, path_, error);
+    if (!current) return fail();
+    for (const Change& change : changes) current->ApplyToLines(change);
+    const std::optional<std::string> merged = Utf8ToGb(current->Text());
+    // Nothing to write when the file already holds the result.
+    const bool unchanged = merged && *merged == bytes && (!missing || merged->empty());
+    if (!unchanged && !current->Save(error)) return fail();
+    state_ = std::move(current->state_);
+    return true;
 }
 
 bool IniFile::Save(std::string* error) const {
@@ -422,9 +495,7 @@ bool IniFile::EndUpdate(std::string* error) {
     beforeUpdate_ = State{};
     if (!changedInUpdate_) return true;
     changedInUpdate_ = false;
-    if (Save(error)) return true;
-    state_ = std::move(before);
-    return false;
+    return WriteMerged(std::move(before), error);
 }
 
 bool IniFile::Update(const std::function<void(IniFile&)>& changes, std::string* error) {
@@ -437,6 +508,7 @@ bool IniFile::Update(const std::function<void(IniFile&)>& changes, std::string* 
             state_ = std::move(beforeUpdate_);
             beforeUpdate_ = State{};
             changedInUpdate_ = false;
+            pending_.clear();
         }
         throw;
     }

@@ -15,6 +15,13 @@
 // failure as false with an error text. A failed write leaves both the file and this
 // object as they were. Between BeginUpdate and EndUpdate (or inside Update) writes
 // only change the object, and EndUpdate writes the file once.
+//
+// A write changes only what it names. Under an exclusive lock on the file's folder
+// it reads the file afresh, applies this object's pending changes (the keys written,
+// the keys and sections removed) to what the file holds at that moment, and writes
+// the result; the object then holds that result. So two objects on one file, in one
+// program or in two, keep each other's keys. A file that no longer reads as settings
+// is left alone and the write fails.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -119,14 +126,28 @@ class IniFile {
         std::vector<Section> sections;
         bool byteOrderMark = false;  // the file started with U+FEFF; written back
     };
+    // One change made since the file was last written, replayed onto the file's
+    // current content when it is written.
+    struct Change {
+        enum class Kind { Write, RemoveKey, RemoveSection } kind;
+        std::string section;
+        std::string key;    // Write, RemoveKey
+        std::string value;  // Write: the value as stored
+    };
 
     explicit IniFile(std::filesystem::path path) : path_(std::move(path)) {}
     void Parse(std::string_view utf8);
     const Line* FindKey(std::string_view section, std::string_view key) const;
     Line* FindKey(std::string_view section, std::string_view key);
+    // Applies a change to this object's lines and notes it for the next write.
+    void Apply(Change change);
+    void ApplyToLines(const Change& change);
     // Runs a change: in a batch it only marks the object changed; otherwise writes
     // the file and undoes the change when that fails.
     bool Commit(State before, std::string* error);
+    // Replays the pending changes onto the file as it is now and writes it; on
+    // failure the object returns to `before`. The pending changes are gone either way.
+    bool WriteMerged(State before, std::string* error);
     bool Save(std::string* error) const;
 
     std::filesystem::path path_;
@@ -134,6 +155,7 @@ class IniFile {
     int updateDepth_ = 0;
     bool changedInUpdate_ = false;
     State beforeUpdate_;
+    std::vector<Change> pending_;  // changes not yet in the file
 };
 
 }  // namespace bazi::text

@@ -9,6 +9,19 @@ namespace bazi::shell::ui {
 namespace {
 constexpr const char* kWindow = "window";
 constexpr const char* kMinggao = "minggao";
+
+// Writes a key only when the value differs from the one this object holds (or the key
+// is missing), so that a value this window never changed does not replace what another
+// window on the same folder wrote in the meantime.
+void WriteChanged(text::IniFile& ini, const char* section, const char* key,
+                  const std::string& value) {
+    if (!ini.ValueExists(section, key) || ini.ReadString(section, key) != value)
+        ini.WriteString(section, key, value);
+}
+
+void WriteChanged(text::IniFile& ini, const char* section, const char* key, int value) {
+    WriteChanged(ini, section, key, std::to_string(value));
+}
 }  // namespace
 
 text::IniFile SettingsFile::OpenOrEmpty(const std::filesystem::path& path, std::string& error,
@@ -47,15 +60,15 @@ bool SettingsFile::WriteWindow(const WindowSettings& w, bool withGeometry, std::
     return ini_.Update(
         [&](text::IniFile& ini) {
             if (withGeometry) {
-                ini.WriteInteger(kWindow, "left", w.left);
-                ini.WriteInteger(kWindow, "top", w.top);
-                ini.WriteInteger(kWindow, "width", w.width);
-                ini.WriteInteger(kWindow, "height", w.height);
+                WriteChanged(ini, kWindow, "left", w.left);
+                WriteChanged(ini, kWindow, "top", w.top);
+                WriteChanged(ini, kWindow, "width", w.width);
+                WriteChanged(ini, kWindow, "height", w.height);
             }
-            ini.WriteInteger(kWindow, "treewid", w.treewid);
-            ini.WriteInteger(kWindow, "state", w.state);
-            ini.WriteInteger(kWindow, "sheng", w.sheng);
-            ini.WriteInteger(kWindow, "shi", w.shi);
+            WriteChanged(ini, kWindow, "treewid", w.treewid);
+            WriteChanged(ini, kWindow, "state", w.state);
+            WriteChanged(ini, kWindow, "sheng", w.sheng);
+            WriteChanged(ini, kWindow, "shi", w.shi);
         },
         error);
 }
@@ -80,9 +93,9 @@ ReportFontSettings SettingsFile::ReadReportFont() const {
 bool SettingsFile::WriteReportFont(const ReportFontSettings& f, std::string* error) {
     return ini_.Update(
         [&](text::IniFile& ini) {
-            ini.WriteString(kMinggao, "fname", f.fname);
-            ini.WriteInteger(kMinggao, "fsize", f.fsize);
-            ini.WriteInteger(kMinggao, "bcolor", f.bcolor);
+            WriteChanged(ini, kMinggao, "fname", f.fname);
+            WriteChanged(ini, kMinggao, "fsize", f.fsize);
+            WriteChanged(ini, kMinggao, "bcolor", f.bcolor);
         },
         error);
 }

@@ -1,7 +1,10 @@
 #pragma once
 // The settings file of the desktop program: dat/bzinit.ini of the program folder,
 // GB2312 on disk, held open from start-up to shut-down. Every write reaches the disk
-// at once and replaces the file atomically (text::IniFile). Sections:
+// at once and replaces the file atomically (text::IniFile), changing only its own keys
+// in the file as it is at that moment; the window's writes leave out values that are
+// as this object holds them, so a window that never changed a value does not undo
+// another window's change of it. Sections:
 //   window   geometry of the main window, place choice, skin
 //   minggao  font and background colour of the report panes
 //   set      the prediction settings (read afresh by the chart engine)

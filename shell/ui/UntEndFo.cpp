@@ -46,7 +46,7 @@ TFrmEndfo::TFrmEndfo(const std::filesystem::path& programFolder, text::IniFile& 
     QFont labelFont(QStringLiteral("宋体"));
     labelFont.setPixelSize(14);
     label->setFont(labelFont);
-    label->setStyleSheet("color: blue;");
+    SetAccent(*label);
     label->setGeometry(16, 6, 200, 16);
     Memo1 = new QPlainTextEdit(this);
     Memo1->setGeometry(16, 24, 433, 193);

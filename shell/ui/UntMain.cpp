@@ -203,10 +203,15 @@ void ShowStyledReport(QTextEdit& pane, const std::string& report,
     plain.setForeground(Qt::black);
     pane.clear();
     pane.setCurrentCharFormat(plain);
+    // The pane holds no cursor while the text goes in, as Qt does when it loads a
+    // document: a cursor carried along to the end, and then put back at the start,
+    // would have the whole document laid out at once, which the pane otherwise does
+    // lazily (what is shown first, the rest in the background).
+    pane.setTextCursor(QTextCursor());
     picture::FillStyledReport(*pane.document(), report, style, pane.font(), pane.logicalDpiX());
     pane.document()->clearUndoRedoStacks();
     pane.document()->setModified(false);
-    pane.moveCursor(QTextCursor::Start);
+    pane.setTextCursor(QTextCursor(pane.document()));
 }
 
 // ---- the window ----------------------------------------------------------------------------
@@ -351,10 +356,7 @@ void TFrmMain::BuildPanel(QWidget* panel) {
     auto* label1 = new QLabel(QStringLiteral("快速查看"), panel);
     label1->move(630, 6);
     Lstpind = List(panel, 688, 3, 137, 20, 40, false);
-    QPalette blue = Lstpind->palette();
-    blue.setColor(QPalette::ButtonText, Qt::blue);
-    blue.setColor(QPalette::Text, Qt::blue);
-    Lstpind->setPalette(blue);
+    SetAccent(*Lstpind);
     Lstpind->setCursor(Qt::PointingHandCursor);
     connect(Lstpind, &QComboBox::activated, this, &TFrmMain::LstpindChange);
     auto* label4 = new QLabel(QStringLiteral("更多信息"), panel);
@@ -1365,8 +1367,8 @@ bool TFrmMain::StoreReady() {
 
 void TFrmMain::SetSaveButton(bool old) {
     SbtoSave->setText(old ? QStringLiteral("存旧") : QStringLiteral("存新"));
-    // A style sheet, because the skins are style sheets too.
-    SbtoSave->setStyleSheet(old ? QStringLiteral("color: blue;") : QStringLiteral("color: black;"));
+    // Blue, or the skin's accent colour.
+    SetAccent(*SbtoSave, old);
 }
 
 void TFrmMain::ForgetCurrentCase() {

@@ -37,7 +37,7 @@ void FillChecked(QListWidget* list, const QStringList& items, const std::string&
 QListWidget* NewCheckList(QWidget* parent, int left, int top, int width, int height) {
     auto* list = new QListWidget(parent);
     list->setGeometry(left, top, width, height);
-    list->setStyleSheet("QListWidget { color: blue; }");
+    SetAccent(*list);
     return list;
 }
 
@@ -120,7 +120,7 @@ TFrmSet::TFrmSet(text::IniFile& settings, QWidget* parent) : QDialog(parent), se
     chkzishi = new QCheckBox(QStringLiteral("区分夜子时、和早子时"), box);
     chkzishi->move(8, 24);
     auto* label = new QLabel(QStringLiteral("使用时间"), box);
-    label->setStyleSheet("color: blue;");
+    SetAccent(*label);
     label->move(9, 53);
     CboSelDate = new QComboBox(box);
     CboSelDate->addItems({"北京时间", "真太阳时", "地方时"});

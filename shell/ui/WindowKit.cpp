@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QSpacerItem>
+#include <QStyle>
 #include <QTextCursor>
 #include <QTranslator>
 #include <string>
@@ -93,6 +94,24 @@ QTranslator* InstallQtTranslations() {
         return nullptr;
     }
     return translator;
+}
+
+// ---- accent text -----------------------------------------------------------------
+
+void SetAccent(QWidget& widget, bool on) {
+    constexpr QPalette::ColorRole kTextRoles[] = {QPalette::WindowText, QPalette::Text,
+                                                  QPalette::ButtonText};
+    QPalette palette = widget.palette();
+    const QPalette around =
+        widget.parentWidget() ? widget.parentWidget()->palette() : QApplication::palette(&widget);
+    for (const QPalette::ColorRole role : kTextRoles)
+        palette.setColor(role, on ? QColor(Qt::blue) : around.color(role));
+    widget.setPalette(palette);
+    widget.setProperty("accent", on);
+    // Style sheets look at properties only when a widget is polished.
+    widget.style()->unpolish(&widget);
+    widget.style()->polish(&widget);
+    widget.update();
 }
 
 // ---- RadioGroupBox ----------------------------------------------------------------

@@ -65,6 +65,14 @@ MessageFn MessageBoxesOver(QWidget* parent);
 // translator belongs to the application; null when the file is not installed.
 QTranslator* InstallQtTranslations();
 
+// ---- accent text -----------------------------------------------------------------
+
+// Text the windows mark out in blue (存旧, 快速查看's list, the labels and lists of the
+// settings dialogs). Without a skin it is blue; a skin gives it its own colour through
+// the rule `*[accent="true"] { color: … }`, so that it stays readable on the skin's
+// background. Off, the widget takes the colours of its surroundings again.
+void SetAccent(QWidget& widget, bool on = true);
+
 // ---- RadioGroupBox ----------------------------------------------------------------
 
 // A titled box of radio buttons, `columns` to a row; the selected index is -1 when

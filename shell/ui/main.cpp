@@ -9,6 +9,7 @@
 #include <string>
 
 #include "shell/ProgramFolder.h"
+#include "shell/ui/InstanceGuard.h"
 #include "shell/ui/StartUp.h"
 #include "shell/ui/UntMain.h"
 #include "shell/ui/WindowKit.h"
@@ -47,7 +48,12 @@ int main(int argc, char* argv[]) {
                            QString::fromStdString(error), QMessageBox::Ok);
         return 1;
     }
+    // One window per program folder: a second start brings the first one forward.
+    ui::InstanceGuard guard(folder.folder);
+    if (guard.HandOverToRunning()) return 0;
     ui::TFrmMain window(folder.folder);
+    QObject::connect(&guard, &ui::InstanceGuard::ActivationRequested, &window,
+                     [&window] { ui::InstanceGuard::BringForward(window); });
     window.show();
     if (const auto notice = ui::MissingPlacesNotice(folder.folder)) {
         // Once, over the window that shows the empty lists.

@@ -7,10 +7,17 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <tuple>
+#include <vector>
 
 #include "picture/ReportPdf.h"
 #include "report/ReportDriver.h"
+#include "report/ReportStyle.h"
 #include "tests/picture/PictureFixture.h"
+#include "text/GbText.h"
 
 namespace bazi::picture::test {
 namespace {
@@ -28,6 +35,90 @@ QString WithoutSpace(QString s) {
                                           QRegularExpression::UseUnicodePropertiesOption);
     s.remove(space);
     return s;
+}
+
+// The styling as a plain reading of the spans: the whole text set first, then each
+// span merged over its characters in turn. The document the report is built into in one
+// pass must look the same.
+void StyleSpanBySpan(QTextDocument& document, const std::string& report,
+                     const report::ReportStyle& style, const QFont& base, double dpi) {
+    QString shown = QString::fromStdString(report);
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    document.setDefaultFont(base);
+    document.setPlainText(shown);
+    QTextCursor cursor(&document);
+    cursor.select(QTextCursor::Document);
+    QTextBlockFormat block;
+    block.setAlignment(Qt::AlignLeft);
+    block.setTextIndent(style.firstLineIndent * dpi / 72.0);
+    cursor.mergeBlockFormat(block);
+    QTextCharFormat plain;
+    plain.setFont(base);
+    plain.setForeground(Qt::black);
+    cursor.setCharFormat(plain);
+    // GB positions to document positions, character by character ("\r\n" is one).
+    std::vector<int> at;
+    int position = 0;
+    const QString full = QString::fromStdString(report);
+    for (qsizetype i = 0; i < full.size(); ++i) {
+        const bool pair = full[i].isHighSurrogate() && i + 1 < full.size();
+        const QString ch = full.mid(i, pair ? 2 : 1);
+        const std::size_t bytes = text::gbWidth(ch.toStdString());
+        for (std::size_t b = 0; b < bytes; ++b) at.push_back(position);
+        if (!(full[i] == QLatin1Char('\r') && i + 1 < full.size() &&
+              full[i + 1] == QLatin1Char('\n')))
+            position += static_cast<int>(ch.size());
+        if (pair) ++i;
+    }
+    at.push_back(position);
+    for (const report::StyleSpan& span : style.spans) {
+        const int from = at[std::min(span.start, at.size() - 1)];
+        const int to = at[std::min(span.start + span.length, at.size() - 1)];
+        if (to <= from) continue;
+        cursor.setPosition(from);
+        cursor.setPosition(to, QTextCursor::KeepAnchor);
+        QTextCharFormat f;
+        if (span.colour) f.setForeground(QColor(span.rgb.red, span.rgb.green, span.rgb.blue));
+        if (span.bold) f.setFontWeight(QFont::Bold);
+        if (span.sizeDelta != 0) f.setFontPointSize(base.pointSizeF() + span.sizeDelta);
+        cursor.mergeCharFormat(f);
+    }
+}
+
+// What a reader sees of every character: text, colour, weight, size, face; and of
+// every line its indent and alignment.
+using Look = std::tuple<QChar, QRgb, int, qreal, QString>;
+std::vector<Look> LookOf(const QTextDocument& document, std::vector<std::pair<qreal, int>>& lines) {
+    std::vector<Look> looks;
+    for (QTextBlock b = document.begin(); b.isValid(); b = b.next()) {
+        lines.emplace_back(b.blockFormat().textIndent(),
+                           static_cast<int>(b.blockFormat().alignment()));
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            for (const QChar c : it.fragment().text())
+                looks.emplace_back(c, f.foreground().color().rgb(), f.fontWeight(),
+                                   f.fontPointSize(),
+                                   f.fontFamilies().toStringList().join(QLatin1Char(',')));
+        }
+        looks.emplace_back(QChar(u'\n'), 0, 0, 0, QString());
+    }
+    return looks;
+}
+
+void ExpectSameLook(const std::string& report, const report::ReportStyle& style) {
+    QFont base(QStringLiteral("宋体"));
+    base.setPointSize(12);
+    QTextDocument oneg, reference;
+    FillStyledReport(oneg, report, style, base, 96);
+    StyleSpanBySpan(reference, report, style, base, 96);
+    std::vector<std::pair<qreal, int>> linesA, linesB;
+    const std::vector<Look> a = LookOf(oneg, linesA);
+    const std::vector<Look> b = LookOf(reference, linesB);
+    EXPECT_EQ(linesA, linesB);
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        ASSERT_EQ(a[i], b[i]) << "character " << i;
+    }
 }
 
 class ReportPdfTest : public ::testing::Test {
@@ -110,6 +201,36 @@ TEST_F(ReportPdfTest, AFileThatCannotBeWrittenIsReported) {
     EXPECT_FALSE(WriteReportPdf(engine, report::WriteReport(engine),
                                 QStringLiteral("/no/such/folder/report.pdf"), &error));
     EXPECT_FALSE(error.empty());
+}
+
+TEST_F(ReportPdfTest, TheStyledDocumentLooksAsSpanBySpanStyling) {
+    EngineChart chart;
+    const chart::CBaZiEx& engine = chart.Compute(1984, 2, 5, 10, 30);
+    const std::string report = report::WriteReport(engine);
+    const report::ReportStyle style =
+        report::StyleReport(report, engine.Record().startAge, engine.Record().settings.leftpos);
+    ASSERT_GT(style.spans.size(), 100u);
+    ExpectSameLook(report, style);
+
+    // Overlapping spans, a span across a line end, one past the end, an empty one.
+    const std::string text = "甲乙丙丁\r\n戊己 ab\r\n庚";
+    report::ReportStyle spans;
+    spans.firstLineIndent = 24;
+    auto span = [](std::size_t start, std::size_t length, bool colour, bool bold, int size) {
+        report::StyleSpan s;
+        s.start = start;
+        s.length = length;
+        s.colour = colour;
+        s.rgb = colour ? report::kRed : report::kBlack;
+        s.bold = bold;
+        s.sizeDelta = size;
+        return s;
+    };
+    spans.spans = {span(0, 6, true, false, 0),   span(2, 10, false, true, 0),
+                   span(4, 4, false, false, -2), span(6, 6, true, true, 2),
+                   span(14, 40, true, false, 0), span(5, 0, false, true, 0)};
+    spans.spans[3].rgb = report::kBlue;
+    ExpectSameLook(text, spans);
 }
 
 }  // namespace

@@ -324,6 +324,77 @@ TEST_F(IniFileTest, ABatchWritesTheFileAtItsEnd) {
     EXPECT_EQ(readBytes(path_), gb("[window]\r\nLeft=2\r\n[classes]\r\n0=默认\r\n"));
 }
 
+// ---- two writers on one file --------------------------------------------------------
+
+TEST_F(IniFileTest, TwoObjectsOnOneFileKeepEachOthersKeys) {
+    writeBytes(path_, "; kept\r\n[window]\r\nleft=1\r\n[classes]\r\ncount=1\r\n1=a\r\n");
+    IniFile first = open();
+    IniFile second = open();
+    ASSERT_TRUE(first.WriteInteger("window", "left", 5, &error_)) << error_;
+    ASSERT_TRUE(second.WriteInteger("window", "top", 7, &error_)) << error_;
+    // The second object took the first one's write along and now holds it.
+    EXPECT_EQ(second.ReadInteger("window", "left", 0), 5);
+    ASSERT_TRUE(first.Update(
+        [](IniFile& f) {
+            f.WriteString("minggao", "fname", "宋体");
+            f.WriteInteger("minggao", "fsize", 12);
+        },
+        &error_))
+        << error_;
+    // A removal reaches what the file holds, even where this object held nothing.
+    ASSERT_TRUE(second.DeleteKey("minggao", "fsize", &error_)) << error_;
+    ASSERT_TRUE(first.Update(
+        [](IniFile& f) {
+            f.EraseSection("classes");
+            f.WriteInteger("classes", "count", 0);
+        },
+        &error_))
+        << error_;
+    EXPECT_EQ(readBytes(path_), gb("; kept\r\n[window]\r\nleft=5\r\ntop=7\r\n"
+                                   "[minggao]\r\nfname=宋体\r\n[classes]\r\ncount=0\r\n"));
+    EXPECT_EQ(first.Text(), open().Text());
+    EXPECT_EQ(folder_.names(), Names{"bzinit.ini"});
+}
+
+TEST_F(IniFileTest, TwoProcessesWritingAtOnceLoseNoKey) {
+    constexpr int kWriters = 4;
+    constexpr int kKeys = 25;
+    std::vector<pid_t> children;
+    for (int w = 0; w < kWriters; ++w) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            std::optional<IniFile> ini = IniFile::Open(path_);
+            for (int k = 0; k < kKeys; ++k) {
+                if (!ini || !ini->WriteInteger("w" + std::to_string(w), std::to_string(k), k))
+                    std::_Exit(1);
+            }
+            std::_Exit(0);
+        }
+        children.push_back(pid);
+    }
+    for (const pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const IniFile result = open();
+    for (int w = 0; w < kWriters; ++w) {
+        EXPECT_EQ(result.ReadSection("w" + std::to_string(w)).size(), std::size_t{kKeys}) << w;
+    }
+}
+
+TEST_F(IniFileTest, AFileThatNoLongerReadsAsSettingsIsLeftAlone) {
+    writeBytes(path_, "[set]\r\nsave=1\r\n");
+    IniFile ini = open();
+    const std::string damaged = "[set]\r\nsave=\xFF\r\n";  // not GB18030
+    writeBytes(path_, damaged);
+    EXPECT_FALSE(ini.WriteString("set", "save", "0", &error_));
+    EXPECT_FALSE(error_.empty());
+    EXPECT_EQ(ini.ReadString("set", "save"), "1");
+    EXPECT_EQ(readBytes(path_), damaged);
+}
+
 // ---- failed writes ----------------------------------------------------------------
 
 TEST_F(IniFileTest, AFailedWriteLeavesTheObjectAsItWas) {
