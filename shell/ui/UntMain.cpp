@@ -115,6 +115,15 @@ QComboBox* List(QWidget* parent, int width, int lines, bool bold) {
     return box;
 }
 
+// The grid of one group of the input panel: no margin, the controls close together.
+QGridLayout* GroupGrid(QWidget* group) {
+    auto* grid = new QGridLayout(group);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(5);
+    grid->setVerticalSpacing(3);
+    return grid;
+}
+
 // Places its items left to right at their preferred sizes and starts a new row when the
 // next item would pass the right edge, so a narrow window shows the groups of the input
 // panel on more rows instead of cutting them off.
@@ -372,10 +381,7 @@ void TFrmMain::BuildPanel(QWidget* panel) {
     };
 
     QWidget* dateBox = group("DateGroup");
-    auto* dateGrid = new QGridLayout(dateBox);
-    dateGrid->setContentsMargins(0, 0, 0, 0);
-    dateGrid->setHorizontalSpacing(5);
-    dateGrid->setVerticalSpacing(3);
+    QGridLayout* dateGrid = GroupGrid(dateBox);
     EdtYear = new QLineEdit(dateBox);
     EdtYear->setMaxLength(4);
     EdtYear->setToolTip(QStringLiteral("年份在-850至2100"));
@@ -443,10 +449,7 @@ void TFrmMain::BuildPanel(QWidget* panel) {
     sexColumn->addWidget(Rdonv);
 
     QWidget* nameBox = group("NameGroup");
-    auto* nameGrid = new QGridLayout(nameBox);
-    nameGrid->setContentsMargins(0, 0, 0, 0);
-    nameGrid->setHorizontalSpacing(5);
-    nameGrid->setVerticalSpacing(3);
+    QGridLayout* nameGrid = GroupGrid(nameBox);
     nameGrid->addWidget(new QLabel(QStringLiteral("姓名"), nameBox), 0, 0);
     Edtname = new QLineEdit(QStringLiteral("某人"), nameBox);
     Edtname->setFixedWidth(
@@ -487,10 +490,7 @@ void TFrmMain::BuildPanel(QWidget* panel) {
     nameGrid->addWidget(BtnPai, 1, 1);
 
     QWidget* viewBox = group("ViewGroup");
-    auto* viewGrid = new QGridLayout(viewBox);
-    viewGrid->setContentsMargins(0, 0, 0, 0);
-    viewGrid->setHorizontalSpacing(5);
-    viewGrid->setVerticalSpacing(3);
+    QGridLayout* viewGrid = GroupGrid(viewBox);
     viewGrid->addWidget(new QLabel(QStringLiteral("快速查看"), viewBox), 0, 0);
     Lstpind = List(viewBox, 137, 40, false);
     SetAccent(*Lstpind);

@@ -38,6 +38,12 @@ void Press(QWidget* target, int key, Qt::KeyboardModifiers mods = Qt::NoModifier
     QApplication::sendEvent(target, &release);
 }
 
+void ShowActive(TFrmMain& w) {
+    w.show();
+    w.activateWindow();
+    QApplication::processEvents();
+}
+
 // The labels and controls of the panel, without the parts inside a control (the spin
 // box's line edit, the combo box's own children).
 std::vector<QWidget*> PanelControls(QWidget* panel) {
@@ -110,9 +116,7 @@ TEST_F(MainWindowTest, SmallestWindowShowsEveryControl) {
 
 TEST_F(MainWindowTest, TabFollowsThePanelInVisualOrder) {
     TFrmMain& w = *window_;
-    w.show();
-    w.activateWindow();
-    QApplication::processEvents();
+    ShowActive(w);
     w.EdtYear->setFocus(Qt::TabFocusReason);
     const std::vector<QWidget*> expected = {
         w.EdtYear, w.UpDyear,    w.cbom,    w.cbod,       w.cbos,    w.cbomin, w.Rdogl,
@@ -127,9 +131,7 @@ TEST_F(MainWindowTest, TabFollowsThePanelInVisualOrder) {
 
 TEST_F(MainWindowTest, EnterInTheFormComputes) {
     TFrmMain& w = *window_;
-    w.show();
-    w.activateWindow();
-    QApplication::processEvents();
+    ShowActive(w);
     w.Edtname->setText(QStringLiteral("张三"));
     w.EdtYear->setText(QStringLiteral("1984"));
     for (QWidget* c : std::vector<QWidget*>{w.EdtYear, w.UpDyear, w.cbom, w.cbod, w.cbos, w.cbomin,
@@ -149,9 +151,7 @@ TEST_F(MainWindowTest, EnterInTheFormComputes) {
 
 TEST_F(MainWindowTest, TabLeavesTheReportPaneAndCtrlTabTypesATab) {
     TFrmMain& w = *window_;
-    w.show();
-    w.activateWindow();
-    QApplication::processEvents();
+    ShowActive(w);
     w.Redtbazi->setPlainText(QStringLiteral("甲乙"));
     w.Redtbazi->setFocus(Qt::TabFocusReason);
     ASSERT_EQ(QApplication::focusWidget(), w.Redtbazi);
@@ -163,6 +163,15 @@ TEST_F(MainWindowTest, TabLeavesTheReportPaneAndCtrlTabTypesATab) {
     EXPECT_NE(QApplication::focusWidget(), w.Redtbazi);
     EXPECT_EQ(w.Redtbazi->toPlainText(), text);
     EXPECT_EQ(QApplication::focusWidget(), w.EdtYear);  // the chain closes back at 年
+}
+
+TEST_F(MainWindowTest, SpeedButtonsAreFramedButtonsWithIcons) {
+    for (QToolButton* b : {window_->SbtoSave, window_->SbtoSet, window_->SbtoYunShi}) {
+        EXPECT_FALSE(b->autoRaise()) << b->text().toStdString();
+        EXPECT_FALSE(b->icon().isNull()) << b->text().toStdString();
+        EXPECT_EQ(b->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+        EXPECT_TRUE(b->focusPolicy() & Qt::TabFocus);
+    }
 }
 
 }  // namespace
