@@ -51,6 +51,7 @@ WindowSettings SettingsFile::ReadWindow() const {
     w.top = ini_.ReadInteger(kWindow, "top", w.top);
     w.width = ini_.ReadInteger(kWindow, "width", w.width);
     w.height = ini_.ReadInteger(kWindow, "height", w.height);
+    w.sizeStored = ini_.ValueExists(kWindow, "width") || ini_.ValueExists(kWindow, "height");
     w.state = ini_.ReadInteger(kWindow, "state", w.state);
     w.treewid = std::max(kMinTreeWidth, ini_.ReadInteger(kWindow, "treewid", w.treewid));
     return w;

@@ -28,6 +28,7 @@ struct WindowSettings {
     std::string skinname = "Mx1";   // skin file name without extension
     int left = 10, top = 10;        // window position, pixels
     int width = 400, height = 400;  // client size, pixels
+    bool sizeStored = false;        // width or height came from the file (not a first start)
     int state = 0;                  // 0 normal, 1 minimised, 2 maximised
     int treewid = 180;              // width of the case tree, pixels, >= kMinTreeWidth
 };

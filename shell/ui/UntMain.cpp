@@ -1,5 +1,6 @@
 #include "shell/ui/UntMain.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -13,8 +14,10 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -37,6 +40,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <initializer_list>
+#include <vector>
 
 #include "calendar/CalendarDate.h"
 #include "calendar/Names.h"
@@ -98,9 +103,9 @@ int BgrOf(const QColor& c) {
     return BgrOfColour(c);
 }
 
-QComboBox* List(QWidget* parent, int x, int y, int w, int h, int lines, bool bold) {
+QComboBox* List(QWidget* parent, int width, int lines, bool bold) {
     auto* box = new QComboBox(parent);
-    box->setGeometry(x, y, w, h);
+    box->setMinimumWidth(width);
     box->setMaxVisibleItems(lines);
     if (bold) {
         QFont f = box->font();
@@ -109,6 +114,85 @@ QComboBox* List(QWidget* parent, int x, int y, int w, int h, int lines, bool bol
     }
     return box;
 }
+
+// The grid of one group of the input panel: no margin, the controls close together.
+QGridLayout* GroupGrid(QWidget* group) {
+    auto* grid = new QGridLayout(group);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(5);
+    grid->setVerticalSpacing(3);
+    return grid;
+}
+
+// Places its items left to right at their preferred sizes and starts a new row when the
+// next item would pass the right edge, so a narrow window shows the groups of the input
+// panel on more rows instead of cutting them off.
+class FlowLayout : public QLayout {
+  public:
+    explicit FlowLayout(QWidget* parent) : QLayout(parent) {}
+    ~FlowLayout() override {
+        while (QLayoutItem* item = takeAt(0)) delete item;
+    }
+    void addItem(QLayoutItem* item) override { items_.push_back(item); }
+    int count() const override { return static_cast<int>(items_.size()); }
+    QLayoutItem* itemAt(int index) const override {
+        return index >= 0 && index < count() ? items_[static_cast<std::size_t>(index)] : nullptr;
+    }
+    QLayoutItem* takeAt(int index) override {
+        if (index < 0 || index >= count()) return nullptr;
+        QLayoutItem* item = items_[static_cast<std::size_t>(index)];
+        items_.erase(items_.begin() + index);
+        return item;
+    }
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return Arrange(QRect(0, 0, width, 0), false); }
+    void setGeometry(const QRect& rect) override {
+        QLayout::setGeometry(rect);
+        Arrange(rect, true);
+    }
+    // One row holding every item.
+    QSize sizeHint() const override {
+        QSize size;
+        for (QLayoutItem* item : items_) {
+            const QSize hint = item->sizeHint();
+            size.rwidth() += hint.width() + (size.width() > 0 ? spacing() : 0);
+            size.setHeight(std::max(size.height(), hint.height()));
+        }
+        const QMargins m = contentsMargins();
+        return size + QSize(m.left() + m.right(), m.top() + m.bottom());
+    }
+    // As narrow as the widest item: every item on a row of its own.
+    QSize minimumSize() const override {
+        QSize size;
+        for (QLayoutItem* item : items_) size = size.expandedTo(item->sizeHint());
+        const QMargins m = contentsMargins();
+        return size + QSize(m.left() + m.right(), m.top() + m.bottom());
+    }
+
+  private:
+    // Lays the items out in `rect` (when `place`) and returns the height used.
+    int Arrange(const QRect& rect, bool place) const {
+        const QRect area = rect.marginsRemoved(contentsMargins());
+        int x = area.x();
+        int y = area.y();
+        int rowHeight = 0;
+        for (QLayoutItem* item : items_) {
+            const QSize hint = item->sizeHint();
+            if (x > area.x() && x + hint.width() > area.right() + 1) {
+                x = area.x();
+                y += rowHeight + spacing();
+                rowHeight = 0;
+            }
+            if (place) item->setGeometry(QRect(QPoint(x, y), hint));
+            x += hint.width() + spacing();
+            rowHeight = std::max(rowHeight, hint.height());
+        }
+        return y + rowHeight - rect.y() + contentsMargins().bottom();
+    }
+
+    std::vector<QLayoutItem*> items_;
+};
 
 }  // namespace
 
@@ -267,12 +351,12 @@ TFrmMain::TFrmMain(std::filesystem::path programFolder, MessageFn messages, Pane
     auto* panel = new QWidget(central);
     panel->setObjectName(QStringLiteral("Panel2"));
     inputPanel_ = panel;
-    panel->setFixedHeight(56);
-    layout->addWidget(panel);
+    layout->addWidget(panel);  // as tall as its rows need at the window's width
     setCentralWidget(central);
 
     BuildPanel(panel);
     BuildPages();
+    ChainFocus();
     BuildMenus();
     FormShow();
 }
@@ -283,92 +367,195 @@ TFrmMain::~TFrmMain() {
 }
 
 void TFrmMain::BuildPanel(QWidget* panel) {
-    EdtYear = new QLineEdit(panel);
-    EdtYear->setGeometry(8, 6, 45, 20);
+    // Groups in reading order: the birth date with the calendar choice and the place, the
+    // sex, the name with the buttons, the two view lists. Each group keeps its own shape;
+    // the panel flows them onto as many rows as the window's width needs.
+    auto* flow = new FlowLayout(panel);
+    flow->setContentsMargins(3, 2, 3, 2);
+    flow->setSpacing(6);
+    auto group = [&](const char* name) {
+        auto* box = new QWidget(panel);
+        box->setObjectName(QString::fromLatin1(name));
+        flow->addWidget(box);
+        return box;
+    };
+
+    QWidget* dateBox = group("DateGroup");
+    QGridLayout* dateGrid = GroupGrid(dateBox);
+    EdtYear = new QLineEdit(dateBox);
     EdtYear->setMaxLength(4);
     EdtYear->setToolTip(QStringLiteral("年份在-850至2100"));
     QFont bold = EdtYear->font();
     bold.setBold(true);
     EdtYear->setFont(bold);
-    UpDyear = new QSpinBox(panel);
-    UpDyear->setGeometry(53, 3, 17, 25);
+    EdtYear->setFixedWidth(QFontMetrics(bold).horizontalAdvance(QStringLiteral("-8888")) + 12);
+    UpDyear = new QSpinBox(dateBox);
+    UpDyear->setFixedWidth(17);
     UpDyear->setRange(kMinYear + 1, kMaxYear);
     UpDyear->setWrapping(false);
     connect(UpDyear, &QSpinBox::valueChanged, this, &TFrmMain::UpDyearClick);
+    auto* yearRow = new QHBoxLayout;
+    yearRow->setSpacing(0);
+    yearRow->addWidget(EdtYear);
+    yearRow->addWidget(UpDyear);
+    dateGrid->addLayout(yearRow, 0, 0);
 
-    cbom = List(panel, 78, 6, 75, 20, 12, true);
-    cbod = List(panel, 160, 6, 75, 20, 31, true);
-    cbos = List(panel, 248, 6, 75, 20, 24, true);
-    cbomin = List(panel, 328, 6, 75, 20, 30, true);
+    cbom = List(dateBox, 75, 12, true);
+    cbod = List(dateBox, 75, 31, true);
+    cbos = List(dateBox, 75, 24, true);
+    cbomin = List(dateBox, 75, 30, true);
+    dateGrid->addWidget(cbom, 0, 1);
+    dateGrid->addWidget(cbod, 0, 2);
+    dateGrid->addWidget(cbos, 0, 3);
+    dateGrid->addWidget(cbomin, 0, 4);
 
-    Rdogl = new QRadioButton(QStringLiteral("公历"), panel);
-    Rdogl->move(72, 35);
+    BtoNew = new QPushButton(QStringLiteral("新建"), dateBox);
+    BtoNew->setToolTip(QStringLiteral("新建命例"));
+    connect(BtoNew, &QPushButton::clicked, this, &TFrmMain::BtoNewClick);
+    dateGrid->addWidget(BtoNew, 1, 0);
+
+    // A widget of their own keeps the calendar radios apart from the sex radios.
+    auto* calendarBox = new QWidget(dateBox);
+    calendarBox->setObjectName(QStringLiteral("CalendarGroup"));
+    auto* calendarRow = new QHBoxLayout(calendarBox);
+    calendarRow->setContentsMargins(0, 0, 0, 0);
+    Rdogl = new QRadioButton(QStringLiteral("公历"), calendarBox);
     Rdogl->setChecked(true);
-    Rdonl = new QRadioButton(QStringLiteral("农历"), panel);
-    Rdonl->move(120, 35);
-    Chkrun = new QCheckBox(QStringLiteral("农历闰月"), panel);
-    Chkrun->move(173, 35);
+    Rdonl = new QRadioButton(QStringLiteral("农历"), calendarBox);
+    Chkrun = new QCheckBox(QStringLiteral("农历闰月"), calendarBox);
+    calendarRow->addWidget(Rdogl);
+    calendarRow->addWidget(Rdonl);
+    calendarRow->addWidget(Chkrun);
+    calendarRow->addStretch(1);
+    dateGrid->addWidget(calendarBox, 1, 1, 1, 2);
 
-    cbodiZ = List(panel, 247, 30, 75, 20, 35, false);
+    cbodiZ = List(dateBox, 75, 35, false);
     cbodiZ->setToolTip(QStringLiteral("真太阳时可在菜单\"选项->八字预测设置\"里设定"));
     connect(cbodiZ, &QComboBox::activated, this, [this] { cbodiZClick(); });
-    cbodiC = List(panel, 329, 30, 75, 20, 50, false);
+    cbodiC = List(dateBox, 75, 50, false);
     cbodiC->setToolTip(QStringLiteral("选择邻近城市"));
+    dateGrid->addWidget(cbodiZ, 1, 3);
+    dateGrid->addWidget(cbodiC, 1, 4);
 
-    auto* sexPanel = new QWidget(panel);
-    sexPanel->setObjectName(QStringLiteral("Panel1"));
-    sexPanel->setGeometry(408, 1, 70, 54);
-    auto* sexLabel = new QLabel(QStringLiteral("性别"), sexPanel);
-    sexLabel->move(4, 2);
+    QWidget* sexPanel = group("Panel1");
+    auto* sexColumn = new QVBoxLayout(sexPanel);
+    sexColumn->setContentsMargins(0, 0, 0, 0);
+    sexColumn->setSpacing(1);
+    sexColumn->addWidget(new QLabel(QStringLiteral("性别"), sexPanel));
     Rdona = new QRadioButton(QStringLiteral("男"), sexPanel);
-    Rdona->move(4, 18);
     Rdona->setChecked(true);
     Rdonv = new QRadioButton(QStringLiteral("女"), sexPanel);
-    Rdonv->move(4, 36);
+    sexColumn->addWidget(Rdona);
+    sexColumn->addWidget(Rdonv);
 
-    auto* nameLabel = new QLabel(QStringLiteral("姓名"), panel);
-    nameLabel->move(480, 12);
-    Edtname = new QLineEdit(QStringLiteral("某人"), panel);
-    Edtname->setGeometry(480, 28, 65, 20);
+    QWidget* nameBox = group("NameGroup");
+    QGridLayout* nameGrid = GroupGrid(nameBox);
+    nameGrid->addWidget(new QLabel(QStringLiteral("姓名"), nameBox), 0, 0);
+    Edtname = new QLineEdit(QStringLiteral("某人"), nameBox);
+    Edtname->setFixedWidth(
+        QFontMetrics(Edtname->font()).horizontalAdvance(QStringLiteral("某某某某某")) + 12);
     Edtname->setMaxLength(static_cast<int>(kNameBytes));
     Edtname->setValidator(new GbBytesValidator(kNameBytes, Edtname));
+    nameGrid->addWidget(Edtname, 1, 0);
 
-    auto speed = [&](const QString& caption, const QString& hint, int x, int y) {
-        auto* b = new QToolButton(panel);
-        b->setAutoRaise(true);
+    auto speed = [&](const QString& caption, const QString& hint, const QString& glyph,
+                     const QColor& colour) {
+        auto* b = new QToolButton(nameBox);
         b->setText(caption);
         b->setToolTip(hint);
-        b->move(x, y);
+        b->setIcon(GlyphIcon(glyph, colour));
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        b->setFocusPolicy(Qt::StrongFocus);
         return b;
     };
-    SbtoSave = speed(QStringLiteral("存新"), QStringLiteral("保存八字"), 511, 3);
-    SbtoSet = speed(QStringLiteral("用神"), QStringLiteral("设定用神"), 552, 2);
-    SbtoYunShi = speed(QStringLiteral("运势"), QStringLiteral("运势曲线"), 584, 2);
+    SbtoSave = speed(QStringLiteral("存新"), QStringLiteral("保存八字"), QStringLiteral("存"),
+                     QColor(46, 125, 50));
+    SbtoSet = speed(QStringLiteral("用神"), QStringLiteral("设定用神"), QStringLiteral("用"),
+                    QColor(30, 90, 160));
+    SbtoYunShi = speed(QStringLiteral("运势"), QStringLiteral("运势曲线"), QStringLiteral("运"),
+                       QColor(178, 34, 34));
     SbtoSave->setObjectName(QStringLiteral("SbtoSave"));
     connect(SbtoSave, &QToolButton::clicked, this, &TFrmMain::SbtoSaveClick);
     connect(SbtoSet, &QToolButton::clicked, this, &TFrmMain::TBtoSyongClick);
     connect(SbtoYunShi, &QToolButton::clicked, this, &TFrmMain::TBtoYunShiClick);
+    auto* speedRow = new QHBoxLayout;
+    speedRow->setSpacing(2);
+    speedRow->addWidget(SbtoSave);
+    speedRow->addWidget(SbtoSet);
+    speedRow->addWidget(SbtoYunShi);
+    nameGrid->addLayout(speedRow, 0, 1);
 
-    BtnPai = new QPushButton(QStringLiteral("排八字"), panel);
-    BtnPai->setGeometry(552, 25, 65, 25);
+    BtnPai = new QPushButton(QStringLiteral("排八字"), nameBox);
     connect(BtnPai, &QPushButton::clicked, this, &TFrmMain::BtnPaiClick);
+    nameGrid->addWidget(BtnPai, 1, 1);
 
-    auto* label1 = new QLabel(QStringLiteral("快速查看"), panel);
-    label1->move(630, 6);
-    Lstpind = List(panel, 688, 3, 137, 20, 40, false);
+    QWidget* viewBox = group("ViewGroup");
+    QGridLayout* viewGrid = GroupGrid(viewBox);
+    viewGrid->addWidget(new QLabel(QStringLiteral("快速查看"), viewBox), 0, 0);
+    Lstpind = List(viewBox, 137, 40, false);
     SetAccent(*Lstpind);
     Lstpind->setCursor(Qt::PointingHandCursor);
     connect(Lstpind, &QComboBox::activated, this, &TFrmMain::LstpindChange);
-    auto* label4 = new QLabel(QStringLiteral("更多信息"), panel);
-    label4->move(630, 31);
-    CboExOther = List(panel, 688, 28, 137, 22, 8, false);
+    viewGrid->addWidget(Lstpind, 0, 1);
+    viewGrid->addWidget(new QLabel(QStringLiteral("更多信息"), viewBox), 1, 0);
+    CboExOther = List(viewBox, 137, 8, false);
     CboExOther->setCursor(Qt::PointingHandCursor);
     connect(CboExOther, &QComboBox::activated, this, &TFrmMain::CboExOtherClick);
+    viewGrid->addWidget(CboExOther, 1, 1);
 
-    BtoNew = new QPushButton(QStringLiteral("新建"), panel);
-    BtoNew->setGeometry(3, 30, 65, 23);
-    BtoNew->setToolTip(QStringLiteral("新建命例"));
-    connect(BtoNew, &QPushButton::clicked, this, &TFrmMain::BtoNewClick);
+    // Enter in a birth-input control computes; on a button it presses that button.
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             EdtYear, UpDyear, cbom, cbod, cbos, cbomin, Rdogl, Rdonl, Chkrun, cbodiZ, cbodiC,
+             Rdona, Rdonv, Edtname, BtnPai, SbtoSave, SbtoSet, SbtoYunShi, BtoNew})
+        w->installEventFilter(this);
+    panel->installEventFilter(this);
+}
+
+// Tab walks the panel in its visual order, then the case tree and the pages, and back.
+void TFrmMain::ChainFocus() {
+    const std::initializer_list<QWidget*> chain = {
+        EdtYear, UpDyear,    cbom,    cbod,       cbos,   cbomin,  Rdogl,    Rdonl,
+        Chkrun,  cbodiZ,     cbodiC,  Rdona,      Rdonv,  Edtname, BtnPai,   SbtoSave,
+        SbtoSet, SbtoYunShi, Lstpind, CboExOther, BtoNew, Tree,    Pagebazi, Redtbazi};
+    QWidget* previous = nullptr;
+    for (QWidget* w : chain) {
+        if (previous) setTabOrder(previous, w);
+        previous = w;
+    }
+}
+
+// The smallest window still shows every control: as wide as the widest group of the
+// panel, as tall as the panel is at that width plus a usable report pane.
+void TFrmMain::UpdateMinimumSize() {
+    constexpr int kLeastPaneHeight = 160;
+    const int width = inputPanel_->layout()->minimumSize().width();
+    const int pane = std::max(kLeastPaneHeight, Splitter->minimumSizeHint().height());
+    const int height = MenuBarHeight() + inputPanel_->layout()->totalHeightForWidth(width) + pane;
+    if (minimumSize() != QSize(width, height)) setMinimumSize(width, height);
+}
+
+bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {
+    // The controls' sizes change with the style and the font (a skin): the minimum follows.
+    if (watched == inputPanel_ && event->type() == QEvent::LayoutRequest) UpdateMinimumSize();
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        if (watched == Redtbazi && key->key() == Qt::Key_Tab && mods == Qt::ControlModifier) {
+            // Tab moves the focus on; Ctrl+Tab puts a tab into the report.
+            if (!Redtbazi->isReadOnly()) Redtbazi->textCursor().insertText(QStringLiteral("\t"));
+            return true;
+        }
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            mods == Qt::NoModifier && watched != Redtbazi) {
+            auto* button = qobject_cast<QAbstractButton*>(watched);
+            if (button && !qobject_cast<QRadioButton*>(button) && !qobject_cast<QCheckBox*>(button))
+                button->click();
+            else
+                BtnPaiClick();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TFrmMain::BuildPages() {
@@ -376,7 +563,8 @@ void TFrmMain::BuildPages() {
     Redtbazi->setObjectName(QStringLiteral("Redtbazi"));
     Redtbazi->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Redtbazi->setAcceptRichText(true);
-    Redtbazi->setTabChangesFocus(false);
+    Redtbazi->setTabChangesFocus(true);
+    Redtbazi->installEventFilter(this);
     ReportPane = new RichPane(*Redtbazi, true, messages_, *dialogs_);
     ReportPane->Popup()->addAction(QStringLiteral("导出PDF"), this, &TFrmMain::ExportReportPdf);
     Pagebazi->addTab(Redtbazi, GlyphIcon(QStringLiteral("命"), QColor(178, 34, 34)),
@@ -636,10 +824,20 @@ QSize TFrmMain::ClientSize() const {
     return {width(), height() - MenuBarHeight()};
 }
 
-void TFrmMain::RestoreGeometry(const WindowSettings& window) {
+void TFrmMain::RestoreGeometry(const WindowSettings& stored) {
     // The file keeps the client size, without the menu bar. Its numbers can be anything
     // (2147483647, -5): the sums are made in 64 bits and the result always fits an int.
     using Wide = long long;
+    UpdateMinimumSize();
+    WindowSettings window = stored;
+    if (!window.sizeStored) {
+        // First start: room for the panel on one row and a report pane of a fair height;
+        // the screen clamp below shrinks it on a small screen, where the panel wraps.
+        constexpr int kFirstStartWidth = 1000;
+        constexpr int kFirstStartHeight = 680;
+        window.width = std::max(kFirstStartWidth, inputPanel_->layout()->sizeHint().width());
+        window.height = kFirstStartHeight;
+    }
     const QSize least =
         QSize(100, 100 + MenuBarHeight()).expandedTo(minimumSizeHint()).expandedTo(minimumSize());
     Wide width = std::max<Wide>(window.width, least.width());

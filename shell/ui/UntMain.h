@@ -287,15 +287,18 @@ class TFrmMain : public QMainWindow {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void BuildPanel(QWidget* panel);
+    void ChainFocus();
+    void UpdateMinimumSize();
     void BuildPages();
     void BuildMenus();
     void BuildSkinMenu();
     void FormShow();
     void FormClose();
-    void RestoreGeometry(const WindowSettings& window);
+    void RestoreGeometry(const WindowSettings& stored);
     int MenuBarHeight() const;
     void ApplyPaneFont(const ReportFontSettings& font);
     std::vector<QTextEdit*> Panes() const;

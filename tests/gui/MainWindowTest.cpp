@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -53,8 +54,12 @@ TEST_F(MainWindowTest, StartsWithDefaultsWithoutSettingsFile) {
     TFrmMain& w = *window_;
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Morvane八字v6.9"));
     EXPECT_FALSE(fs::exists(folder_ / "dat" / "bzinit.ini"));
-    EXPECT_EQ(w.ClientSize(), QSize(400, 400));
-    EXPECT_EQ(w.pos(), QPoint(10, 10));
+    // No stored size: the window picks one that shows the panel, within the screen.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(area.contains(QRect(w.pos(), w.size())));
+    EXPECT_GE(w.width(), w.minimumWidth());
+    EXPECT_EQ(w.pos(), QPoint(std::max(area.left(), std::min(10, area.right() + 1 - w.width())),
+                              std::max(area.top(), std::min(10, area.bottom() + 1 - w.height()))));
     EXPECT_EQ(w.cbodiZ->count(), 35);
     EXPECT_EQ(w.cbodiZ->currentText(), QStringLiteral("未知地"));
     ASSERT_EQ(w.cbodiC->count(), 1);
@@ -411,15 +416,32 @@ TEST_F(MainWindowTest, GeometryFromTheFileIsKeptOnScreen) {
 }
 
 TEST_F(MainWindowTest, FirstStartKeepsItsSizeWhenShown) {
+    const QSize first = window_->ClientSize();
     window_->show();
     QApplication::processEvents();
-    EXPECT_EQ(window_->ClientSize(), QSize(400, 400));
+    EXPECT_EQ(window_->ClientSize(), first);
     window_->close();
     window_.reset();
     const auto ini = bazi::text::IniFile::Open(folder_ / "dat" / "bzinit.ini");
     ASSERT_TRUE(ini);
-    EXPECT_EQ(ini->ReadInteger("window", "width", 0), 400);
-    EXPECT_EQ(ini->ReadInteger("window", "height", 0), 400);
+    EXPECT_EQ(ini->ReadInteger("window", "width", 0), first.width());
+    EXPECT_EQ(ini->ReadInteger("window", "height", 0), first.height());
+    // The next start opens at the stored size.
+    TFrmMain again(folder_, boxes_.seam(), &dialogs_);
+    EXPECT_EQ(again.ClientSize(), first);
+}
+
+TEST_F(MainWindowTest, StoredSmallSizeGrowsToTheMinimum) {
+    window_.reset();
+    {
+        auto ini = bazi::text::IniFile::Open(folder_ / "dat" / "bzinit.ini");
+        ASSERT_TRUE(ini);
+        ini->WriteInteger("window", "width", 400);
+        ini->WriteInteger("window", "height", 400);
+    }
+    TFrmMain w(folder_, boxes_.seam(), &dialogs_);
+    EXPECT_EQ(w.size(),
+              w.minimumSize().expandedTo(QSize(400, 400 + w.menuBar()->sizeHint().height())));
 }
 
 TEST_F(MainWindowTest, UnreadableSettingsFileIsKeptAside) {
