@@ -33,16 +33,12 @@ constexpr BookPage kGuidePages[] = {{"index.html", "目录"},
                                     {"tools.html", "工具"},
                                     {"settings.html", "设置"},
                                     {"folder.html", "程序文件夹"}};
-constexpr BookPage kKnowledgePages[] = {{"index.html", "目录"},
-                                        {"ganzhi.html", "干支和五行"},
-                                        {"shishen.html", "十神"},
-                                        {"changsheng.html", "十二长生、纳音、藏干"},
-                                        {"relations.html", "合冲刑害破"},
-                                        {"shensha.html", "神煞"},
-                                        {"strength.html", "旺衰和用神"},
-                                        {"patterns.html", "格局"},
-                                        {"luck.html", "大运和流年"},
-                                        {"time.html", "真太阳时和子时"}};
+constexpr BookPage kKnowledgePages[] = {
+    {"index.html", "目录"},           {"ganzhi.html", "干支和五行"},
+    {"shishen.html", "十神"},         {"changsheng.html", "十二长生、纳音、藏干"},
+    {"relations.html", "合冲刑害破"}, {"shensha.html", "神煞"},
+    {"strength.html", "旺衰和用神"},  {"patterns.html", "格局"},
+    {"luck.html", "大运和流年"},      {"time.html", "真太阳时和子时"}};
 constexpr HelpBook kManual{"manual", "解释语言手册", "解释语言帮助文件丢失，请重新安装软件。",
                            kManualPages};
 constexpr HelpBook kGuide{"help", "软件帮助", "软件帮助文件丢失，请重新安装软件。", kGuidePages};
@@ -59,9 +55,15 @@ QString PlainTextOf(const std::filesystem::path& file) {
 
 }  // namespace
 
-const HelpBook& ScriptManualBook() { return kManual; }
-const HelpBook& UserGuideBook() { return kGuide; }
-const HelpBook& KnowledgeBook() { return kKnowledge; }
+const HelpBook& ScriptManualBook() {
+    return kManual;
+}
+const HelpBook& UserGuideBook() {
+    return kGuide;
+}
+const HelpBook& KnowledgeBook() {
+    return kKnowledge;
+}
 
 std::filesystem::path BookFolder(const std::filesystem::path& programFolder, const HelpBook& book) {
     return programFolder / "dat" / book.folder;

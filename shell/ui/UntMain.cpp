@@ -1228,7 +1228,9 @@ void TFrmMain::OpenScriptEditor(const std::filesystem::path& file, const QString
         editor.exec();
 }
 
-void TFrmMain::OpenScriptManual() { OpenBook(script::ui::ScriptManualBook(), Manual); }
+void TFrmMain::OpenScriptManual() {
+    OpenBook(script::ui::ScriptManualBook(), Manual);
+}
 
 void TFrmMain::OpenBook(const script::ui::HelpBook& book, QPointer<script::ui::TFrmManual>& open) {
     std::error_code ec;
