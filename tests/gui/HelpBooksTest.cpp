@@ -86,11 +86,11 @@ std::string ReadAll(const fs::path& p) {
 }
 
 // Every page of every book as shipped in the build's program folder: listed in the
-// contents (so that the search reaches it), and each link to a file names one that
+// contents (so that the search reaches it), and each link or picture names a file that
 // exists, in the same book or another.
 TEST(HelpBookFiles, EveryPageIsListedAndEveryInternalLinkResolves) {
     const fs::path dat = fs::path(BAZI_BINARY_DIR) / "dat";
-    const std::regex href(R"re(href="([^"]*)")re");
+    const std::regex href(R"re((?:href|src)="([^"]*)")re");
     for (const MenuBook& m : kMenuBooks) {
         const HelpBook& book = m.book();
         SCOPED_TRACE(book.folder);
@@ -114,7 +114,7 @@ TEST(HelpBookFiles, EveryPageIsListedAndEveryInternalLinkResolves) {
                 if (target.empty()) continue;  // a place in the same page
                 ++links;
                 EXPECT_TRUE(fs::is_regular_file(folder / target))
-                    << name << " links to " << target << ", which is missing";
+                    << name << " refers to " << target << ", which is missing";
             }
         }
         EXPECT_GT(links, 0);
