@@ -18,16 +18,32 @@ namespace bazi::script::ui {
 
 namespace {
 
-struct Page {
-    const char* file;
-    const char* title;
-};
-constexpr Page kPages[] = {{"index.html", "目录"},
-                           {"lexical.html", "词法"},
-                           {"statements.html", "语句和表达式"},
-                           {"builtins.html", "命理函数一览"},
-                           {"messages.html", "提示信息"},
-                           {"examples.html", "示例脚本"}};
+constexpr BookPage kManualPages[] = {{"index.html", "目录"},
+                                     {"lexical.html", "词法"},
+                                     {"statements.html", "语句和表达式"},
+                                     {"builtins.html", "命理函数一览"},
+                                     {"messages.html", "提示信息"},
+                                     {"examples.html", "示例脚本"}};
+constexpr BookPage kGuidePages[] = {{"index.html", "目录"},
+                                    {"birth.html", "出生时间的输入和校正"},
+                                    {"pages.html", "四个页面"},
+                                    {"report.html", "命盘报告的各部分"},
+                                    {"cases.html", "命例的保存和查找"},
+                                    {"scripts.html", "解释脚本"},
+                                    {"tools.html", "工具"},
+                                    {"settings.html", "设置"},
+                                    {"folder.html", "程序文件夹"}};
+constexpr BookPage kKnowledgePages[] = {
+    {"index.html", "目录"},           {"ganzhi.html", "干支和五行"},
+    {"shishen.html", "十神"},         {"changsheng.html", "十二长生、纳音、藏干"},
+    {"relations.html", "合冲刑害破"}, {"shensha.html", "神煞"},
+    {"strength.html", "旺衰和用神"},  {"patterns.html", "格局"},
+    {"luck.html", "大运和流年"},      {"time.html", "真太阳时和子时"}};
+constexpr HelpBook kManual{"manual", "解释语言手册", "解释语言帮助文件丢失，请重新安装软件。",
+                           kManualPages};
+constexpr HelpBook kGuide{"help", "软件帮助", "软件帮助文件丢失，请重新安装软件。", kGuidePages};
+constexpr HelpBook kKnowledge{"knowledge", "相关知识", "命理知识帮助文件丢失，请重新安装软件。",
+                              kKnowledgePages};
 
 QString PlainTextOf(const std::filesystem::path& file) {
     QFile f(QString::fromStdString(file.string()));
@@ -39,18 +55,37 @@ QString PlainTextOf(const std::filesystem::path& file) {
 
 }  // namespace
 
+const HelpBook& ScriptManualBook() {
+    return kManual;
+}
+const HelpBook& UserGuideBook() {
+    return kGuide;
+}
+const HelpBook& KnowledgeBook() {
+    return kKnowledge;
+}
+
+std::filesystem::path BookFolder(const std::filesystem::path& programFolder, const HelpBook& book) {
+    return programFolder / "dat" / book.folder;
+}
+
+std::filesystem::path BookStart(const std::filesystem::path& programFolder, const HelpBook& book) {
+    return BookFolder(programFolder, book) / book.pages.front().file;
+}
+
 std::filesystem::path ManualFolder(const std::filesystem::path& programFolder) {
-    return programFolder / "dat" / "manual";
+    return BookFolder(programFolder, kManual);
 }
 
 std::filesystem::path ManualStart(const std::filesystem::path& programFolder) {
-    return ManualFolder(programFolder) / "index.html";
+    return BookStart(programFolder, kManual);
 }
 
-TFrmManual::TFrmManual(const std::filesystem::path& programFolder, QWidget* parent)
-    : QWidget(parent, Qt::Window), folder_(ManualFolder(programFolder)) {
+TFrmManual::TFrmManual(const std::filesystem::path& programFolder, const HelpBook& book,
+                       QWidget* parent)
+    : QWidget(parent, Qt::Window), book_(book), folder_(BookFolder(programFolder, book)) {
     setObjectName(QStringLiteral("TFrmManual"));
-    setWindowTitle(QStringLiteral("解释语言手册"));
+    setWindowTitle(QString::fromUtf8(book.title));
     resize(900, 640);
     auto* layout = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
@@ -77,7 +112,7 @@ TFrmManual::TFrmManual(const std::filesystem::path& programFolder, QWidget* pare
     Browser->setOpenExternalLinks(false);
     splitter->setStretchFactor(1, 4);
     layout->addWidget(splitter, 1);
-    for (const Page& p : kPages) {
+    for (const BookPage& p : book.pages) {
         pages_ << QString::fromUtf8(p.file);
         Contents->addItem(QString::fromUtf8(p.title));
     }

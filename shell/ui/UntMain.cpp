@@ -363,7 +363,10 @@ TFrmMain::TFrmMain(std::filesystem::path programFolder, MessageFn messages, Pane
 
 TFrmMain::~TFrmMain() {
     FormClose();
-    delete Manual.data();  // a window of its own, see OpenScriptManual
+    // Windows of their own, see OpenBook.
+    delete Manual.data();
+    delete Guide.data();
+    delete Knowledge.data();
 }
 
 void TFrmMain::BuildPanel(QWidget* panel) {
@@ -636,7 +639,7 @@ void TFrmMain::BuildMenus() {
     connect(knowledge->addAction(QStringLiteral("河洛图像")), &QAction::triggered, this,
             &TFrmMain::TmnuHeLuoClick);
     connect(knowledge->addAction(QStringLiteral("相关知识")), &QAction::triggered, this,
-            [this] { OpenHelpFile("bzzs.chm"); });
+            [this] { OpenBook(script::ui::KnowledgeBook(), Knowledge); });
     connect(knowledge->addAction(QStringLiteral("解释语言")), &QAction::triggered, this,
             [this] { OpenScriptManual(); });
 
@@ -668,7 +671,7 @@ void TFrmMain::BuildMenus() {
 
     QMenu* help = bar->addMenu(QStringLiteral("帮助(&H)"));
     connect(help->addAction(QStringLiteral("软件帮助")), &QAction::triggered, this,
-            [this] { OpenHelpFile("Help.chm"); });
+            [this] { OpenBook(script::ui::UserGuideBook(), Guide); });
 
     // The case tree's popup.
     PopMingLi = new QMenu(Tree);
@@ -1035,13 +1038,6 @@ void TFrmMain::ChooseSkin(QAction* item) {
     item->setChecked(true);
     skinChecked_ = item;
     settings_->WriteSkin(true, ToUtf8(item->text()));
-}
-
-void TFrmMain::OpenHelpFile(const char* fileName) {
-    const auto path = programFolder_ / "dat" / std::filesystem::u8path(fileName);
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return;
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path.string())));
 }
 
 void TFrmMain::Show(const QString& title, const QString& text, QMessageBox::Icon icon) {
@@ -1431,21 +1427,24 @@ void TFrmMain::OpenScriptEditor(const std::filesystem::path& file, const QString
 }
 
 void TFrmMain::OpenScriptManual() {
+    OpenBook(script::ui::ScriptManualBook(), Manual);
+}
+
+void TFrmMain::OpenBook(const script::ui::HelpBook& book, QPointer<script::ui::TFrmManual>& open) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(script::ui::ManualStart(programFolder_), ec)) {
-        Show(QStringLiteral("提示"), QStringLiteral("解释语言帮助文件丢失，请重新安装软件。"),
-             QMessageBox::Information);
+    if (!std::filesystem::is_regular_file(script::ui::BookStart(programFolder_, book), ec)) {
+        Show(QStringLiteral("提示"), QString::fromUtf8(book.missing), QMessageBox::Information);
         return;
     }
     // A window without a parent, so that it stays usable beside the script editor,
     // which is modal to the main window only.
-    if (!Manual) {
-        Manual = new script::ui::TFrmManual(programFolder_);
-        Manual->setAttribute(Qt::WA_DeleteOnClose);
+    if (!open) {
+        open = new script::ui::TFrmManual(programFolder_, book);
+        open->setAttribute(Qt::WA_DeleteOnClose);
     }
-    Manual->show();
-    Manual->raise();
-    Manual->activateWindow();
+    open->show();
+    open->raise();
+    open->activateWindow();
 }
 
 void TFrmMain::ScriptRunning(bool running) {

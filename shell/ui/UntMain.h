@@ -51,6 +51,7 @@ class TFrmWnl;
 namespace bazi::script::ui {
 class ScriptPage;
 class TFrmManual;
+struct HelpBook;
 }  // namespace bazi::script::ui
 
 namespace bazi::shell::ui {
@@ -193,6 +194,8 @@ class TFrmMain : public QMainWindow {
 
     script::ui::ScriptPage* ScriptPage = nullptr;  // the page 解释程序
     QPointer<script::ui::TFrmManual> Manual;       // the open language manual, if any
+    QPointer<script::ui::TFrmManual> Guide;        // the open user guide, if any
+    QPointer<script::ui::TFrmManual> Knowledge;    // the open four-pillars knowledge, if any
 
     // Shows the script editor, loaded, modally; tests replace it.
     std::function<void(QDialog&)> showScriptEditor;
@@ -303,12 +306,13 @@ class TFrmMain : public QMainWindow {
     void ApplyPaneFont(const ReportFontSettings& font);
     std::vector<QTextEdit*> Panes() const;
     void NotAvailable(const QString& what);
-    void OpenHelpFile(const char* fileName);
     void ChooseSkin(QAction* item);
     // The page 解释程序, its editor and the language manual.
     void BuildScriptPage();
     void OpenScriptEditor(const std::filesystem::path& file, const QString& caption);
     void OpenScriptManual();
+    // Opens a help book in its own window (one per book), or says that it is missing.
+    void OpenBook(const script::ui::HelpBook& book, QPointer<script::ui::TFrmManual>& open);
     // A run started (true) or returned (false): refuses or allows the other commands.
     void ScriptRunning(bool running);
     bool ApplySkinFile(const QString& name);
