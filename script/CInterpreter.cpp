@@ -250,17 +250,23 @@ void CInterpreter::CallBuiltin(std::int32_t id, std::int32_t written) {
     const std::int32_t taken = written < count ? written : count;
     if (written < 0 || sp_ < written + 1) RaiseRuntimeError("运行时错误: 堆栈不一致");
     const std::int32_t first = sp_ - taken;  // stack index of the first argument taken
-    args_.assign(static_cast<std::size_t>(count), BuiltinArg{});
-    for (std::int32_t i = 0; i < taken; ++i) {
-        const std::int32_t v = stack_[static_cast<std::size_t>(first + i)];
+    // The arguments go into a fixed array, so that a call allocates nothing and
+    // clears only the places the built-in reads.
+    for (std::int32_t i = 0; i < count; ++i) {
         BuiltinArg& arg = args_[static_cast<std::size_t>(i)];
+        if (i >= taken) {
+            arg = BuiltinArg{};
+            continue;
+        }
+        const std::int32_t v = stack_[static_cast<std::size_t>(first + i)];
         if ((slot.textArgs >> i) & 1u)
-            arg.text = TextOfSymbol(v);
+            arg = {0, TextOfSymbol(v)};
         else
-            arg.number = v;
+            arg = {v, {}};
     }
     sp_ = first;
-    BuiltinResult result = slot.entry->function(callback_, args_);
+    BuiltinResult result = slot.entry->function(
+        callback_, std::span<const BuiltinArg>(args_.data(), static_cast<std::size_t>(count)));
     // The value now on top is the result slot (or an extra argument, as written).
     std::int32_t& top = stack_[static_cast<std::size_t>(sp_ - 1)];
     if (slot.returnsText) {
