@@ -382,6 +382,9 @@ void CInterpreter::Run() {
     code.back() = {Op::Hlt, 0, 0};  // a program always ends in HLT
     const std::vector<MachineOp> fast = FuseSequences(code);
 
+    // Raw pointers to the two forms of the code, so that a dispatch reads no vector.
+    const MachineOp* const fastOps = fast.data();
+    const MachineOp* const plainOps = code.data();
     _SYMBOL_ENTRY* const syms = symbols.data();
     std::int32_t* const st = stack_.data();
     constexpr auto kCap = static_cast<std::int32_t>(kStackSize);
@@ -442,12 +445,12 @@ void CInterpreter::Run() {
         op = (OPERATION);                                \
         goto* kLabels[static_cast<std::size_t>(op->op)]; \
     } while (false)
-#define BAZI_DISPATCH()                           \
-    do {                                          \
-        if (--untilPump == 0) goto pump;          \
-        if (stopRequested_) goto stopped;         \
-        op = &fast[static_cast<std::size_t>(ip)]; \
-        BAZI_GO(op);                              \
+#define BAZI_DISPATCH()                   \
+    do {                                  \
+        if (--untilPump == 0) goto pump;  \
+        if (stopRequested_) goto stopped; \
+        op = &fastOps[ip];                \
+        BAZI_GO(op);                      \
     } while (false)
 #else
 #define BAZI_OP(X) case Op::X
@@ -464,12 +467,12 @@ void CInterpreter::Run() {
         ++ip;            \
         BAZI_DISPATCH(); \
     } while (false)
-#define BAZI_ALONE() BAZI_GO(&code[static_cast<std::size_t>(ip)])
-#define BAZI_END_IF_HLT()                                   \
-    if (code[static_cast<std::size_t>(ip)].op == Op::Hlt) { \
-        pc_ = ip;                                           \
-        sp_ = h;                                            \
-        return;                                             \
+#define BAZI_ALONE() BAZI_GO(&plainOps[ip])
+#define BAZI_END_IF_HLT()             \
+    if (plainOps[ip].op == Op::Hlt) { \
+        pc_ = ip;                     \
+        sp_ = h;                      \
+        return;                       \
     }
 
     BAZI_DISPATCH();  // the first instruction
@@ -493,7 +496,7 @@ top:
 checked:
 #endif
     if (stopRequested_) goto stopped;
-    op = &fast[static_cast<std::size_t>(ip)];
+    op = &fastOps[ip];
 #ifndef __GNUC__
 dispatch:
 #endif
