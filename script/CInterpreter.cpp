@@ -597,24 +597,15 @@ dispatch:
 #define BAZI_MODULO_JUMP(OP, EXPR)                         \
     BAZI_FUSED_JUMP(OP, kFusedModuloLength, h <= kCap - 2, \
                     syms[static_cast<std::size_t>(op->a)].value % op->b, op->d, EXPR)
-        BAZI_VARIABLE_JUMP(EqJpc, x == y)
-        BAZI_VARIABLE_JUMP(NeJpc, x != y)
-        BAZI_VARIABLE_JUMP(LtJpc, x < y)
-        BAZI_VARIABLE_JUMP(LeJpc, x <= y)
-        BAZI_VARIABLE_JUMP(GtJpc, x > y)
-        BAZI_VARIABLE_JUMP(GeJpc, x >= y)
-        BAZI_TOP_JUMP(EqTopJpc, x == y)
-        BAZI_TOP_JUMP(NeTopJpc, x != y)
-        BAZI_TOP_JUMP(LtTopJpc, x < y)
-        BAZI_TOP_JUMP(LeTopJpc, x <= y)
-        BAZI_TOP_JUMP(GtTopJpc, x > y)
-        BAZI_TOP_JUMP(GeTopJpc, x >= y)
-        BAZI_MODULO_JUMP(EqModJpc, x == y)
-        BAZI_MODULO_JUMP(NeModJpc, x != y)
-        BAZI_MODULO_JUMP(LtModJpc, x < y)
-        BAZI_MODULO_JUMP(LeModJpc, x <= y)
-        BAZI_MODULO_JUMP(GtModJpc, x > y)
-        BAZI_MODULO_JUMP(GeModJpc, x >= y)
+// The six comparisons of one kind of fused jump.
+#define BAZI_EACH_COMPARISON(JUMP, KIND)                                                      \
+    JUMP(Eq##KIND, x == y)                                                                    \
+    JUMP(Ne##KIND, x != y) JUMP(Lt##KIND, x < y) JUMP(Le##KIND, x <= y) JUMP(Gt##KIND, x > y) \
+        JUMP(Ge##KIND, x >= y)
+        BAZI_EACH_COMPARISON(BAZI_VARIABLE_JUMP, Jpc)
+        BAZI_EACH_COMPARISON(BAZI_TOP_JUMP, TopJpc)
+        BAZI_EACH_COMPARISON(BAZI_MODULO_JUMP, ModJpc)
+#undef BAZI_EACH_COMPARISON
 #undef BAZI_MODULO_JUMP
 #undef BAZI_TOP_JUMP
 #undef BAZI_VARIABLE_JUMP
