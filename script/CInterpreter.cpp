@@ -278,7 +278,7 @@ void CInterpreter::CallBuiltin(std::int32_t id, std::int32_t written) {
 }
 
 // Labels as values are a GNU extension, used only where the compiler has them.
-#ifdef __GNUC__
+#if defined(__GNUC__) && !defined(BAZI_PORTABLE_DISPATCH)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpedantic"
 #endif
@@ -423,9 +423,10 @@ void CInterpreter::Run() {
     // Dispatch: with GCC and Clang every operation ends by jumping straight to the next
     // one's code (labels as values), so each has its own branch to predict; elsewhere
     // every operation goes back to one `switch`. Both count the instruction and check
-    // the stop request before every instruction.
+    // the stop request before every instruction. Defining BAZI_PORTABLE_DISPATCH builds
+    // the `switch` form with GCC and Clang too, so that it can be tested there.
     const MachineOp* op = nullptr;
-#ifdef __GNUC__
+#if defined(__GNUC__) && !defined(BAZI_PORTABLE_DISPATCH)
 #define BAZI_OP(X) \
     case Op::X:    \
         L_##X
@@ -476,7 +477,7 @@ void CInterpreter::Run() {
     }
 
     BAZI_DISPATCH();  // the first instruction
-#ifdef __GNUC__
+#if defined(__GNUC__) && !defined(BAZI_PORTABLE_DISPATCH)
 pump:
 #else
 top:
@@ -492,12 +493,12 @@ top:
     if (period == kPumpInterval && pump_ && !pump_()) stopRequested_ = true;
     period = stretch();
     untilPump = period;
-#ifndef __GNUC__
+#if !defined(__GNUC__) || defined(BAZI_PORTABLE_DISPATCH)
 checked:
 #endif
     if (stopRequested_) goto stopped;
     op = &fastOps[ip];
-#ifndef __GNUC__
+#if !defined(__GNUC__) || defined(BAZI_PORTABLE_DISPATCH)
 dispatch:
 #endif
     switch (op->op) {
@@ -598,10 +599,10 @@ dispatch:
     BAZI_FUSED_JUMP(OP, kFusedModuloLength, h <= kCap - 2, \
                     syms[static_cast<std::size_t>(op->a)].value % op->b, op->d, EXPR)
 // The six comparisons of one kind of fused jump.
-#define BAZI_EACH_COMPARISON(JUMP, KIND)                                                      \
-    JUMP(Eq##KIND, x == y)                                                                    \
-    JUMP(Ne##KIND, x != y) JUMP(Lt##KIND, x < y) JUMP(Le##KIND, x <= y) JUMP(Gt##KIND, x > y) \
-        JUMP(Ge##KIND, x >= y)
+#define BAZI_EACH_COMPARISON(JUMP, KIND) \
+    JUMP(Eq##KIND, x == y)               \
+    JUMP(Ne##KIND, x != y)               \
+    JUMP(Lt##KIND, x < y) JUMP(Le##KIND, x <= y) JUMP(Gt##KIND, x > y) JUMP(Ge##KIND, x >= y)
         BAZI_EACH_COMPARISON(BAZI_VARIABLE_JUMP, Jpc)
         BAZI_EACH_COMPARISON(BAZI_TOP_JUMP, TopJpc)
         BAZI_EACH_COMPARISON(BAZI_MODULO_JUMP, ModJpc)
@@ -639,7 +640,7 @@ stopped:
     pc_ = ip;
     sp_ = h;
 }
-#ifdef __GNUC__
+#if defined(__GNUC__) && !defined(BAZI_PORTABLE_DISPATCH)
 #pragma GCC diagnostic pop
 #endif
 
