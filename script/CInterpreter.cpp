@@ -60,6 +60,14 @@ enum class Op : std::uint8_t {
     LeTopJpc,
     GtTopJpc,
     GeTopJpc,
+    // LOD int a, LIT b, %, LIT d, <compare>, JPC c with b neither 0 nor -1 — jump to c
+    // unless (a % b <compare> d). 6 instructions.
+    EqModJpc,
+    NeModJpc,
+    LtModJpc,
+    LeModJpc,
+    GtModJpc,
+    GeModJpc,
 };
 
 struct MachineOp {
@@ -74,6 +82,7 @@ struct MachineOp {
 constexpr std::uint32_t kFusedLength = 4;
 constexpr std::uint32_t kFusedTopLength = 3;
 constexpr std::uint32_t kFusedLoopLength = 5;
+constexpr std::uint32_t kFusedModuloLength = 6;
 
 // The fused form of the sequences that loops run most, at the place of their first
 // instruction; every other place keeps its own instruction. A sequence is fused only
@@ -97,6 +106,13 @@ std::vector<MachineOp> FuseSequences(const std::vector<MachineOp>& code) {
         if (code[i].op == Op::LodInt && second == Op::Lit && code[i + 2].op == Op::Mod &&
             code[i + 1].a != 0 && code[i + 1].a != -1 && !target[i + 1] && !target[i + 2]) {
             fused[i] = {Op::LodModLit, code[i].a, code[i + 1].a};
+            if (i + kFusedModuloLength <= code.size() && code[i + 3].op == Op::Lit &&
+                code[i + 4].op >= Op::Eq && code[i + 4].op <= Op::Ge && code[i + 5].op == Op::Jpc &&
+                !target[i + 3] && !target[i + 4] && !target[i + 5]) {
+                const auto shift = static_cast<int>(code[i + 4].op) - static_cast<int>(Op::Eq);
+                fused[i] = {static_cast<Op>(static_cast<int>(Op::EqModJpc) + shift), code[i].a,
+                            code[i + 1].a, code[i + 5].a, code[i + 3].a};
+            }
             continue;
         }
         if (i + kFusedLength > code.size()) continue;
@@ -234,17 +250,23 @@ void CInterpreter::CallBuiltin(std::int32_t id, std::int32_t written) {
     const std::int32_t taken = written < count ? written : count;
     if (written < 0 || sp_ < written + 1) RaiseRuntimeError("运行时错误: 堆栈不一致");
     const std::int32_t first = sp_ - taken;  // stack index of the first argument taken
-    args_.assign(static_cast<std::size_t>(count), BuiltinArg{});
-    for (std::int32_t i = 0; i < taken; ++i) {
-        const std::int32_t v = stack_[static_cast<std::size_t>(first + i)];
+    // The arguments go into a fixed array, so that a call allocates nothing and
+    // clears only the places the built-in reads.
+    for (std::int32_t i = 0; i < count; ++i) {
         BuiltinArg& arg = args_[static_cast<std::size_t>(i)];
+        if (i >= taken) {
+            arg = BuiltinArg{};
+            continue;
+        }
+        const std::int32_t v = stack_[static_cast<std::size_t>(first + i)];
         if ((slot.textArgs >> i) & 1u)
-            arg.text = TextOfSymbol(v);
+            arg = {0, TextOfSymbol(v)};
         else
-            arg.number = v;
+            arg = {v, {}};
     }
     sp_ = first;
-    BuiltinResult result = slot.entry->function(callback_, args_);
+    BuiltinResult result = slot.entry->function(
+        callback_, std::span<const BuiltinArg>(args_.data(), static_cast<std::size_t>(count)));
     // The value now on top is the result slot (or an extra argument, as written).
     std::int32_t& top = stack_[static_cast<std::size_t>(sp_ - 1)];
     if (slot.returnsText) {
@@ -255,6 +277,11 @@ void CInterpreter::CallBuiltin(std::int32_t id, std::int32_t written) {
     }
 }
 
+// Labels as values are a GNU extension, used only where the compiler has them.
+#if defined(__GNUC__) && !defined(BAZI_PORTABLE_DISPATCH)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpedantic"
+#endif
 void CInterpreter::Run() {
     // Translate the p-code once into the machine's own operations, so that symbol
     // kinds and operator codes are not decoded on every pass.
@@ -355,6 +382,9 @@ void CInterpreter::Run() {
     code.back() = {Op::Hlt, 0, 0};  // a program always ends in HLT
     const std::vector<MachineOp> fast = FuseSequences(code);
 
+    // Raw pointers to the two forms of the code, so that a dispatch reads no vector.
+    const MachineOp* const fastOps = fast.data();
+    const MachineOp* const plainOps = code.data();
     _SYMBOL_ENTRY* const syms = symbols.data();
     std::int32_t* const st = stack_.data();
     constexpr auto kCap = static_cast<std::int32_t>(kStackSize);
@@ -390,198 +420,228 @@ void CInterpreter::Run() {
             RaiseRuntimeError("运行时错误: 除数为0");
         }
     };
-    for (;;) {
-        if (--untilPump == 0) {
-            executed += period - 1;
-            if (limit != 0 && executed >= limit) {
-                sp_ = h;
-                pc_ = ip;
-                RaiseRuntimeError("运行时错误: 超过指令上限(" + std::to_string(limit) + "条)");
-            }
-            executed += 1;
-            if (period == kPumpInterval && pump_ && !pump_()) stopRequested_ = true;
-            period = stretch();
-            untilPump = period;
+    // Dispatch: with GCC and Clang every operation ends by jumping straight to the next
+    // one's code (labels as values), so each has its own branch to predict; elsewhere
+    // every operation goes back to one `switch`. Both count the instruction and check
+    // the stop request before every instruction. Defining BAZI_PORTABLE_DISPATCH builds
+    // the `switch` form with GCC and Clang too, so that it can be tested there.
+    const MachineOp* op = nullptr;
+#if defined(__GNUC__) && !defined(BAZI_PORTABLE_DISPATCH)
+#define BAZI_OP(X) \
+    case Op::X:    \
+        L_##X
+    static const void* const kLabels[] = {
+        &&L_Hlt,         &&L_Lit,      &&L_LodInt,    &&L_SavInt,    &&L_SavText,  &&L_Drop,
+        &&L_Eq,          &&L_Ne,       &&L_Lt,        &&L_Le,        &&L_Gt,       &&L_Ge,
+        &&L_Neg,         &&L_Add,      &&L_Sub,       &&L_Mul,       &&L_Div,      &&L_Mod,
+        &&L_Or,          &&L_And,      &&L_Not,       &&L_Jmp,       &&L_Jpc,      &&L_Sys,
+        &&L_BadOperator, &&L_EqJpc,    &&L_NeJpc,     &&L_LtJpc,     &&L_LeJpc,    &&L_GtJpc,
+        &&L_GeJpc,       &&L_AddSav,   &&L_AddSavJmp, &&L_LodModLit, &&L_EqTopJpc, &&L_NeTopJpc,
+        &&L_LtTopJpc,    &&L_LeTopJpc, &&L_GtTopJpc,  &&L_GeTopJpc,  &&L_EqModJpc, &&L_NeModJpc,
+        &&L_LtModJpc,    &&L_LeModJpc, &&L_GtModJpc,  &&L_GeModJpc,
+    };
+    static_assert(std::size(kLabels) == static_cast<std::size_t>(Op::GeModJpc) + 1);
+#define BAZI_GO(OPERATION)                               \
+    do {                                                 \
+        op = (OPERATION);                                \
+        goto* kLabels[static_cast<std::size_t>(op->op)]; \
+    } while (false)
+#define BAZI_DISPATCH()                   \
+    do {                                  \
+        if (--untilPump == 0) goto pump;  \
+        if (stopRequested_) goto stopped; \
+        op = &fastOps[ip];                \
+        BAZI_GO(op);                      \
+    } while (false)
+#else
+#define BAZI_OP(X) case Op::X
+#define BAZI_GO(OPERATION) \
+    do {                   \
+        op = (OPERATION);  \
+        goto dispatch;     \
+    } while (false)
+#define BAZI_DISPATCH() goto top
+#endif
+// The next instruction; a fused sequence's first instruction run alone; the end.
+#define BAZI_NEXT()      \
+    do {                 \
+        ++ip;            \
+        BAZI_DISPATCH(); \
+    } while (false)
+#define BAZI_ALONE() BAZI_GO(&plainOps[ip])
+#define BAZI_END_IF_HLT()             \
+    if (plainOps[ip].op == Op::Hlt) { \
+        pc_ = ip;                     \
+        sp_ = h;                      \
+        return;                       \
+    }
+
+    BAZI_DISPATCH();  // the first instruction
+#if defined(__GNUC__) && !defined(BAZI_PORTABLE_DISPATCH)
+pump:
+#else
+top:
+    if (--untilPump != 0) goto checked;
+#endif
+    executed += period - 1;
+    if (limit != 0 && executed >= limit) {
+        sp_ = h;
+        pc_ = ip;
+        RaiseRuntimeError("运行时错误: 超过指令上限(" + std::to_string(limit) + "条)");
+    }
+    executed += 1;
+    if (period == kPumpInterval && pump_ && !pump_()) stopRequested_ = true;
+    period = stretch();
+    untilPump = period;
+#if !defined(__GNUC__) || defined(BAZI_PORTABLE_DISPATCH)
+checked:
+#endif
+    if (stopRequested_) goto stopped;
+    op = &fastOps[ip];
+#if !defined(__GNUC__) || defined(BAZI_PORTABLE_DISPATCH)
+dispatch:
+#endif
+    switch (op->op) {
+        BAZI_OP(Hlt) : pc_ = ip;
+        sp_ = h;
+        return;
+        BAZI_OP(Lit) : room();
+        st[h++] = op->a;
+        BAZI_NEXT();
+        BAZI_OP(LodInt) : room();
+        st[h++] = syms[static_cast<std::size_t>(op->a)].value;
+        BAZI_NEXT();
+        BAZI_OP(SavInt) : need(1);
+        syms[static_cast<std::size_t>(op->a)].value = st[--h];
+        BAZI_NEXT();
+        BAZI_OP(SavText) : {
+            need(1);
+            const std::int32_t v = st[--h];
+            if (v != op->a) syms[static_cast<std::size_t>(op->a)].text = TextOfSymbol(v);
+            BAZI_NEXT();
         }
-        if (stopRequested_) break;
-        const MachineOp* op = &fast[static_cast<std::size_t>(ip)];
-    dispatch:
-        const MachineOp& m = *op;
-        switch (m.op) {
-            case Op::Hlt:
-                pc_ = ip;
-                sp_ = h;
-                return;
-            case Op::Lit:
-                room();
-                st[h++] = m.a;
-                break;
-            case Op::LodInt:
-                room();
-                st[h++] = syms[static_cast<std::size_t>(m.a)].value;
-                break;
-            case Op::SavInt:
-                need(1);
-                syms[static_cast<std::size_t>(m.a)].value = st[--h];
-                break;
-            case Op::SavText: {
-                need(1);
-                const std::int32_t v = st[--h];
-                if (v != m.a) syms[static_cast<std::size_t>(m.a)].text = TextOfSymbol(v);
-                break;
-            }
-            case Op::Drop:
-                need(1);
-                --h;
-                break;
+        BAZI_OP(Drop) : need(1);
+        --h;
+        BAZI_NEXT();
 #define BAZI_BINARY(OP, EXPR)             \
-    case Op::OP: {                        \
+    BAZI_OP(OP) : {                       \
         need(2);                          \
         const std::int32_t y = st[--h];   \
         const std::int32_t x = st[h - 1]; \
         st[h - 1] = (EXPR);               \
-        break;                            \
+        BAZI_NEXT();                      \
     }
-                BAZI_BINARY(Eq, x == y ? 1 : 0)
-                BAZI_BINARY(Ne, x != y ? 1 : 0)
-                BAZI_BINARY(Lt, x < y ? 1 : 0)
-                BAZI_BINARY(Le, x <= y ? 1 : 0)
-                BAZI_BINARY(Gt, x > y ? 1 : 0)
-                BAZI_BINARY(Ge, x >= y ? 1 : 0)
-                BAZI_BINARY(Add, Wrap(Bits(x) + Bits(y)))
-                BAZI_BINARY(Sub, Wrap(Bits(x) - Bits(y)))
-                BAZI_BINARY(Mul, Wrap(Bits(x) * Bits(y)))
-                BAZI_BINARY(Or, (x != 0 || y != 0) ? 1 : 0)
-                BAZI_BINARY(And, (x != 0 && y != 0) ? 1 : 0)
+        BAZI_BINARY(Eq, x == y ? 1 : 0)
+        BAZI_BINARY(Ne, x != y ? 1 : 0)
+        BAZI_BINARY(Lt, x < y ? 1 : 0)
+        BAZI_BINARY(Le, x <= y ? 1 : 0)
+        BAZI_BINARY(Gt, x > y ? 1 : 0)
+        BAZI_BINARY(Ge, x >= y ? 1 : 0)
+        BAZI_BINARY(Add, Wrap(Bits(x) + Bits(y)))
+        BAZI_BINARY(Sub, Wrap(Bits(x) - Bits(y)))
+        BAZI_BINARY(Mul, Wrap(Bits(x) * Bits(y)))
+        BAZI_BINARY(Or, (x != 0 || y != 0) ? 1 : 0)
+        BAZI_BINARY(And, (x != 0 && y != 0) ? 1 : 0)
 #undef BAZI_BINARY
-            case Op::Div:
-            case Op::Mod: {
-                need(2);
-                divisorCheck();
-                const std::int32_t y = st[--h];
-                const std::int32_t x = st[h - 1];
-                // The one quotient that does not fit, INT_MIN / -1, wraps to INT_MIN;
-                // its remainder is 0.
-                if (y == -1)
-                    st[h - 1] = m.op == Op::Div ? Wrap(0u - Bits(x)) : 0;
-                else
-                    st[h - 1] = m.op == Op::Div ? x / y : x % y;
-                break;
-            }
-            case Op::Neg:
-                need(1);
-                st[h - 1] = Wrap(0u - Bits(st[h - 1]));
-                break;
-            case Op::Not:
-                need(1);
-                st[h - 1] = st[h - 1] == 0 ? 1 : 0;
-                break;
-            case Op::Jmp:
-                ip = m.a;
-                if (code[static_cast<std::size_t>(ip)].op == Op::Hlt) {
-                    pc_ = ip;
-                    sp_ = h;
-                    return;
-                }
-                continue;
-            case Op::Jpc:
-                need(1);
-                ip = st[--h] != 0 ? ip + 1 : m.a;
-                if (code[static_cast<std::size_t>(ip)].op == Op::Hlt) {
-                    pc_ = ip;
-                    sp_ = h;
-                    return;
-                }
-                continue;
-            case Op::Sys:
-                pc_ = ip;
-                sp_ = h;
-                CallBuiltin(m.a, m.b);
-                h = sp_;
-                break;
-            case Op::BadOperator:
-                break;
-                // A fused sequence runs as one step when the pump and the instruction
-                // limit fall after it and its two pushes fit the stack; otherwise its
-                // first instruction runs alone, so that counts and errors are exact.
+        BAZI_OP(Div) : BAZI_OP(Mod) : {
+            need(2);
+            divisorCheck();
+            const std::int32_t y = st[--h];
+            const std::int32_t x = st[h - 1];
+            // The one quotient that does not fit, INT_MIN / -1, wraps to INT_MIN;
+            // its remainder is 0.
+            if (y == -1)
+                st[h - 1] = op->op == Op::Div ? Wrap(0u - Bits(x)) : 0;
+            else
+                st[h - 1] = op->op == Op::Div ? x / y : x % y;
+            BAZI_NEXT();
+        }
+        BAZI_OP(Neg) : need(1);
+        st[h - 1] = Wrap(0u - Bits(st[h - 1]));
+        BAZI_NEXT();
+        BAZI_OP(Not) : need(1);
+        st[h - 1] = st[h - 1] == 0 ? 1 : 0;
+        BAZI_NEXT();
+        BAZI_OP(Jmp) : ip = op->a;
+        BAZI_END_IF_HLT()
+        BAZI_DISPATCH();
+        BAZI_OP(Jpc) : need(1);
+        ip = st[--h] != 0 ? ip + 1 : op->a;
+        BAZI_END_IF_HLT()
+        BAZI_DISPATCH();
+        BAZI_OP(Sys) : pc_ = ip;
+        sp_ = h;
+        CallBuiltin(op->a, op->b);
+        h = sp_;
+        BAZI_NEXT();
+        BAZI_OP(BadOperator) : BAZI_NEXT();
+        // A fused sequence runs as one step when the pump and the instruction
+        // limit fall after it and its pushes fit the stack; otherwise its first
+        // instruction runs alone, so that counts and errors are exact.
 // A fused compare-and-jump of LENGTH instructions that may run as one step when
-// FITS holds; TAKE reads the compared value.
-#define BAZI_FUSED_JUMP(OP, LENGTH, FITS, TAKE, EXPR)               \
-    case Op::OP: {                                                  \
-        if (untilPump < LENGTH || !(FITS)) {                        \
-            op = &code[static_cast<std::size_t>(ip)];               \
-            goto dispatch;                                          \
-        }                                                           \
-        untilPump -= LENGTH - 1;                                    \
-        const std::int32_t x = TAKE;                                \
-        const std::int32_t y = m.b;                                 \
-        ip = (EXPR) ? ip + static_cast<std::int32_t>(LENGTH) : m.c; \
-        if (code[static_cast<std::size_t>(ip)].op == Op::Hlt) {     \
-            pc_ = ip;                                               \
-            sp_ = h;                                                \
-            return;                                                 \
-        }                                                           \
-        continue;                                                   \
+// FITS holds; TAKE reads the compared value, Y the constant it is compared with.
+#define BAZI_FUSED_JUMP(OP, LENGTH, FITS, TAKE, Y, EXPR)              \
+    BAZI_OP(OP) : {                                                   \
+        if (untilPump < LENGTH || !(FITS)) BAZI_ALONE();              \
+        untilPump -= LENGTH - 1;                                      \
+        const std::int32_t x = TAKE;                                  \
+        const std::int32_t y = Y;                                     \
+        ip = (EXPR) ? ip + static_cast<std::int32_t>(LENGTH) : op->c; \
+        BAZI_END_IF_HLT()                                             \
+        BAZI_DISPATCH();                                              \
     }
-#define BAZI_VARIABLE_JUMP(OP, EXPR)                                                            \
-    BAZI_FUSED_JUMP(OP, kFusedLength, h <= kCap - 2, syms[static_cast<std::size_t>(m.a)].value, \
-                    EXPR)
+#define BAZI_VARIABLE_JUMP(OP, EXPR)                                                              \
+    BAZI_FUSED_JUMP(OP, kFusedLength, h <= kCap - 2, syms[static_cast<std::size_t>(op->a)].value, \
+                    op->b, EXPR)
 #define BAZI_TOP_JUMP(OP, EXPR) \
-    BAZI_FUSED_JUMP(OP, kFusedTopLength, h >= 1 && h <= kCap - 1, st[--h], EXPR)
-                BAZI_VARIABLE_JUMP(EqJpc, x == y)
-                BAZI_VARIABLE_JUMP(NeJpc, x != y)
-                BAZI_VARIABLE_JUMP(LtJpc, x < y)
-                BAZI_VARIABLE_JUMP(LeJpc, x <= y)
-                BAZI_VARIABLE_JUMP(GtJpc, x > y)
-                BAZI_VARIABLE_JUMP(GeJpc, x >= y)
-                BAZI_TOP_JUMP(EqTopJpc, x == y)
-                BAZI_TOP_JUMP(NeTopJpc, x != y)
-                BAZI_TOP_JUMP(LtTopJpc, x < y)
-                BAZI_TOP_JUMP(LeTopJpc, x <= y)
-                BAZI_TOP_JUMP(GtTopJpc, x > y)
-                BAZI_TOP_JUMP(GeTopJpc, x >= y)
+    BAZI_FUSED_JUMP(OP, kFusedTopLength, h >= 1 && h <= kCap - 1, st[--h], op->b, EXPR)
+#define BAZI_MODULO_JUMP(OP, EXPR)                         \
+    BAZI_FUSED_JUMP(OP, kFusedModuloLength, h <= kCap - 2, \
+                    syms[static_cast<std::size_t>(op->a)].value % op->b, op->d, EXPR)
+// The six comparisons of one kind of fused jump.
+#define BAZI_EACH_COMPARISON(JUMP, KIND) \
+    JUMP(Eq##KIND, x == y)               \
+    JUMP(Ne##KIND, x != y)               \
+    JUMP(Lt##KIND, x < y) JUMP(Le##KIND, x <= y) JUMP(Gt##KIND, x > y) JUMP(Ge##KIND, x >= y)
+        BAZI_EACH_COMPARISON(BAZI_VARIABLE_JUMP, Jpc)
+        BAZI_EACH_COMPARISON(BAZI_TOP_JUMP, TopJpc)
+        BAZI_EACH_COMPARISON(BAZI_MODULO_JUMP, ModJpc)
+#undef BAZI_EACH_COMPARISON
+#undef BAZI_MODULO_JUMP
 #undef BAZI_TOP_JUMP
 #undef BAZI_VARIABLE_JUMP
 #undef BAZI_FUSED_JUMP
-            case Op::AddSavJmp:
-                if (untilPump < kFusedLoopLength || h > kCap - 2) {
-                    op = &code[static_cast<std::size_t>(ip)];
-                    goto dispatch;
-                }
-                untilPump -= kFusedLoopLength - 1;
-                syms[static_cast<std::size_t>(m.c)].value =
-                    Wrap(Bits(syms[static_cast<std::size_t>(m.a)].value) + Bits(m.d));
-                ip = m.b;
-                if (code[static_cast<std::size_t>(ip)].op == Op::Hlt) {
-                    pc_ = ip;
-                    sp_ = h;
-                    return;
-                }
-                continue;
-            case Op::LodModLit:
-                if (untilPump < kFusedTopLength || h > kCap - 2) {
-                    op = &code[static_cast<std::size_t>(ip)];
-                    goto dispatch;
-                }
-                untilPump -= kFusedTopLength - 1;
-                st[h++] = syms[static_cast<std::size_t>(m.a)].value % m.b;
-                ip += static_cast<std::int32_t>(kFusedTopLength);
-                continue;
-            case Op::AddSav:
-                if (untilPump < kFusedLength || h > kCap - 2) {
-                    op = &code[static_cast<std::size_t>(ip)];
-                    goto dispatch;
-                }
-                untilPump -= kFusedLength - 1;
-                syms[static_cast<std::size_t>(m.c)].value =
-                    Wrap(Bits(syms[static_cast<std::size_t>(m.a)].value) + Bits(m.b));
-                ip += static_cast<std::int32_t>(kFusedLength);
-                continue;
-        }
-        ++ip;
+        BAZI_OP(AddSavJmp) : if (untilPump < kFusedLoopLength || h > kCap - 2) BAZI_ALONE();
+        untilPump -= kFusedLoopLength - 1;
+        syms[static_cast<std::size_t>(op->c)].value =
+            Wrap(Bits(syms[static_cast<std::size_t>(op->a)].value) + Bits(op->d));
+        ip = op->b;
+        BAZI_END_IF_HLT()
+        BAZI_DISPATCH();
+        BAZI_OP(LodModLit) : if (untilPump < kFusedTopLength || h > kCap - 2) BAZI_ALONE();
+        untilPump -= kFusedTopLength - 1;
+        st[h++] = syms[static_cast<std::size_t>(op->a)].value % op->b;
+        ip += static_cast<std::int32_t>(kFusedTopLength);
+        BAZI_DISPATCH();
+        BAZI_OP(AddSav) : if (untilPump < kFusedLength || h > kCap - 2) BAZI_ALONE();
+        untilPump -= kFusedLength - 1;
+        syms[static_cast<std::size_t>(op->c)].value =
+            Wrap(Bits(syms[static_cast<std::size_t>(op->a)].value) + Bits(op->b));
+        ip += static_cast<std::int32_t>(kFusedLength);
+        BAZI_DISPATCH();
     }
+#undef BAZI_END_IF_HLT
+#undef BAZI_ALONE
+#undef BAZI_NEXT
+#undef BAZI_DISPATCH
+#undef BAZI_GO
+#undef BAZI_OP
+stopped:
     pc_ = ip;
     sp_ = h;
 }
+#if defined(__GNUC__) && !defined(BAZI_PORTABLE_DISPATCH)
+#pragma GCC diagnostic pop
+#endif
 
 }  // namespace bazi::script

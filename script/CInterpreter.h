@@ -122,7 +122,7 @@ class CInterpreter {
     bool running_ = false;
     PumpHook pump_;
     std::uint64_t instructionLimit_ = 0;
-    std::vector<BuiltinArg> args_;  // reused for every call
+    std::array<BuiltinArg, 16> args_{};  // the arguments of a call, reused for every call
 };
 
 }  // namespace bazi::script

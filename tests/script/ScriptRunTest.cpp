@@ -43,6 +43,21 @@ class ScriptRunTest : public ::testing::Test {
         return run.Run(&chart, items, hooks);
     }
 
+    // The smallest instruction limit under which the script finishes.
+    std::uint64_t SmallestLimitToFinish(const ScriptRunItem& item) {
+        std::uint64_t low = 1, high = 1u << 20;
+        while (low < high) {
+            const std::uint64_t mid = (low + high) / 2;
+            parser.SetInstructionLimit(mid);
+            if (Run({item}).end == RunEnd::Finished) {
+                high = mid;
+            } else {
+                low = mid + 1;
+            }
+        }
+        return low;
+    }
+
     TempFolder tmp;
     ScriptChartData chart = bazi::script::testing::MakeFixtureChart();
     MBaZiParser callback;
@@ -291,18 +306,7 @@ TEST_F(ScriptRunTest, TheInstructionLimitIsARunTimeError) {
     const ScriptRunItem item = Script("count", "int i; 解释程序() { while (i < 5000) i = i + 1; }");
     parser.SetInstructionLimit(0);
     ASSERT_EQ(Run({item}).end, RunEnd::Finished);
-    // Find the smallest limit that lets it finish.
-    std::uint64_t low = 1, high = 1u << 20;
-    while (low < high) {
-        const std::uint64_t mid = (low + high) / 2;
-        parser.SetInstructionLimit(mid);
-        if (Run({item}).end == RunEnd::Finished) {
-            high = mid;
-        } else {
-            low = mid + 1;
-        }
-    }
-    const std::uint64_t need = low;
+    const std::uint64_t need = SmallestLimitToFinish(item);
     // Every p-code instruction counts, also inside the sequences the machine runs as
     // one step: 5000 passes of LOD LIT OPR JPC LOD LIT OPR SAV JMP, then LOD LIT OPR JPC.
     EXPECT_EQ(need, 5000u * 9u + 4u);
@@ -325,4 +329,13 @@ TEST_F(ScriptRunTest, TheInstructionLimitIsARunTimeError) {
     int pumps = 0;
     hooks.pump = [&] { return ++pumps < 3; };
     EXPECT_EQ(Run({Script("forever", kForever)}, hooks).end, RunEnd::Cancelled);
+}
+
+TEST_F(ScriptRunTest, AModuloComparedAndJumpedOnCountsEveryInstruction) {
+    // 9 passes of LOD LIT OPR JPC (the loop's test), LOD LIT OPR LIT OPR JPC (the
+    // condition) and LOD LIT OPR SAV JMP (the step); 3 of them also run the body,
+    // LOD LIT OPR SAV and the JMP past the missing else; then the last test.
+    const ScriptRunItem item = Script(
+        "mod", "int i, r; 解释程序() { while (i < 9) { if (i % 3 == 0) r = r + 1; i = i + 1; } }");
+    EXPECT_EQ(SmallestLimitToFinish(item), 9u * (4u + 6u + 5u) + 3u * (4u + 1u) + 4u);
 }
