@@ -94,24 +94,6 @@ bool SetField(int field, std::string_view value, BatchRow& row, std::string& err
     return true;
 }
 
-void AppendUtf8(std::string& out, std::uint32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 class JsonScanner {
   public:
     explicit JsonScanner(std::string_view s) : s_(s) {}
@@ -185,7 +167,7 @@ class JsonScanner {
                     } else if (c1 >= 0xDC00 && c1 <= 0xDFFF) {
                         return false;
                     }
-                    AppendUtf8(out, c1);
+                    text::AppendUtf8(out, static_cast<char32_t>(c1));
                     break;
                 }
                 default:

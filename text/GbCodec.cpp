@@ -109,24 +109,6 @@ std::size_t gbBadLength(std::string_view gb, std::size_t pos) {
     return inRange(at(1), 0x40, 0x7E) || inRange(at(1), 0x80, 0xFE) ? 2 : 1;
 }
 
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-        return;
-    }
-    if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    }
-    out += static_cast<char>(0x80 | (c & 0x3F));
-}
-
 // GB18030 lengths of every code point, U+0000..U+10FFFF, as runs of equal length:
 // each run lasts until the next one starts. Generated from the converter by
 // bazi-gbwidth-gen (gen/gbwidth); a test compares it with the converter for every
@@ -216,6 +198,24 @@ bool writeAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+        return;
+    }
+    if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    }
+    out += static_cast<char>(0x80 | (c & 0x3F));
+}
+
 // ---- characters -------------------------------------------------------------------
 
 Utf8Char Utf8CharAt(std::string_view utf8, std::size_t pos) {
@@ -281,7 +281,7 @@ std::vector<std::uint8_t> MeasureGbEncodedLengths(char32_t first, char32_t last)
     std::vector<std::uint8_t> lengths(first <= last ? last - first + 1 : 0, 0);
     std::string all;
     for (char32_t c = first; c <= last; ++c) {
-        if (c < 0xD800 || c > 0xDFFF) appendUtf8(all, c);
+        if (c < 0xD800 || c > 0xDFFF) AppendUtf8(all, c);
     }
     Converter converter("GB18030", "UTF-8");
     std::string out;

@@ -55,6 +55,8 @@ struct Utf8Char {
 Utf8Char Utf8CharAt(std::string_view utf8, std::size_t pos);
 
 bool IsValidUtf8(std::string_view utf8);
+// Appends the UTF-8 bytes of one code point.
+void AppendUtf8(std::string& out, char32_t c);
 
 // Bytes of the GB18030 code of a code point: 1 (ASCII), 2 (the GB2312/GBK range
 // and a handful of supplementary ideographs with two-byte codes), 4 (the rest), or

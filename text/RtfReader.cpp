@@ -23,24 +23,6 @@ constexpr int kHangulCharset = 129;        // \fcharset of cp949 fonts
 constexpr int kBig5Charset = 136;          // \fcharset of Big5 fonts
 constexpr char kDefaultFont[] = "宋体";
 
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
@@ -85,7 +67,7 @@ std::string decode(std::string_view bytes, CodePage page) {
     std::string out;
     for (const char b : bytes) {
         const auto byte = static_cast<unsigned char>(b);
-        appendUtf8(out, byte >= 0x80 && byte < 0xA0 ? kCp1252Upper[byte - 0x80] : byte);
+        AppendUtf8(out, byte >= 0x80 && byte < 0xA0 ? kCp1252Upper[byte - 0x80] : byte);
     }
     return out;
 }
@@ -634,7 +616,7 @@ class Reader {
 
     void put(char32_t c) {
         std::string utf8;
-        appendUtf8(utf8, c);
+        AppendUtf8(utf8, c);
         put(utf8);
     }
 
