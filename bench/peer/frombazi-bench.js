@@ -14,16 +14,7 @@ const COUNT = Number(process.argv[2]) || 1000;
 const SECONDS = Number(process.argv[3]) || 3;
 const SEED = 0x62617a69;
 
-function makeRandom(seed) {
-  let a = seed >>> 0;
-  return function () {
-    a = (a + 0x6d2b79f5) >>> 0;
-    let t = a;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
+const {makeRandom} = require('../../tests/fixtures/seeded-random');
 const random = makeRandom(SEED);
 const below = (n) => Math.floor(random() * n);
 
