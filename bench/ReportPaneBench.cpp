@@ -13,6 +13,7 @@
 #include <QTextEdit>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "chart/CBaZiEx.h"
 #include "report/ReportDriver.h"
@@ -24,6 +25,7 @@ namespace {
 struct StyledReport {
     std::string text;
     bazi::report::ReportStyle style;
+    std::vector<bazi::report::KnowledgeLink> links;  // as the window links the headings
 };
 
 // One chart of the build folder's program folder, whose data gives every section.
@@ -44,6 +46,7 @@ const StyledReport& Report() {
         r.text = bazi::report::WriteReport(engine);
         r.style = bazi::report::StyleReport(r.text, engine.Record().startAge,
                                             engine.Record().settings.leftpos);
+        r.links = bazi::report::KnowledgeLinks(r.text, engine.Record().startAge);
         return r;
     }();
     return report;
@@ -65,7 +68,7 @@ void BM_ReportPaneShown(benchmark::State& state) {
     const StyledReport& report = Report();
     Pane pane;
     for (auto _ : state) {
-        bazi::shell::ui::ShowStyledReport(pane.edit, report.text, report.style);
+        bazi::shell::ui::ShowStyledReport(pane.edit, report.text, report.style, report.links);
         pane.edit.viewport()->repaint();
     }
     state.counters["bytes"] = static_cast<double>(report.text.size());
@@ -77,7 +80,7 @@ void BM_ReportPaneLaidOut(benchmark::State& state) {
     const StyledReport& report = Report();
     Pane pane;
     for (auto _ : state) {
-        bazi::shell::ui::ShowStyledReport(pane.edit, report.text, report.style);
+        bazi::shell::ui::ShowStyledReport(pane.edit, report.text, report.style, report.links);
         QTextDocument& document = *pane.edit.document();
         benchmark::DoNotOptimize(
             document.documentLayout()->blockBoundingRect(document.lastBlock()).bottom());

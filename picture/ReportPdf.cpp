@@ -82,7 +82,8 @@ void InsertPicturePage(QTextCursor& cursor, QTextDocument& document, const QImag
 }  // namespace
 
 void FillStyledReport(QTextDocument& document, const std::string& report,
-                      const report::ReportStyle& style, const QFont& base, double dpi) {
+                      const report::ReportStyle& style, const QFont& base, double dpi,
+                      std::span<const report::KnowledgeLink> links) {
     const DocumentPositions positions(report);
     QString shown = Q(report);
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -99,7 +100,7 @@ void FillStyledReport(QTextDocument& document, const std::string& report,
         QTextCharFormat format;
     };
     std::vector<Piece> pieces;
-    pieces.reserve(style.spans.size());
+    pieces.reserve(style.spans.size() + links.size());
     std::vector<int> cuts{0, static_cast<int>(shown.size())};
     for (const report::StyleSpan& span : style.spans) {
         const int from = std::clamp(positions.OfGb(span.start), 0, static_cast<int>(shown.size()));
@@ -110,6 +111,19 @@ void FillStyledReport(QTextDocument& document, const std::string& report,
         if (span.colour) f.setForeground(QColor(span.rgb.red, span.rgb.green, span.rgb.blue));
         if (span.bold) f.setFontWeight(QFont::Bold);
         if (span.sizeDelta != 0) f.setFontPointSize(baseSize + span.sizeDelta);
+        pieces.push_back({from, to, f});
+        cuts.push_back(from);
+        cuts.push_back(to);
+    }
+    for (const report::KnowledgeLink& link : links) {
+        const int from = std::clamp(positions.OfGb(link.start), 0, static_cast<int>(shown.size()));
+        const int to =
+            std::clamp(positions.OfGb(link.start + link.length), 0, static_cast<int>(shown.size()));
+        if (to <= from) continue;
+        QTextCharFormat f;
+        f.setAnchor(true);
+        f.setAnchorHref(
+            QString::fromUtf8(link.target.data(), static_cast<qsizetype>(link.target.size())));
         pieces.push_back({from, to, f});
         cuts.push_back(from);
         cuts.push_back(to);

@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QString>
 #include <QTextDocument>
+#include <span>
 #include <string>
 
 #include "chart/CBaZiEx.h"
@@ -17,9 +18,11 @@ namespace bazi::picture {
 // Replaces the document's content by the report (UTF-8, "\r\n" line ends; every line a
 // block) in `base`, with the spans of `style` (positions in GB bytes) and the first-line
 // indent `style.firstLineIndent` points at `dpi` dots per inch. One edit of the whole
-// document, without undo history, so that a pane lays it out lazily.
+// document, without undo history, so that a pane lays it out lazily. Each of `links`
+// makes its text an anchor whose href is the link's target; the look is unchanged.
 void FillStyledReport(QTextDocument& document, const std::string& report,
-                      const report::ReportStyle& style, const QFont& base, double dpi);
+                      const report::ReportStyle& style, const QFont& base, double dpi,
+                      std::span<const report::KnowledgeLink> links = {});
 
 // The running head of a chart: the name, 乾造/坤造 and the birth in Beijing time.
 QString RunningHead(const chart::ChartRecord& record);

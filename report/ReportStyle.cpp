@@ -190,6 +190,107 @@ ReportStyle StyleReport(const ReportPositions& f, int startAge, int leftpos) {
     return style;
 }
 
+std::vector<KnowledgeLink> KnowledgeLinks(std::string_view report, int startAge) {
+    return KnowledgeLinks(ReportPositions(report), startAge);
+}
+
+std::vector<KnowledgeLink> KnowledgeLinks(const ReportPositions& f, int startAge) {
+    std::vector<KnowledgeLink> links;
+    // `word` at GB position `at` (found by the caller), linked to `target`.
+    auto link = [&](std::size_t at, std::string_view word, std::string_view target) {
+        if (at == kNone || at >= f.Size()) return;
+        links.push_back({at, f.Length(at, text::gbWidth(word)), target});
+    };
+    // The first `before` + `word` at or after `from` and before `end`: the position of
+    // `word`, or kNone.
+    auto find = [&](std::string_view before, std::string_view word, std::size_t from,
+                    std::size_t end = kNone) {
+        std::string what(before);
+        what += word;
+        const auto at = f.Find(what, from);
+        if (at == kNone || at >= end) return kNone;
+        return at + text::gbWidth(before);
+    };
+
+    const auto pillars = f.Find("造  ", 90);
+    const auto terms = pillars == kNone ? kNone : f.Find("\r\n节气：", pillars);
+    // The birth lines before the chart: the corrected time and the 子 hour.
+    const auto lunar = f.Find("出生农历：", 0);
+    if (lunar != kNone && lunar < pillars) {
+        link(find("(", "真太阳时)", 0, lunar), "真太阳时", "time.html#zhentaiyang");
+        link(find("(", "地方时)", 0, lunar), "地方时", "time.html#difang");
+        const auto lineEnd = f.Find("\r\n", lunar);
+        link(find(" ", "子时。", lunar, lineEnd), "子时", "time.html#zishi");
+    }
+    if (pillars != kNone && terms != kNone) {
+        link(find("", "日元", lunar == kNone ? 0 : lunar, pillars), "日元", "shishen.html");
+        link(pillars >= 2 ? pillars - 2 : kNone, "乾造", "ganzhi.html#jiazi");
+        link(find("\r\n", "藏干", pillars, terms), "藏干", "changsheng.html#canggan");
+        link(find("\r\n", "地势", pillars, terms), "地势", "changsheng.html#changsheng");
+        link(find("\r\n", "纳音", pillars, terms), "纳音", "changsheng.html#nayin");
+        link(terms + 2, "节气", "time.html#jieqi");
+    }
+    std::size_t p = terms == kNone ? 0 : terms;
+    const auto luck = find("\r\n", "起大运周岁：", p);
+    link(luck, "起大运周岁", "luck.html#dayun");
+    if (luck != kNone) p = luck;
+    const auto luckRow = find("\r\n", "排大运：", p);
+    link(luckRow, "排大运", "luck.html#dayun");
+    if (luckRow != kNone) p = luckRow;
+    const auto yearsRow = find("\r\n", "排流年：", p);
+    link(yearsRow, "排流年", "luck.html#liunian");
+    if (yearsRow != kNone) p = yearsRow;
+
+    // Section headings, each at the start of its line; the sections come in this order.
+    struct Heading {
+        std::string_view name;
+        std::string_view target;
+    };
+    static constexpr Heading kHeadings[] = {
+        {"吉神凶煞", "shensha.html"},
+        {"命局生克制化", "strength.html#wangshuai"},
+        {"穷通宝鉴-调侯用神参考", "strength.html#yongshen"},
+        {"十神定位论断", "shishen.html"},
+        {"未交大运前的运势", "luck.html#xiaoyun"},
+    };
+    for (const Heading& h : kHeadings) {
+        const auto at = find("\r\n", std::string(h.name) + "：", p);
+        if (at == kNone) continue;
+        link(at, h.name, h.target);
+        p = at;
+        if (h.name != "命局生克制化") continue;
+        // The marks of the balance section: the counts of the elements, the day master's
+        // score, the pattern and the relations of stems and branches.
+        const auto end = f.Find("\r\n三命通会论断：", at);
+        link(find("※", "五行个数", at, end), "五行个数", "ganzhi.html#wuxing");
+        link(find("※", "日主综合得分", at, end), "日主综合得分", "strength.html#yongshen");
+        link(find("※", "此命局", at, end), "此命局", "patterns.html");
+        link(find("※", "天干", at, end), "天干", "relations.html");
+    }
+    // The luck periods and the years, in the order of the text.
+    const auto years = p;
+    for (const ReportSection* section : SectionsOf(SectionBox::Luck)) {
+        if (section->flag == kPreLuckFlag) continue;
+        const auto at = find("\r\n", std::string(section->name) + "：", p);
+        if (at == kNone) continue;
+        link(at, section->name, "luck.html#dayun");
+        p = at;
+    }
+    std::size_t q = years;
+    for (int n = 1; n <= startAge + 79; ++n) {
+        const std::string name = std::to_string(n) + "岁流年";
+        const auto at = find("【", name + "：", q);
+        if (at == kNone) continue;
+        link(at, name, "luck.html#liunian");
+        const auto lineEnd = f.Find("】", at);
+        link(find(" ", "小运：", at, lineEnd), "小运", "luck.html#xiaoyun");
+        q = at;
+    }
+    std::sort(links.begin(), links.end(),
+              [](const KnowledgeLink& a, const KnowledgeLink& b) { return a.start < b.start; });
+    return links;
+}
+
 std::string AnsiReport(std::string_view report, const ReportStyle& style) {
     return AnsiReport(ReportPositions(report), style);
 }

@@ -69,6 +69,20 @@ class ReportPositions {
 ReportStyle StyleReport(std::string_view report, int startAge, int leftpos);
 ReportStyle StyleReport(const ReportPositions& report, int startAge, int leftpos);
 
+// A place in a report that names a term the knowledge book explains (a heading, a row
+// label of the chart, a mark of the balance section), with the book's page and entry
+// ("luck.html#dayun"). The desktop program's report pane opens the entry from there.
+struct KnowledgeLink {
+    std::size_t start = 0;   // GB byte offset in the report
+    std::size_t length = 0;  // GB bytes
+    std::string_view target;
+    bool operator==(const KnowledgeLink&) const = default;
+};
+
+// The links of a report (UTF-8 text) in report order. `startAge` as for StyleReport.
+std::vector<KnowledgeLink> KnowledgeLinks(std::string_view report, int startAge);
+std::vector<KnowledgeLink> KnowledgeLinks(const ReportPositions& report, int startAge);
+
 // The report for a terminal: "\r\n" as "\n", the spans as ANSI colour and bold.
 std::string AnsiReport(std::string_view report, const ReportStyle& style);
 std::string AnsiReport(const ReportPositions& report, const ReportStyle& style);

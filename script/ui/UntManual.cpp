@@ -138,6 +138,18 @@ void TFrmManual::OpenPage(int row) {
         QString::fromStdString((folder_ / pages_[row].toStdString()).string())));
 }
 
+bool TFrmManual::ShowEntry(const QString& entry) {
+    const qsizetype hash = entry.indexOf(QLatin1Char('#'));
+    const QString file = hash < 0 ? entry : entry.left(hash);
+    const int row = static_cast<int>(pages_.indexOf(file));
+    if (row < 0) return false;
+    QUrl url = QUrl::fromLocalFile(QString::fromStdString((folder_ / file.toStdString()).string()));
+    if (hash >= 0) url.setFragment(entry.mid(hash + 1));
+    Browser->setSource(url);
+    Contents->setCurrentRow(row);
+    return true;
+}
+
 bool TFrmManual::FindNext() {
     const QString wanted = SearchText->text();
     if (wanted.isEmpty()) return false;

@@ -60,6 +60,9 @@ class TFrmManual : public QWidget {
     // in the following pages of the contents, round to the start. False when no page
     // holds it.
     bool FindNext();
+    // Shows an entry of the book: "page.html" or "page.html#id", a page of the contents
+    // and a place in it. False (nothing changes) when the page is not the book's.
+    bool ShowEntry(const QString& entry);
 
   private:
     void OpenPage(int row);

@@ -9,7 +9,9 @@
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -18,10 +20,12 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <utility>
 
 #include "text/GbCodec.h"
 
@@ -462,9 +466,72 @@ RichPane::RichPane(QTextEdit& pane, bool withImport, MessageFn messages, PaneDia
     popup_->addAction(QStringLiteral("另存为"), this, [this] { SaveAs(); });
     popup_->addAction(QStringLiteral("打印"), this, [this] { Print(); });
 
+    // 查看相关知识 heads the popup over a link, when links are followed.
+    linkItem_ = new QAction(QStringLiteral("查看相关知识"), popup_);
+    connect(linkItem_, &QAction::triggered, this, [this] {
+        if (follow_ && !linkUnderPopup_.isEmpty()) follow_(linkUnderPopup_);
+    });
+    QAction* first = popup_->actions().value(0);
+    popup_->insertAction(first, linkItem_);
+    linkSeparator_ = popup_->insertSeparator(first);
+    linkItem_->setVisible(false);
+    linkSeparator_->setVisible(false);
+
     pane_.setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(&pane_, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { popup_->popup(pane_.viewport()->mapToGlobal(at)); });
+    connect(&pane_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        linkUnderPopup_ = follow_ ? pane_.anchorAt(at) : QString();
+        linkItem_->setVisible(!linkUnderPopup_.isEmpty());
+        linkSeparator_->setVisible(!linkUnderPopup_.isEmpty());
+        popup_->popup(pane_.viewport()->mapToGlobal(at));
+    });
+}
+
+void RichPane::SetLinkFollower(std::function<void(const QString&)> follow) {
+    follow_ = std::move(follow);
+    pane_.viewport()->setMouseTracking(true);
+    pane_.viewport()->installEventFilter(this);
+}
+
+bool RichPane::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != pane_.viewport() || !follow_) return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            pressedLink_ =
+                mouse->button() == Qt::LeftButton && (mouse->modifiers() & Qt::ControlModifier)
+                    ? pane_.anchorAt(mouse->position().toPoint())
+                    : QString();
+            // The press on a link is the link's: it neither moves the cursor nor starts
+            // a selection.
+            if (!pressedLink_.isEmpty()) return true;
+            break;
+        }
+        case QEvent::MouseButtonRelease: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (pressedLink_.isEmpty() || mouse->button() != Qt::LeftButton) break;
+            const QString link = std::exchange(pressedLink_, QString());
+            if (pane_.anchorAt(mouse->position().toPoint()) == link) follow_(link);
+            return true;
+        }
+        case QEvent::MouseMove: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            const bool onLink = (mouse->modifiers() & Qt::ControlModifier) &&
+                                !pane_.anchorAt(mouse->position().toPoint()).isEmpty();
+            pane_.viewport()->setCursor(onLink ? Qt::PointingHandCursor : Qt::IBeamCursor);
+            break;
+        }
+        case QEvent::ToolTip: {
+            auto* help = static_cast<QHelpEvent*>(event);
+            if (pane_.anchorAt(help->pos()).isEmpty())
+                QToolTip::hideText();
+            else
+                QToolTip::showText(help->globalPos(), QString::fromUtf8(kLinkHint), &pane_);
+            return true;
+        }
+        default:
+            break;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void RichPane::Undo() {

@@ -21,6 +21,7 @@
 #include "text/Rtf.h"
 
 class QFontDialog;
+class QAction;
 class QMenu;
 class QPushButton;
 class QPrinter;
@@ -144,6 +145,9 @@ bool LoadPaneFile(QTextEdit& pane, const std::filesystem::path& path, std::strin
 
 // ---- the commands --------------------------------------------------------------------------
 
+// The tooltip over a link of the report pane.
+inline constexpr const char* kLinkHint = "按住Ctrl单击，或右击选“查看相关知识”，查看这个名词的解释";
+
 // 打印 of a pane or a picture: asks "准备开始打印吗?", runs `print` on Yes and shows `failure`
 // in a box titled 打印错误 when it fails. True when it printed.
 bool PrintAfterQuestion(const MessageFn& messages,
@@ -161,6 +165,13 @@ class RichPane : public QObject {
     QMenu* Popup() const { return popup_; }
     QTextEdit& Pane() const { return pane_; }
 
+    // Follows the pane's anchors (the report's links to the knowledge book): a click
+    // with Ctrl held on one, or the popup's first item 查看相关知识 over one, hands
+    // its href to `follow`. Over a link the pane shows kLinkHint as its tooltip, and
+    // with Ctrl held a pointing hand.
+    void SetLinkFollower(std::function<void(const QString& href)> follow);
+    QAction* LinkItem() const { return linkItem_; }
+
   public slots:
     void Undo();
     void Copy();
@@ -173,11 +184,19 @@ class RichPane : public QObject {
     bool SaveAs();            // 另存为; true when a file was written
     bool Print();             // 打印; true when it printed
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     QTextEdit& pane_;
     MessageFn messages_;
     PaneDialogs& dialogs_;
     QMenu* popup_ = nullptr;
+    QAction* linkItem_ = nullptr;
+    QAction* linkSeparator_ = nullptr;
+    std::function<void(const QString&)> follow_;
+    QString linkUnderPopup_;  // the href under the popup when it opened
+    QString pressedLink_;     // the href a Ctrl+click pressed on
 };
 
 // ---- 命稿设置 -------------------------------------------------------------------------------

@@ -280,8 +280,8 @@ int YearOfUpDownPosition(int p) {
     return p > 0 ? p : p - 1;
 }
 
-void ShowStyledReport(QTextEdit& pane, const std::string& report,
-                      const report::ReportStyle& style) {
+void ShowStyledReport(QTextEdit& pane, const std::string& report, const report::ReportStyle& style,
+                      std::span<const report::KnowledgeLink> links) {
     QTextCharFormat plain;
     plain.setFont(pane.font());
     plain.setForeground(Qt::black);
@@ -292,7 +292,8 @@ void ShowStyledReport(QTextEdit& pane, const std::string& report,
     // would have the whole document laid out at once, which the pane otherwise does
     // lazily (what is shown first, the rest in the background).
     pane.setTextCursor(QTextCursor());
-    picture::FillStyledReport(*pane.document(), report, style, pane.font(), pane.logicalDpiX());
+    picture::FillStyledReport(*pane.document(), report, style, pane.font(), pane.logicalDpiX(),
+                              links);
     pane.document()->clearUndoRedoStacks();
     pane.document()->setModified(false);
     pane.setTextCursor(QTextCursor(pane.document()));
@@ -569,6 +570,7 @@ void TFrmMain::BuildPages() {
     Redtbazi->setTabChangesFocus(true);
     Redtbazi->installEventFilter(this);
     ReportPane = new RichPane(*Redtbazi, true, messages_, *dialogs_);
+    ReportPane->SetLinkFollower([this](const QString& entry) { OpenKnowledge(entry); });
     ReportPane->Popup()->addAction(QStringLiteral("导出PDF"), this, &TFrmMain::ExportReportPdf);
     Pagebazi->addTab(Redtbazi, GlyphIcon(QStringLiteral("命"), QColor(178, 34, 34)),
                      QStringLiteral("八字分析"));
@@ -1188,8 +1190,10 @@ void TFrmMain::AfterCompute(const chart::BirthInput& input) {
 void TFrmMain::ShowReport() {
     const chart::ChartRecord& record = engine_->Record();
     const std::string& report = reportText_;
+    const report::ReportPositions positions(report);
     ShowStyledReport(*Redtbazi, report,
-                     report::StyleReport(report, record.startAge, record.settings.leftpos));
+                     report::StyleReport(positions, record.startAge, record.settings.leftpos),
+                     report::KnowledgeLinks(positions, record.startAge));
 }
 
 // ---- the dialogs ------------------------------------------------------------------------
@@ -1428,6 +1432,11 @@ void TFrmMain::OpenScriptEditor(const std::filesystem::path& file, const QString
 
 void TFrmMain::OpenScriptManual() {
     OpenBook(script::ui::ScriptManualBook(), Manual);
+}
+
+void TFrmMain::OpenKnowledge(const QString& entry) {
+    OpenBook(script::ui::KnowledgeBook(), Knowledge);
+    if (Knowledge) Knowledge->ShowEntry(entry);
 }
 
 void TFrmMain::OpenBook(const script::ui::HelpBook& book, QPointer<script::ui::TFrmManual>& open) {

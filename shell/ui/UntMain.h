@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -119,7 +120,9 @@ int YearOfUpDownPosition(int p);
 // Puts a report (UTF-8, "\r\n" line ends) into a rich-text pane with its style
 // spans: font and size of the pane as the default, colours, bold and size changes of
 // the spans (positions in GB bytes), first-line indent `style.firstLineIndent` points.
-void ShowStyledReport(QTextEdit& pane, const std::string& report, const report::ReportStyle& style);
+// The text of each of `links` becomes an anchor to its entry of the knowledge book.
+void ShowStyledReport(QTextEdit& pane, const std::string& report, const report::ReportStyle& style,
+                      std::span<const report::KnowledgeLink> links = {});
 
 class TFrmMain : public QMainWindow {
     Q_OBJECT
@@ -311,6 +314,8 @@ class TFrmMain : public QMainWindow {
     void BuildScriptPage();
     void OpenScriptEditor(const std::filesystem::path& file, const QString& caption);
     void OpenScriptManual();
+    // The knowledge book at an entry ("luck.html#dayun"), a link of the report.
+    void OpenKnowledge(const QString& entry);
     // Opens a help book in its own window (one per book), or says that it is missing.
     void OpenBook(const script::ui::HelpBook& book, QPointer<script::ui::TFrmManual>& open);
     // A run started (true) or returned (false): refuses or allows the other commands.

@@ -2,8 +2,11 @@
 // named in a notice, and every internal link of the shipped books leads to a page.
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPointer>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextEdit>
 #include <QToolButton>
 #include <fstream>
 #include <regex>
@@ -119,6 +122,112 @@ TEST(HelpBookFiles, EveryPageIsListedAndEveryInternalLinkResolves) {
         }
         EXPECT_GT(links, 0);
     }
+}
+
+// The report's links to the knowledge book: every anchor of a computed report names a
+// page of the book and a place that page has; Ctrl and a click on a heading, or the
+// popup item over it, opens that place; a plain click edits as before; and the links
+// leave the saved file as it was.
+class ReportLinksTest : public HelpBooksTest {
+  protected:
+    void SetUp() override {
+        HelpBooksTest::SetUp();
+        const HelpBook& book = script::ui::KnowledgeBook();
+        fs::copy(fs::path(BAZI_BINARY_DIR) / "dat" / book.folder, folder_ / "dat" / book.folder,
+                 fs::copy_options::recursive);
+        window_->resize(1000, 700);
+        window_->show();
+        ComputeSample();
+        QApplication::processEvents();
+    }
+
+    // A left click at `at` with `modifiers` held: the press and the release.
+    static void Click(QWidget* widget, Qt::KeyboardModifiers modifiers, QPoint at) {
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                              modifiers);
+            QApplication::sendEvent(widget, &event);
+        }
+    }
+
+    // The middle of the first `word` in the report pane, in its viewport.
+    QPoint PointOf(const QString& word) {
+        QTextEdit& pane = *window_->Redtbazi;
+        const QTextCursor found = pane.document()->find(word);
+        EXPECT_FALSE(found.isNull()) << word.toStdString();
+        QTextCursor middle(pane.document());
+        middle.setPosition(found.selectionStart() + 1);
+        pane.setTextCursor(middle);
+        pane.ensureCursorVisible();
+        QApplication::processEvents();
+        return pane.cursorRect(middle).center();
+    }
+};
+
+TEST_F(ReportLinksTest, EveryAnchorNamesAPlaceOfTheBook) {
+    const fs::path book = folder_ / "dat" / script::ui::KnowledgeBook().folder;
+    std::set<std::string> entries;
+    for (QTextBlock b = window_->Redtbazi->document()->begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            if (f.isAnchor()) entries.insert(f.anchorHref().toStdString());
+        }
+    }
+    EXPECT_GE(entries.size(), 10u);
+    for (const std::string& entry : entries) {
+        const auto hash = entry.find('#');
+        const std::string file = entry.substr(0, hash);
+        ASSERT_TRUE(fs::is_regular_file(book / file)) << entry;
+        if (hash != std::string::npos) {
+            EXPECT_NE(ReadAll(book / file).find("id=\"" + entry.substr(hash + 1) + "\""),
+                      std::string::npos)
+                << entry;
+        }
+    }
+}
+
+TEST_F(ReportLinksTest, CtrlClickAndThePopupOpenTheEntry) {
+    QWidget* viewport = window_->Redtbazi->viewport();
+    // A plain click places the cursor and opens nothing.
+    QPoint at = PointOf(QStringLiteral("排大运"));
+    Click(viewport, Qt::NoModifier, at);
+    EXPECT_TRUE(window_->Knowledge.isNull());
+    // Ctrl and a click open the entry.
+    Click(viewport, Qt::ControlModifier, at);
+    ASSERT_FALSE(window_->Knowledge.isNull());
+    TFrmManual& knowledge = *window_->Knowledge;
+    EXPECT_EQ(knowledge.Browser->source().fileName(), QStringLiteral("luck.html"));
+    EXPECT_EQ(knowledge.Browser->source().fragment(), QStringLiteral("dayun"));
+    EXPECT_EQ(knowledge.Contents->currentItem()->text(), QStringLiteral("大运和流年"));
+    // Ctrl and a click off the links do nothing.
+    Click(viewport, Qt::ControlModifier, PointOf(QStringLiteral("每一交大运年")));
+    EXPECT_EQ(knowledge.Browser->source().fragment(), QStringLiteral("dayun"));
+
+    // The popup over a link begins with 查看相关知识, which opens it; elsewhere the item
+    // is not there.
+    QAction* item = window_->ReportPane->LinkItem();
+    at = PointOf(QStringLiteral("吉神凶煞"));
+    emit window_->Redtbazi->customContextMenuRequested(at);
+    EXPECT_TRUE(item->isVisible());
+    EXPECT_EQ(window_->ReportPane->Popup()->actions().value(0), item);
+    item->trigger();
+    window_->ReportPane->Popup()->close();
+    EXPECT_EQ(knowledge.Browser->source().fileName(), QStringLiteral("shensha.html"));
+    emit window_->Redtbazi->customContextMenuRequested(PointOf(QStringLiteral("每一交大运年")));
+    EXPECT_FALSE(item->isVisible());
+    window_->ReportPane->Popup()->close();
+}
+
+TEST_F(ReportLinksTest, TheLinksLeaveTheSavedFileAsItWas) {
+    const chart::ChartRecord& record = window_->Engine().Record();
+    const std::string report = window_->ReportText();
+    QTextEdit plain;
+    SetPaneLook({&plain}, window_->Redtbazi->font(), PaneBackground(*window_->Redtbazi));
+    ShowStyledReport(plain, report,
+                     report::StyleReport(report, record.startAge, record.settings.leftpos));
+    // Compared whole, not printed: the file is 100 KB.
+    EXPECT_TRUE(PaneRtfBytes(*window_->Redtbazi) == PaneRtfBytes(plain));
 }
 
 }  // namespace

@@ -41,16 +41,29 @@ QString PathText(const fs::path& p) {
     return QString::fromStdString(p.string());
 }
 
-// Every colour used in the pane, by fragment, as "text@#rrggbb" for the coloured ones.
+// Every colour used in the pane, by run of one colour within a block, as "text@#rrggbb"
+// for the coloured ones. A run may span fragments that differ otherwise (a link).
 QStringList ColouredFragments(const QTextDocument& doc) {
     QStringList out;
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        QString run;
+        QColor runColour;
+        auto close = [&] {
+            if (runColour.isValid() && runColour != QColor(Qt::black))
+                out << run + QLatin1Char('@') + runColour.name();
+            run.clear();
+            runColour = QColor();
+        };
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextCharFormat f = it.fragment().charFormat();
-            const QColor c = f.foreground().color();
-            if (f.hasProperty(QTextFormat::ForegroundBrush) && c != QColor(Qt::black))
-                out << it.fragment().text() + QLatin1Char('@') + c.name();
+            const QColor c = f.hasProperty(QTextFormat::ForegroundBrush) ? f.foreground().color()
+                                                                         : QColor(Qt::black);
+            if (c != runColour) close();
+            runColour = c;
+            run += it.fragment().text();
         }
+        close();
+    }
     return out;
 }
 
@@ -111,8 +124,9 @@ TEST(FileDialogFolderTest, EachKindRemembersItsLastFolder) {
 
 TEST_F(ReportPaneTest, PopupHasItsItemsAndSeparators) {
     QStringList items;
+    // As the popup shows them away from a link (查看相关知识 and its separator hidden).
     for (QAction* a : window_->ReportPane->Popup()->actions())
-        items << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        if (a->isVisible()) items << (a->isSeparator() ? QStringLiteral("-") : a->text());
     EXPECT_EQ(items.join(QLatin1Char(' ')),
               QStringLiteral(
                   "撤销 - 复制 粘帖 剪切 删除 全选 - 设置选中文本 - 导入命稿 另存为 打印 导出PDF"));
