@@ -20,6 +20,7 @@
 
 #include "shell/ui/RichPane.h"
 #include "shell/ui/UntMain.h"
+#include "tests/gui/DriveWindow.h"
 #include "tests/gui/OffscreenApp.h"
 #include "tests/gui/RecordedMessages.h"
 
@@ -99,32 +100,12 @@ class MainWindowTest : public ::testing::Test {
 
     // 张三, male, 1984-02-05 10:30, then 排八字.
     void ComputeSample() {
-        TFrmMain& w = *window_;
-        w.Edtname->setText(QStringLiteral("张三"));
-        w.EdtYear->setText(QStringLiteral("1984"));
-        w.cbom->setCurrentIndex(1);
-        w.cbod->setCurrentIndex(4);
-        w.cbos->setCurrentIndex(10);
-        w.cbomin->setCurrentIndex(30);
-        w.Rdona->setChecked(true);
-        w.BtnPaiClick();
+        TypeSampleBirth(*window_);
+        window_->BtnPaiClick();
     }
 
     // The menu item captioned `caption`, searched through every menu.
-    QAction* MenuItem(const QString& caption) {
-        std::vector<QMenu*> menus;
-        for (QAction* a : window_->menuBar()->actions())
-            if (a->menu()) menus.push_back(a->menu());
-        while (!menus.empty()) {
-            QMenu* menu = menus.back();
-            menus.pop_back();
-            for (QAction* a : menu->actions()) {
-                if (a->menu()) menus.push_back(a->menu());
-                if (a->text() == caption) return a;
-            }
-        }
-        return nullptr;
-    }
+    QAction* MenuItem(const QString& caption) { return MenuItemOf(window_->menuBar(), caption); }
 
     fs::path folder_;
     RecordedMessages boxes_;
