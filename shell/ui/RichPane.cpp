@@ -488,12 +488,15 @@ RichPane::RichPane(QTextEdit& pane, bool withImport, MessageFn messages, PaneDia
 
 void RichPane::SetLinkFollower(std::function<void(const QString&)> follow) {
     follow_ = std::move(follow);
-    pane_.viewport()->setMouseTracking(true);
-    pane_.viewport()->installEventFilter(this);
+    viewport_ = pane_.viewport();
+    viewport_->setMouseTracking(true);
+    viewport_->installEventFilter(this);
 }
 
 bool RichPane::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != pane_.viewport() || !follow_) return QObject::eventFilter(watched, event);
+    // The viewport is compared by the pointer kept: while the pane is destroyed its
+    // viewport still sends events, and the pane must not be asked for anything then.
+    if (watched != viewport_ || !follow_) return QObject::eventFilter(watched, event);
     switch (event->type()) {
         case QEvent::MouseButtonPress: {
             auto* mouse = static_cast<QMouseEvent*>(event);

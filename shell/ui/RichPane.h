@@ -195,8 +195,9 @@ class RichPane : public QObject {
     QAction* linkItem_ = nullptr;
     QAction* linkSeparator_ = nullptr;
     std::function<void(const QString&)> follow_;
-    QString linkUnderPopup_;  // the href under the popup when it opened
-    QString pressedLink_;     // the href a Ctrl+click pressed on
+    QWidget* viewport_ = nullptr;  // the pane's viewport, filtered once links are followed
+    QString linkUnderPopup_;       // the href under the popup when it opened
+    QString pressedLink_;          // the href a Ctrl+click pressed on
 };
 
 // ---- 命稿设置 -------------------------------------------------------------------------------
