@@ -169,6 +169,39 @@ void FillStyledReport(QTextDocument& document, const std::string& report,
     document.setUndoRedoEnabled(undo);
 }
 
+void LinkKnowledgeTerms(QTextDocument& document, int startAge) {
+    // The document's text has one character per document position (a block's end is
+    // one "\n"); as a report it has "\r\n" line ends, which DocumentPositions takes
+    // out again.
+    QString shown = document.toPlainText();
+    shown.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    const std::string report = shown.toStdString();
+    const std::vector<report::KnowledgeLink> links = report::KnowledgeLinks(report, startAge);
+    if (links.empty()) return;
+    const DocumentPositions positions(report);
+    const bool modified = document.isModified();
+    const bool undo = document.isUndoRedoEnabled();
+    document.setUndoRedoEnabled(false);
+    QTextCursor cursor(&document);
+    cursor.beginEditBlock();
+    const int end = document.characterCount() - 1;
+    for (const report::KnowledgeLink& link : links) {
+        const int from = std::clamp(positions.OfGb(link.start), 0, end);
+        const int to = std::clamp(positions.OfGb(link.start + link.length), 0, end);
+        if (to <= from) continue;
+        cursor.setPosition(from);
+        cursor.setPosition(to, QTextCursor::KeepAnchor);
+        QTextCharFormat f;
+        f.setAnchor(true);
+        f.setAnchorHref(
+            QString::fromUtf8(link.target.data(), static_cast<qsizetype>(link.target.size())));
+        cursor.mergeCharFormat(f);
+    }
+    cursor.endEditBlock();
+    document.setUndoRedoEnabled(undo);
+    document.setModified(modified);
+}
+
 QString RunningHead(const chart::ChartRecord& record) {
     const auto& b = record.beijingDate;
     return QStringLiteral("%1  %2  %3年%4月%5日 %6时%7分")

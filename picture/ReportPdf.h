@@ -24,6 +24,12 @@ void FillStyledReport(QTextDocument& document, const std::string& report,
                       const report::ReportStyle& style, const QFont& base, double dpi,
                       std::span<const report::KnowledgeLink> links = {});
 
+// Makes the words of a report already in `document` (a saved report read back, perhaps
+// edited since) that name a term of the knowledge book anchors to its entry, as
+// FillStyledReport does with the links of a report it writes. Text and look stay, and
+// so do the modified flag; the undo history is left out.
+void LinkKnowledgeTerms(QTextDocument& document, int startAge);
+
 // The running head of a chart: the name, 乾造/坤造 and the birth in Beijing time.
 QString RunningHead(const chart::ChartRecord& record);
 

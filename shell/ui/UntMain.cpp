@@ -1704,6 +1704,7 @@ void TFrmMain::pop_ming_paiClick() {
     bool shown = false;
     if (opened.hasReport) {
         shown = LoadPaneFile(*Redtbazi, opened.reportPath, &error);
+        if (shown) picture::LinkKnowledgeTerms(*Redtbazi->document(), engine_->Record().startAge);
         if (!shown)
             Show(QStringLiteral("错误"), QStringLiteral("命稿无法读取：") + FromUtf8(error),
                  QMessageBox::Critical);

@@ -8,12 +8,16 @@
 #include <QTextBrowser>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QTreeView>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
 
 #include "script/ui/UntManual.h"
+#include "shell/ui/CaseTreeModel.h"
+#include "shell/ui/UntFenLei.h"
 #include "tests/gui/MainWindowFixture.h"
 
 namespace bazi::shell::ui::test {
@@ -228,6 +232,61 @@ TEST_F(ReportLinksTest, TheLinksLeaveTheSavedFileAsItWas) {
                      report::StyleReport(report, record.startAge, record.settings.leftpos));
     // Compared whole, not printed: the file is 100 KB.
     EXPECT_TRUE(PaneRtfBytes(*window_->Redtbazi) == PaneRtfBytes(plain));
+}
+
+// The anchors of a document: each run of one href, with its text.
+std::map<QString, QString> AnchorTexts(const QTextDocument& document) {
+    std::map<QString, QString> out;  // text -> href, the first of each text
+    for (QTextBlock b = document.begin(); b.isValid(); b = b.next()) {
+        QString text, href;
+        auto close = [&] {
+            if (!href.isEmpty()) out.emplace(text, href);
+            text.clear();
+            href.clear();
+        };
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            const QString h = f.isAnchor() ? f.anchorHref() : QString();
+            if (h != href) close();
+            href = h;
+            text += it.fragment().text();
+        }
+        close();
+    }
+    return out;
+}
+
+// A saved case opens with its saved report, edited before it was saved, and its words
+// are linked where they now stand; the report counts as unchanged.
+TEST_F(ReportLinksTest, ASavedCaseOpensWithItsLinks) {
+    TFrmMain& w = *window_;
+    QTextCursor start(w.Redtbazi->document());
+    start.insertText(QStringLiteral("批注：一行在前\n"));
+    w.showModal = [](QDialog& d) {
+        if (auto* f = dynamic_cast<TFrmFenLei*>(&d)) {
+            f->CboFenLei->setEditText(QStringLiteral("朋友"));
+            f->BtnOkClick();
+        }
+    };
+    w.SbtoSaveClick();
+    w.BtoNewClick();
+    w.Redtbazi->clear();
+    w.Tree->expandAll();
+    w.Tree->setCurrentIndex(w.TreeModel->CaseIndex(0));
+    w.pop_ming_paiClick();
+    ASSERT_TRUE(w.CurrentCase());
+    EXPECT_TRUE(w.Redtbazi->toPlainText().startsWith(QStringLiteral("批注：一行在前\n")));
+    EXPECT_FALSE(w.Redtbazi->document()->isModified());
+    const std::map<QString, QString> anchors = AnchorTexts(*w.Redtbazi->document());
+    const std::pair<const char*, const char*> expected[] = {
+        {"乾造", "ganzhi.html#jiazi"},    {"藏干", "changsheng.html#canggan"},
+        {"排大运", "luck.html#dayun"},    {"吉神凶煞", "shensha.html"},
+        {"1岁流年", "luck.html#liunian"}, {"第八步大运", "luck.html#dayun"}};
+    for (const auto& [word, href] : expected) {
+        const auto at = anchors.find(QString::fromUtf8(word));
+        ASSERT_NE(at, anchors.end()) << word;
+        EXPECT_EQ(at->second, QString::fromUtf8(href)) << word;
+    }
 }
 
 }  // namespace
