@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <utility>
 
 #include "text/GbCodec.h"
@@ -638,9 +639,39 @@ bool PrintAfterQuestion(const MessageFn& messages,
     return false;
 }
 
+std::unique_ptr<QTextDocument> PrintCopy(const QTextDocument& document) {
+    std::unique_ptr<QTextDocument> copy(document.clone());
+    struct Range {
+        int from, to;
+        QTextCharFormat format;
+    };
+    std::vector<Range> anchors;
+    for (QTextBlock b = copy->begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            QTextCharFormat f = fragment.charFormat();
+            if (!f.isAnchor()) continue;
+            f.setAnchor(false);
+            f.clearProperty(QTextFormat::AnchorHref);
+            anchors.push_back({fragment.position(), fragment.position() + fragment.length(), f});
+        }
+    }
+    QTextCursor cursor(copy.get());
+    for (const Range& r : anchors) {
+        cursor.setPosition(r.from);
+        cursor.setPosition(r.to, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(r.format);
+    }
+    return copy;
+}
+
 bool RichPane::Print() {
     return PrintAfterQuestion(
-        messages_, [this] { return dialogs_.Print(&pane_, *pane_.document()); },
+        messages_,
+        [this] {
+            const std::unique_ptr<QTextDocument> copy = PrintCopy(*pane_.document());
+            return dialogs_.Print(&pane_, *copy);
+        },
         QString::fromUtf8(kPrintFailureText));
 }
 

@@ -13,6 +13,7 @@
 #include <QString>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -147,6 +148,10 @@ bool LoadPaneFile(QTextEdit& pane, const std::filesystem::path& path, std::strin
 
 // The tooltip over a link of the report pane.
 inline constexpr const char* kLinkHint = "按住Ctrl单击，或右击选“查看相关知识”，查看这个名词的解释";
+
+// What 打印 of a pane prints: a copy of its document with the same text and look but no
+// anchors, which a PDF file would keep as links to files beside it that do not exist.
+std::unique_ptr<QTextDocument> PrintCopy(const QTextDocument& document);
 
 // 打印 of a pane or a picture: asks "准备开始打印吗?", runs `print` on Yes and shows `failure`
 // in a box titled 打印错误 when it fails. True when it printed.

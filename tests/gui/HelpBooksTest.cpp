@@ -128,6 +128,28 @@ TEST(HelpBookFiles, EveryPageIsListedAndEveryInternalLinkResolves) {
     }
 }
 
+// The anchors of a document: each run of one href, with its text.
+std::map<QString, QString> AnchorTexts(const QTextDocument& document) {
+    std::map<QString, QString> out;  // text -> href, the first of each text
+    for (QTextBlock b = document.begin(); b.isValid(); b = b.next()) {
+        QString text, href;
+        auto close = [&] {
+            if (!href.isEmpty()) out.emplace(text, href);
+            text.clear();
+            href.clear();
+        };
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            const QString h = f.isAnchor() ? f.anchorHref() : QString();
+            if (h != href) close();
+            href = h;
+            text += it.fragment().text();
+        }
+        close();
+    }
+    return out;
+}
+
 // The report's links to the knowledge book: every anchor of a computed report names a
 // page of the book and a place that page has; Ctrl and a click on a heading, or the
 // popup item over it, opens that place; a plain click edits as before; and the links
@@ -223,6 +245,15 @@ TEST_F(ReportLinksTest, CtrlClickAndThePopupOpenTheEntry) {
     window_->ReportPane->Popup()->close();
 }
 
+TEST_F(ReportLinksTest, PrintingHandsOnTheTextWithoutTheLinks) {
+    boxes_.answer = true;  // 准备开始打印吗? Yes
+    dialogs_.print = PaneDialogs::PrintOutcome::Printed;
+    EXPECT_TRUE(window_->ReportPane->Print());
+    EXPECT_EQ(dialogs_.printedText, window_->Redtbazi->toPlainText());
+    EXPECT_EQ(dialogs_.printedAnchors, 0);
+    EXPECT_FALSE(AnchorTexts(*window_->Redtbazi->document()).empty());  // the pane keeps them
+}
+
 TEST_F(ReportLinksTest, TheLinksLeaveTheSavedFileAsItWas) {
     const chart::ChartRecord& record = window_->Engine().Record();
     const std::string report = window_->ReportText();
@@ -232,28 +263,6 @@ TEST_F(ReportLinksTest, TheLinksLeaveTheSavedFileAsItWas) {
                      report::StyleReport(report, record.startAge, record.settings.leftpos));
     // Compared whole, not printed: the file is 100 KB.
     EXPECT_TRUE(PaneRtfBytes(*window_->Redtbazi) == PaneRtfBytes(plain));
-}
-
-// The anchors of a document: each run of one href, with its text.
-std::map<QString, QString> AnchorTexts(const QTextDocument& document) {
-    std::map<QString, QString> out;  // text -> href, the first of each text
-    for (QTextBlock b = document.begin(); b.isValid(); b = b.next()) {
-        QString text, href;
-        auto close = [&] {
-            if (!href.isEmpty()) out.emplace(text, href);
-            text.clear();
-            href.clear();
-        };
-        for (auto it = b.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat f = it.fragment().charFormat();
-            const QString h = f.isAnchor() ? f.anchorHref() : QString();
-            if (h != href) close();
-            href = h;
-            text += it.fragment().text();
-        }
-        close();
-    }
-    return out;
 }
 
 // A saved case opens with its saved report, edited before it was saved, and its words

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <deque>
 #include <filesystem>
@@ -54,8 +55,13 @@ class ScriptedDialogs : public PaneDialogs {
         ++calls;
         return colour;
     }
-    PrintOutcome Print(QWidget*, QTextDocument&) override {
+    PrintOutcome Print(QWidget*, QTextDocument& document) override {
         ++calls;
+        printedText = document.toPlainText();
+        printedAnchors = 0;
+        for (QTextBlock b = document.begin(); b.isValid(); b = b.next())
+            for (auto it = b.begin(); !it.atEnd(); ++it)
+                if (it.fragment().charFormat().isAnchor()) ++printedAnchors;
         return print;
     }
 
@@ -63,6 +69,8 @@ class ScriptedDialogs : public PaneDialogs {
     std::optional<QFont> font;
     std::optional<QColor> fontColour, colour;
     PrintOutcome print = PrintOutcome::Cancelled;
+    QString printedText;  // the document handed to the print dialog
+    int printedAnchors = -1;
     int calls = 0;
     QStringList filters;
     QFont presetFont;
