@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -19,6 +20,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -639,14 +641,13 @@ bool PrintAfterQuestion(const MessageFn& messages,
     return false;
 }
 
-std::unique_ptr<QTextDocument> PrintCopy(const QTextDocument& document) {
-    std::unique_ptr<QTextDocument> copy(document.clone());
+void RemoveAnchors(QTextDocument& document) {
     struct Range {
         int from, to;
         QTextCharFormat format;
     };
     std::vector<Range> anchors;
-    for (QTextBlock b = copy->begin(); b.isValid(); b = b.next()) {
+    for (QTextBlock b = document.begin(); b.isValid(); b = b.next()) {
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             QTextCharFormat f = fragment.charFormat();
@@ -656,13 +657,36 @@ std::unique_ptr<QTextDocument> PrintCopy(const QTextDocument& document) {
             anchors.push_back({fragment.position(), fragment.position() + fragment.length(), f});
         }
     }
-    QTextCursor cursor(copy.get());
+    // Applied after the walk: a change of format may join or split the fragments.
+    QTextCursor cursor(&document);
     for (const Range& r : anchors) {
         cursor.setPosition(r.from);
         cursor.setPosition(r.to, QTextCursor::KeepAnchor);
         cursor.setCharFormat(r.format);
     }
+}
+
+std::unique_ptr<QTextDocument> PrintCopy(const QTextDocument& document) {
+    std::unique_ptr<QTextDocument> copy(document.clone());
+    RemoveAnchors(*copy);
     return copy;
+}
+
+QMimeData* ReportEdit::createMimeDataFromSelection() const {
+    const QTextCursor selection = textCursor();
+    if (!selection.hasSelection()) return QTextEdit::createMimeDataFromSelection();
+    // Qt's own data makes its forms from the selection when they are asked for, so
+    // the forms are put into plain data here: the text as Qt gives it, and the HTML of
+    // the selection without its anchors.
+    std::unique_ptr<QMimeData> own(QTextEdit::createMimeDataFromSelection());
+    QTextDocument piece;
+    piece.setDefaultFont(document()->defaultFont());
+    QTextCursor(&piece).insertFragment(selection.selection());
+    RemoveAnchors(piece);
+    auto* mime = new QMimeData;
+    mime->setText(own ? own->text() : piece.toPlainText());
+    mime->setHtml(piece.toHtml());
+    return mime;
 }
 
 bool RichPane::Print() {

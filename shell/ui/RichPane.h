@@ -11,6 +11,7 @@
 #include <QFont>
 #include <QObject>
 #include <QString>
+#include <QTextEdit>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -27,7 +28,6 @@ class QMenu;
 class QPushButton;
 class QPrinter;
 class QTextDocument;
-class QTextEdit;
 class QWidget;
 
 namespace bazi::shell::ui {
@@ -149,6 +149,9 @@ bool LoadPaneFile(QTextEdit& pane, const std::filesystem::path& path, std::strin
 // The tooltip over a link of the report pane.
 inline constexpr const char* kLinkHint = "按住Ctrl单击，或右击选“查看相关知识”，查看这个名词的解释";
 
+// Turns every anchor of `document` into plain text of the same look.
+void RemoveAnchors(QTextDocument& document);
+
 // What 打印 of a pane prints: a copy of its document with the same text and look but no
 // anchors, which a PDF file would keep as links to files beside it that do not exist.
 std::unique_ptr<QTextDocument> PrintCopy(const QTextDocument& document);
@@ -203,6 +206,17 @@ class RichPane : public QObject {
     QWidget* viewport_ = nullptr;  // the pane's viewport, filtered once links are followed
     QString linkUnderPopup_;       // the href under the popup when it opened
     QString pressedLink_;          // the href a Ctrl+click pressed on
+};
+
+// The report pane's editor: what leaves it through the clipboard or a drag carries the
+// text and its look but not the links to the knowledge book, whose targets exist only
+// in the program folder.
+class ReportEdit : public QTextEdit {
+  public:
+    using QTextEdit::QTextEdit;
+
+  protected:
+    QMimeData* createMimeDataFromSelection() const override;
 };
 
 // ---- 命稿设置 -------------------------------------------------------------------------------

@@ -563,7 +563,7 @@ bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TFrmMain::BuildPages() {
-    Redtbazi = new QTextEdit(Pagebazi);
+    Redtbazi = new ReportEdit(Pagebazi);
     Redtbazi->setObjectName(QStringLiteral("Redtbazi"));
     Redtbazi->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Redtbazi->setAcceptRichText(true);

@@ -1,7 +1,9 @@
 // The help books: the menu items open each book in the help window, a missing book is
 // named in a notice, and every internal link of the shipped books leads to a page.
+#include <QClipboard>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTextBlock>
@@ -252,6 +254,23 @@ TEST_F(ReportLinksTest, PrintingHandsOnTheTextWithoutTheLinks) {
     EXPECT_EQ(dialogs_.printedText, window_->Redtbazi->toPlainText());
     EXPECT_EQ(dialogs_.printedAnchors, 0);
     EXPECT_FALSE(AnchorTexts(*window_->Redtbazi->document()).empty());  // the pane keeps them
+}
+
+TEST_F(ReportLinksTest, CopiedTextCarriesItsLookButNoLinks) {
+    QTextEdit& pane = *window_->Redtbazi;
+    const QTextCursor found = pane.document()->find(QStringLiteral("排大运"));
+    QTextCursor selection(pane.document());
+    selection.setPosition(found.selectionStart());
+    selection.movePosition(QTextCursor::Down, QTextCursor::KeepAnchor, 2);
+    pane.setTextCursor(selection);
+    pane.copy();
+    const QMimeData* copied = QApplication::clipboard()->mimeData();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->text(), selection.selectedText().replace(QChar::ParagraphSeparator, u'\n'));
+    EXPECT_TRUE(copied->html().contains(QStringLiteral("排大运")));
+    EXPECT_TRUE(copied->html().contains(QStringLiteral("#0000ff")));  // still blue
+    EXPECT_FALSE(copied->html().contains(QStringLiteral("href")));
+    EXPECT_FALSE(copied->hasFormat(QStringLiteral("application/vnd.oasis.opendocument.text")));
 }
 
 TEST_F(ReportLinksTest, TheLinksLeaveTheSavedFileAsItWas) {
