@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "chart/CBaZiEx.h"
+#include "picture/ReportPdf.h"
 #include "report/ReportDriver.h"
 #include "report/ReportStyle.h"
 #include "shell/ui/UntMain.h"
@@ -26,6 +27,7 @@ struct StyledReport {
     std::string text;
     bazi::report::ReportStyle style;
     std::vector<bazi::report::KnowledgeLink> links;  // as the window links the headings
+    int startAge = 0;
 };
 
 // One chart of the build folder's program folder, whose data gives every section.
@@ -47,6 +49,7 @@ const StyledReport& Report() {
         r.style = bazi::report::StyleReport(r.text, engine.Record().startAge,
                                             engine.Record().settings.leftpos);
         r.links = bazi::report::KnowledgeLinks(r.text, engine.Record().startAge);
+        r.startAge = engine.Record().startAge;
         return r;
     }();
     return report;
@@ -87,5 +90,22 @@ void BM_ReportPaneLaidOut(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReportPaneLaidOut)->Unit(benchmark::kMillisecond);
+
+// A saved case's report read back: the styled report without links in the pane, then
+// its links found in the document's text and set, and the pane painted, as opening a
+// case does after reading the file (the reading itself is not timed).
+void BM_SavedReportLinked(benchmark::State& state) {
+    const StyledReport& report = Report();
+    Pane pane;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bazi::shell::ui::ShowStyledReport(pane.edit, report.text, report.style);
+        pane.edit.viewport()->repaint();
+        state.ResumeTiming();
+        bazi::picture::LinkKnowledgeTerms(*pane.edit.document(), report.startAge);
+        pane.edit.viewport()->repaint();
+    }
+}
+BENCHMARK(BM_SavedReportLinked)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -682,7 +682,12 @@ class Reader {
     }
 
     void endFontEntry() {
-        if (entry_) entry_->name = std::string(trimBlanks(entry_->name));
+        // A ';' that came in escaped (\'3b, \u59) is dropped, as the writer drops it:
+        // a font name cannot hold the character that ends its entry.
+        if (entry_) {
+            std::erase(entry_->name, ';');
+            entry_->name = std::string(trimBlanks(entry_->name));
+        }
         entry_ = nullptr;
     }
 

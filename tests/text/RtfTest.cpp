@@ -212,6 +212,18 @@ TEST(Rtf, FontEntryCutShort) {
     }
 }
 
+// A ';' that reaches a font name escaped (\'3b, \u59) is dropped, as the writer drops
+// it, so the document writes and reads back equal.
+TEST(Rtf, EscapedSemicolonInAFontName) {
+    for (const char* rtf : {"{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 \\'3bArial;}}x}",
+                            "{\\rtf1{\\fonttbl{\\f0 Ari\\u59?al;}{\\f1 Times;}}\\f0 y\\f1 z}"}) {
+        SCOPED_TRACE(rtf);
+        const RtfDocument doc = read(rtf);
+        EXPECT_EQ(doc.defaultFont, "Arial");
+        EXPECT_EQ(read(WriteRtf(doc)), doc);
+    }
+}
+
 TEST(Rtf, GroupsScopeCharacterAndParagraphProperties) {
     const RtfDocument doc =
         read("{\\rtf1\\fs24{\\b\\fs40\\cf1 a}b{\\pard\\qc c\\par}d\\par\\b\\plain e\\par}");
