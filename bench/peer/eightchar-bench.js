@@ -17,16 +17,11 @@ const COUNT = Number(process.argv[2]) || 10000;
 const SECONDS = Number(process.argv[3]) || 3;
 const SEED = 0x62617a69;
 
-const {makeRandom} = require('../../tests/fixtures/seeded-random');
-const random = makeRandom(SEED);
-const below = (n) => Math.floor(random() * n);
-
-const DAY_MS = 86400000;
-const FIRST_DAY = Date.UTC(1900, 0, 1) / DAY_MS;
-const LAST_DAY = Date.UTC(2050, 11, 31) / DAY_MS;
+const {makeBelow, randomDay} = require('../../tests/fixtures/seeded-random');
+const below = makeBelow(SEED);
 const births = [];
 for (let i = 0; i < COUNT; i++) {
-  const date = new Date((FIRST_DAY + below(LAST_DAY - FIRST_DAY + 1)) * DAY_MS);
+  const date = randomDay(below, [1900, 1, 1], [2050, 12, 31]);
   births.push({
     y: date.getUTCFullYear(), m: date.getUTCMonth() + 1, d: date.getUTCDate(),
     h: below(24), mi: below(60), gender: below(2),

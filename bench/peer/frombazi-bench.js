@@ -14,16 +14,11 @@ const COUNT = Number(process.argv[2]) || 1000;
 const SECONDS = Number(process.argv[3]) || 3;
 const SEED = 0x62617a69;
 
-const {makeRandom} = require('../../tests/fixtures/seeded-random');
-const random = makeRandom(SEED);
-const below = (n) => Math.floor(random() * n);
-
-const DAY_MS = 86400000;
-const FIRST_DAY = Date.UTC(1900, 0, 1) / DAY_MS;
-const LAST_DAY = Date.UTC(2050, 11, 31) / DAY_MS;
+const {makeBelow, randomDay} = require('../../tests/fixtures/seeded-random');
+const below = makeBelow(SEED);
 const charts = [];
 for (let i = 0; i < COUNT; i++) {
-  const date = new Date((FIRST_DAY + below(LAST_DAY - FIRST_DAY + 1)) * DAY_MS);
+  const date = randomDay(below, [1900, 1, 1], [2050, 12, 31]);
   const ec = Solar.fromYmdHms(date.getUTCFullYear(), date.getUTCMonth() + 1, date.getUTCDate(),
                               below(24), below(60), 0).getLunar().getEightChar();
   charts.push([ec.getYear(), ec.getMonth(), ec.getDay(), ec.getTime()]);
