@@ -9,6 +9,7 @@
 
 #include "cli/Commands.h"
 #include "tests/cli/CommandRun.h"
+#include "tests/cli/ShellLines.h"
 #include "tests/text/TempFolder.h"
 #include "text/GbCodec.h"
 
@@ -28,13 +29,7 @@ std::vector<std::string> ExampleLines(const std::string& readme, const std::stri
     std::vector<std::string> lines;
     std::string line, joined;
     while (std::getline(block, line)) {
-        const std::size_t comment = line.find(" #");
-        if (comment != std::string::npos) line.erase(comment);
-        while (!line.empty() && line.back() == ' ') line.pop_back();
-        const bool continued = !line.empty() && line.back() == '\\';
-        if (continued) line.pop_back();
-        joined += line;
-        if (continued) continue;
+        if (!JoinShellLine(line, joined)) continue;
         if (!joined.empty()) lines.push_back(joined);
         joined.clear();
     }

@@ -10,6 +10,7 @@
 
 #include "cli/Commands.h"
 #include "tests/cli/CommandRun.h"
+#include "tests/cli/ShellLines.h"
 #include "tests/text/TempFolder.h"
 
 namespace bazi::cli::test {
@@ -36,13 +37,7 @@ std::vector<Example> Examples(const std::string& readme) {
             continue;
         }
         if (!inBlock) continue;
-        const std::size_t comment = line.find(" #");
-        if (comment != std::string::npos) line.erase(comment);
-        while (!line.empty() && line.back() == ' ') line.pop_back();
-        const bool continued = !line.empty() && line.back() == '\\';
-        if (continued) line.pop_back();
-        joined += line;
-        if (continued) continue;
+        if (!JoinShellLine(line, joined)) continue;
         if (joined.rfind("bazi ", 0) == 0) examples.push_back({joined, inCases});
         joined.clear();
     }
