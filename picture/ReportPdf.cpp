@@ -79,6 +79,15 @@ void InsertPicturePage(QTextCursor& cursor, QTextDocument& document, const QImag
     cursor.insertImage(format);
 }
 
+// The character format that makes text an anchor to a link's entry.
+QTextCharFormat AnchorFormat(const report::KnowledgeLink& link) {
+    QTextCharFormat f;
+    f.setAnchor(true);
+    f.setAnchorHref(
+        QString::fromUtf8(link.target.data(), static_cast<qsizetype>(link.target.size())));
+    return f;
+}
+
 }  // namespace
 
 void FillStyledReport(QTextDocument& document, const std::string& report,
@@ -120,11 +129,7 @@ void FillStyledReport(QTextDocument& document, const std::string& report,
         const int to =
             std::clamp(positions.OfGb(link.start + link.length), 0, static_cast<int>(shown.size()));
         if (to <= from) continue;
-        QTextCharFormat f;
-        f.setAnchor(true);
-        f.setAnchorHref(
-            QString::fromUtf8(link.target.data(), static_cast<qsizetype>(link.target.size())));
-        pieces.push_back({from, to, f});
+        pieces.push_back({from, to, AnchorFormat(link)});
         cuts.push_back(from);
         cuts.push_back(to);
     }
@@ -191,11 +196,7 @@ void LinkKnowledgeTerms(QTextDocument& document, int startAge) {
         if (to <= from) continue;
         cursor.setPosition(from);
         cursor.setPosition(to, QTextCursor::KeepAnchor);
-        QTextCharFormat f;
-        f.setAnchor(true);
-        f.setAnchorHref(
-            QString::fromUtf8(link.target.data(), static_cast<qsizetype>(link.target.size())));
-        cursor.mergeCharFormat(f);
+        cursor.mergeCharFormat(AnchorFormat(link));
     }
     cursor.endEditBlock();
     document.setUndoRedoEnabled(undo);

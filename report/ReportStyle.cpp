@@ -231,22 +231,17 @@ std::vector<KnowledgeLink> KnowledgeLinks(const ReportPositions& f, int startAge
         link(terms + 2, "节气", "time.html#jieqi");
     }
     std::size_t p = terms == kNone ? 0 : terms;
-    const auto luck = find("\r\n", "起大运周岁：", p);
-    link(luck, "起大运周岁", "luck.html#dayun");
-    if (luck != kNone) p = luck;
-    const auto luckRow = find("\r\n", "排大运：", p);
-    link(luckRow, "排大运", "luck.html#dayun");
-    if (luckRow != kNone) p = luckRow;
-    const auto yearsRow = find("\r\n", "排流年：", p);
-    link(yearsRow, "排流年", "luck.html#liunian");
-    if (yearsRow != kNone) p = yearsRow;
 
-    // Section headings, each at the start of its line; the sections come in this order.
+    // The luck lines and the section headings, each at the start of its line and ended
+    // by "：", in this order.
     struct Heading {
         std::string_view name;
         std::string_view target;
     };
     static constexpr Heading kHeadings[] = {
+        {"起大运周岁", "luck.html#dayun"},
+        {"排大运", "luck.html#dayun"},
+        {"排流年", "luck.html#liunian"},
         {"吉神凶煞", "shensha.html"},
         {"命局生克制化", "strength.html#wangshuai"},
         {"穷通宝鉴-调侯用神参考", "strength.html#yongshen"},

@@ -523,7 +523,7 @@ bool RichPane::eventFilter(QObject* watched, QEvent* event) {
             auto* mouse = static_cast<QMouseEvent*>(event);
             const bool onLink = (mouse->modifiers() & Qt::ControlModifier) &&
                                 !pane_.anchorAt(mouse->position().toPoint()).isEmpty();
-            pane_.viewport()->setCursor(onLink ? Qt::PointingHandCursor : Qt::IBeamCursor);
+            viewport_->setCursor(onLink ? Qt::PointingHandCursor : Qt::IBeamCursor);
             break;
         }
         case QEvent::ToolTip: {
@@ -676,15 +676,15 @@ QMimeData* ReportEdit::createMimeDataFromSelection() const {
     const QTextCursor selection = textCursor();
     if (!selection.hasSelection()) return QTextEdit::createMimeDataFromSelection();
     // Qt's own data makes its forms from the selection when they are asked for, so
-    // the forms are put into plain data here: the text as Qt gives it, and the HTML of
-    // the selection without its anchors.
-    std::unique_ptr<QMimeData> own(QTextEdit::createMimeDataFromSelection());
+    // the forms are put into plain data here: the text as Qt gives it (the fragment's
+    // plain text), and the HTML of the selection without its anchors.
+    const QTextDocumentFragment fragment = selection.selection();
     QTextDocument piece;
     piece.setDefaultFont(document()->defaultFont());
-    QTextCursor(&piece).insertFragment(selection.selection());
+    QTextCursor(&piece).insertFragment(fragment);
     RemoveAnchors(piece);
     auto* mime = new QMimeData;
-    mime->setText(own ? own->text() : piece.toPlainText());
+    mime->setText(fragment.toPlainText());
     mime->setHtml(piece.toHtml());
     return mime;
 }
